@@ -1,0 +1,78 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::vector<LogLine> lines;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextSinkId = 1;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void Write(LogLevel level, std::string_view text) {
+    LogState& state = State();
+    state.lines.push_back({level, std::string(text)});
+    const LogLine& line = state.lines.back();
+    // A sink may add or remove sinks; walk a copy.
+    auto sinks = state.sinks;
+    for (auto& [id, sink] : sinks) sink(line);
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+const std::vector<LogLine>& Log::Lines() { return State().lines; }
+
+void Log::Clear() { State().lines.clear(); }
+
+int Log::AddSink(Sink sink) {
+    LogState& state = State();
+    state.sinks.emplace_back(state.nextSinkId, std::move(sink));
+    return state.nextSinkId++;
+}
+
+void Log::RemoveSink(int id) {
+    auto& sinks = State().sinks;
+    sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const auto& s) { return s.first == id; }),
+                sinks.end());
+}
+
+LogCapture::LogCapture() : first_(Log::Lines().size()) {}
+
+std::vector<LogLine> LogCapture::Lines() const {
+    const auto& all = Log::Lines();
+    if (first_ >= all.size()) return {};
+    return {all.begin() + static_cast<std::ptrdiff_t>(first_), all.end()};
+}
+
+std::vector<std::string> LogCapture::InfoTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& line : Lines())
+        if (line.level == LogLevel::Info) texts.push_back(line.text);
+    return texts;
+}
+
+std::vector<std::string> LogCapture::ErrorTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& line : Lines())
+        if (line.level == LogLevel::Error) texts.push_back(line.text);
+    return texts;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const auto& line : Lines())
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine
