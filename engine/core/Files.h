@@ -1,0 +1,39 @@
+#pragma once
+// File access for the engine and the game: whole files in, whole files out. Saves and
+// settings go through WriteTextFileAtomic so a crash or a full disk mid-write never
+// leaves a half-written file behind.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// True when a regular file (not a folder) is at path.
+bool FileExists(const std::string& path);
+
+// The file's bytes exactly as stored (no newline translation), or nullopt when it is
+// missing or cannot be read. Nothing is logged: a missing file is often expected (first
+// start), so the caller decides whether it is an error.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+// Replaces the file at path with content so that the file holds either its old content
+// or the new one, never a mix: the bytes go to a fresh temporary file in the same folder,
+// which is flushed to disk and then renamed over the target. On failure the temporary is
+// removed, the old file is left as it was, an error line naming the path and the reason
+// is logged, and false is returned.
+bool WriteTextFileAtomic(const std::string& path, std::string_view content);
+
+// a/b with exactly one separator between them. An empty side yields the other one and an
+// absolute b is returned as it is, as std::filesystem's operator/ does.
+std::string PathJoin(std::string_view a, std::string_view b);
+
+// Creates the folder and any missing parents. True when the folder exists afterwards
+// (also when it was already there); failures are logged with the path and the reason.
+bool CreateDirectories(const std::string& path);
+
+// Renames (moves) a file, replacing an existing file at to. Failures are logged with
+// both paths and the reason.
+bool RenameFile(const std::string& from, const std::string& to);
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/core/Settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Settings*& CurrentSettings() {
+    static Settings* current = nullptr;
+    return current;
+}
+
+bool FitsInInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+    }
+    return false;
+}
+
+}  // namespace
+
+Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
+
+void Settings::Load() {
+    std::optional<std::string> text = ReadTextFile(filePath_);
+    if (!text) {
+        std::error_code error;
+        if (std::filesystem::exists(filePath_, error))
+            Log::ErrorF("Settings file {} cannot be read; starting with no settings", filePath_);
+        return;
+    }
+    nlohmann::json root;
+    std::string parseError;
+    if (!ParseJson(*text, filePath_, root, &parseError)) {
+        Log::ErrorF("Settings file is not valid JSON ({}); starting with no settings", parseError);
+        return;
+    }
+    if (!root.is_object()) {
+        Log::ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; starting with no settings",
+                    filePath_, root.type_name());
+        return;
+    }
+    std::vector<std::string> rejected;
+    for (const auto& [key, value] : root.items()) {
+        if (FitsInInt(value))
+            values_[key] = value.get<int>();
+        else
+            rejected.push_back(fmt::format("\"{}\" ({})", key, value.is_number() ? value.dump() : value.type_name()));
+    }
+    if (!rejected.empty())
+        Log::ErrorF("Settings file {}: ignored entries that are not integers in int's range: {}", filePath_,
+                    fmt::join(rejected, ", "));
+}
+
+bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int Settings::GetInt(std::string_view key, int defaultValue) const {
+    const auto found = values_.find(key);
+    return found != values_.end() ? found->second : defaultValue;
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else if (found->second != value) {
+        found->second = value;
+    } else {
+        return;
+    }
+    dirty_ = true;
+}
+
+void Settings::DeleteKey(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    dirty_ = true;
+}
+
+bool Settings::Flush() {
+    if (!dirty_) return true;
+    nlohmann::json root = nlohmann::json::object();
+    for (const auto& [key, value] : values_) root[key] = value;
+    if (!WriteTextFileAtomic(filePath_, root.dump(2) + "\n")) return false;
+    dirty_ = false;
+    return true;
+}
+
+Settings& Settings::Current() {
+    Settings* current = CurrentSettings();
+    if (!current) {
+        std::fputs("Settings::Current: no settings store is installed; the host must call Settings::SetCurrent "
+                   "with one it owns before the game runs\n",
+                   stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+void Settings::SetCurrent(Settings* settings) { CurrentSettings() = settings; }
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Where a tap goes: to the topmost shown graphic that takes raycasts (its button, if it or a
+// parent has one), else to the nearest enabled collider on a shown object along the ray of
+// the camera the player sees the room through. No tap reaches the room through a graphic
+// that takes raycasts.
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Scene;
+class Graphic;
+class Button;
+class BoxCollider;
+
+struct TapHit {
+    Graphic* graphic = nullptr;     // set when the user interface took the tap
+    Button* button = nullptr;       // the button the graphic belongs to, if any
+    BoxCollider* collider = nullptr;  // set when the room took it
+    float distance = 0.0f;
+};
+
+// At a reference point (origin top-left, y down).
+TapHit HitTest(const Scene& scene, glm::vec2 referencePoint);
+// Runs what the hit is bound to. Returns the hit.
+TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint);
+// From screen pixels: taps outside the game's letterboxed rectangle go nowhere.
+void DeliverTap(Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize);
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/platform/EngineComponents.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/input/BoxCollider.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+// Clips are named in scene data. A name the library does not know yet gets a silent clip
+// of that name, so scenes load before (or without) the synthesised sounds.
+template <>
+struct FieldReader<AudioClipRef> {
+    static bool Read(const DataValue& v, LoadContext& ctx, AudioClipRef& out) {
+        if (v.IsNull()) {
+            out.reset();
+            return true;
+        }
+        if (!v.IsString()) {
+            ctx.Error("expected a clip name, found " + v.Describe());
+            return false;
+        }
+        ClipLibrary& library = ClipLibrary::Current();
+        out = library.Find(v.AsString());
+        if (!out) {
+            auto silent = std::make_shared<AudioClip>();
+            silent->name = v.AsString();
+            library.Add(silent);
+            out = silent;
+        }
+        return true;
+    }
+};
+
+void RegisterEngineComponents(Registry& registry) {
+    RegisterEnum<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                              "LowerLeft", "LowerCenter", "LowerRight"});
+
+    registry.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("depth", &Camera::depth)
+        .Field("uiOnly", &Camera::uiOnly)
+        .Field("backgroundColor", &Camera::backgroundColor);
+
+    registry.Register<BoxCollider>("BoxCollider")
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size)
+        .Field("enabled", &BoxCollider::enabled)
+        .Field("onTap", &BoxCollider::onTap);
+
+    registry.Register<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("renderCamera", &Canvas::renderCamera);
+
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        // [x, y, width, height] around the centre of the parent: the common case in one line.
+        .Custom("rect", [](RectTransform& rt, const DataValue& v, LoadContext& ctx) {
+            glm::vec4 r(0.0f);
+            if (!detail::ReadFloats(v, ctx, &r[0], 4, 4)) return false;
+            rt.anchoredPosition = {r.x, r.y};
+            rt.sizeDelta = {r.z, r.w};
+            return true;
+        });
+
+    registry.Register<Image>("Image")
+        .Field("sprite", &Image::sprite)
+        .Field("color", &Image::color)
+        .Field("raycastTarget", &Image::raycastTarget);
+
+    registry.Register<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("color", &Text::color)
+        .Field("raycastTarget", &Text::raycastTarget);
+
+    registry.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Handler("Click", &Button::Click);
+
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Handler("Play", &AudioSource::Play)
+        .Handler("Stop", &AudioSource::Stop);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/scene/Runtime.h"
+
+#include <cassert>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/input/TapRouter.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+Runtime* current = nullptr;
+}
+
+Runtime::Runtime(double fixedStep) : clock_(fixedStep) {
+    assert(!current && "Runtime: only one runtime exists at a time");
+    current = this;
+}
+
+Runtime::~Runtime() {
+    scene_.reset();
+    routines_.StopAll();
+    tweens_.KillAll();
+    current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    assert(current && "Runtime::Current: no runtime has been created");
+    return *current;
+}
+
+bool Runtime::HasCurrent() { return current != nullptr; }
+
+std::string Runtime::SceneFilePath(const std::string& name) const {
+    return PathJoin(PathJoin(contentRoot_, "scenes"), name + ".json");
+}
+
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Runtime::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+const std::string& Runtime::activeSceneName() const {
+    static const std::string none;
+    return scene_ ? scene_->name() : none;
+}
+
+bool Runtime::LoadSceneNow(const std::string& name) {
+    auto next = std::make_unique<Scene>(*this, name);
+    if (auto builder = builders_.find(name); builder != builders_.end()) {
+        // The old scene goes first, so services of the new one register cleanly.
+        ReplaceScene(nullptr);
+        builder->second(*next);
+    } else {
+        const std::string path = SceneFilePath(name);
+        SceneReadResult read = ReadSceneFile(path);
+        for (const auto& e : read.errors) Log::Error("Scene " + name + ": " + e);
+        if (!read.definition) {
+            Log::Error("Scene " + name + " could not be loaded from " + path + "; the current scene stays");
+            return false;
+        }
+        ReplaceScene(nullptr);
+        for (const auto& e : BuildScene(*read.definition, *next)) Log::Error("Scene " + name + ": " + e);
+    }
+    ReplaceScene(std::move(next));
+    scene_->RunCreationAndStartSteps();
+    return true;
+}
+
+void Runtime::ReplaceScene(std::unique_ptr<Scene> next) {
+    if (scene_) {
+        scene_.reset();
+        routines_.StopAll();
+        tweens_.KillAll();
+    }
+    scene_ = std::move(next);
+}
+
+int Runtime::AddFrameHook(FrameHook hook) {
+    frameHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void Runtime::Frame(double dt) {
+    clock_.Advance(dt);
+    const double now = clock_.Time();
+    if (scene_) scene_->RunPendingStarts();
+
+    std::vector<glm::vec2> taps;
+    taps.swap(taps_);
+    for (glm::vec2 tap : taps) {
+        if (tapInterceptor_ && tapInterceptor_(tap)) continue;
+        if (scene_) DeliverTap(*scene_, tap, screenSize_);
+    }
+
+    if (scene_) scene_->UpdateComponents();
+    routines_.Update(now);
+    tweens_.Update(clock_.DeltaTime());
+    for (auto& [id, hook] : frameHooks_) hook(now, clock_.DeltaTime());
+
+    if (scene_) scene_->FlushDestroyed();
+    if (pendingScene_) {
+        const std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        LoadSceneNow(name);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The main loop's state: the clock, the scene that is loaded, timed routines, tweens and the
+// taps waiting to be delivered. Hosts (the headless driver, the desktop window, the web
+// page, tests) create one Runtime and call Frame() once per frame.
+//
+// One frame, in order:
+//   1. the clock advances by the frame's delta;
+//   2. start steps of components created or shown since the last frame;
+//   3. the taps queued since the last frame are delivered (UI first, then the 3D room);
+//   4. Update of every started component on a shown object;
+//   5. timed routines and delayed calls whose wait is over;
+//   6. tweens; then the frame hooks (ads events, audio);
+//   7. end of frame: destroyed objects are removed, then a requested scene load replaces
+//      the scene (ending every routine and tween).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+    using FrameHook = std::function<void(double now, double dt)>;
+    // Returns true when it consumed the tap (an ad shown over the game, for instance).
+    using TapInterceptor = std::function<bool(glm::vec2 screenPoint)>;
+
+    explicit Runtime(double fixedStep = 1.0 / 60.0);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    // The runtime the host is running (there is one at a time).
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    Clock& clock() { return clock_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+
+    // Scenes: files under <contentRoot>/scenes/<Name>.json, or builders registered in code.
+    void SetContentRoot(std::string root) { contentRoot_ = std::move(root); }
+    const std::string& contentRoot() const { return contentRoot_; }
+    std::string SceneFilePath(const std::string& name) const;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    // Replaces the scene at the end of the current frame.
+    void LoadScene(const std::string& name);
+    // Replaces the scene now (hosts at start-up, tests). False when the scene could not be
+    // read; the current scene then stays. Problems are written to the error log.
+    bool LoadSceneNow(const std::string& name);
+    Scene* activeScene() const { return scene_.get(); }
+    const std::string& activeSceneName() const;
+
+    // Screen size in pixels; taps arrive in screen pixels, origin top-left, y down.
+    glm::vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    void QueueTap(glm::vec2 screenPoint) { taps_.push_back(screenPoint); }
+    void SetTapInterceptor(TapInterceptor interceptor) { tapInterceptor_ = std::move(interceptor); }
+    int AddFrameHook(FrameHook hook);
+
+    void Frame(double dt);
+    // One frame of the clock's fixed step.
+    void Step() { Frame(clock_.FixedStep()); }
+
+private:
+    void ReplaceScene(std::unique_ptr<Scene> next);
+
+    Clock clock_;
+    RoutineScheduler routines_;
+    TweenManager tweens_;
+    std::unique_ptr<Scene> scene_;
+    std::string contentRoot_ = "content";
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    std::optional<std::string> pendingScene_;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    std::vector<glm::vec2> taps_;
+    TapInterceptor tapInterceptor_;
+    std::vector<std::pair<int, FrameHook>> frameHooks_;
+    int nextHookId_ = 1;
+};
+
+}  // namespace engine

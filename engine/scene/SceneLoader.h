@@ -1,0 +1,51 @@
+#pragma once
+// Scene files: JSON with comments, read into a definition, then built into a Scene.
+//
+//   { "scene": "GameScene",
+//     "include": ["room/closet.json"],          // relative to this file; their objects
+//                                               // and templates join this scene's
+//     "objects": [ { "name": "Closet", "tag": "Untagged", "active": true,
+//                    "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
+//                    "template": "Base",        // optional: start from a template
+//                    "components": [ { "type": "BoxCollider", "size": [1, 2, 1],
+//                                      "onTap": { "target": "Closet#Closet", "method": "OnClick" } } ],
+//                    "children": [ ... ] } ],
+//     "templates": { "BackButton": { ...an object... } } }
+//
+// References: "Root/Child" is an object by its path from a root object, "Root/Child#Type" a
+// component of that object ("Root/Child" alone: the first component that fits), "@Name" a
+// template. Inside a template, "~" is the instance's own root ("~/Arrow#Image").
+// Errors name the file, the object path and the field.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class SceneDefinition;
+
+struct SceneReadResult {
+    std::shared_ptr<const SceneDefinition> definition;  // null when the file could not be read at all
+    std::vector<std::string> errors;
+};
+
+// Reads a scene file and everything it includes.
+SceneReadResult ReadSceneFile(const std::string& path);
+// The same from text (tests, tools); includes are relative to baseDir.
+SceneReadResult ReadSceneText(std::string_view text, const std::string& sourceName, const std::string& baseDir = ".");
+
+// The scene's name as the file declares it ("" when absent).
+const std::string& SceneDefinitionName(const SceneDefinition& definition);
+
+// Builds every object of the definition into the scene, which has not started yet. Bad
+// fields, unknown types and dangling references are reported in errors and skipped; the
+// rest is built. Templates are checked against the registry as well.
+std::vector<std::string> BuildScene(const SceneDefinition& definition, Scene& scene,
+                                    const Registry& registry = Registry::Global());
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Placement of a game object: local position, Euler rotation (degrees) and scale relative to
+// its parent. Axes are left-handed with y up; yaw turns about +y and yaw 0 looks along +z.
+// Euler angles apply z first, then x, then y, so (pitch, yaw, 0) reads as "turn by yaw,
+// then tilt by pitch".
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::vec3 localEulerAngles() const { return localEuler_; }
+    glm::vec3 localScale() const { return localScale_; }
+    glm::quat localRotation() const;
+    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    void SetLocalEulerAngles(glm::vec3 degrees) { localEuler_ = degrees; }
+    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+
+    // World placement, composed through every parent.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    // World rotation as Euler angles in [0, 360).
+    glm::vec3 eulerAngles() const;
+    void SetPosition(glm::vec3 worldPosition);
+    void SetEulerAngles(glm::vec3 worldDegrees);
+    void SetRotation(glm::quat worldRotation);
+
+    glm::mat4 LocalToWorld() const;
+    glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    Transform* parent() const;
+    GameObject& gameObject() const { return owner_; }
+
+    static glm::quat EulerToQuat(glm::vec3 degrees);
+    static glm::vec3 QuatToEuler(glm::quat rotation);
+
+private:
+    GameObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::vec3 localEuler_{0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

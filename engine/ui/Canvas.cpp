@@ -1,0 +1,131 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// Maps an element's local layout space to canvas units: p -> p * scale + offset.
+struct UiMap {
+    glm::vec2 scale{1.0f};
+    glm::vec2 offset{0.0f};
+    glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
+};
+
+struct Layout {
+    UiRect localRect;  // in the parent's layout space
+    UiMap map;         // the element's layout space -> canvas
+};
+
+UiRect Place(const RectTransform& rt, const UiRect& parent) {
+    const glm::vec2 size = parent.size();
+    const glm::vec2 anchor0 = parent.min + rt.anchorMin * size;
+    const glm::vec2 anchor1 = parent.min + rt.anchorMax * size;
+    const glm::vec2 rectSize = (anchor1 - anchor0) + rt.sizeDelta;
+    const glm::vec2 pivotPoint = anchor0 + (anchor1 - anchor0) * rt.pivot + rt.anchoredPosition;
+    const glm::vec2 min = pivotPoint - rt.pivot * rectSize;
+    return {min, min + rectSize};
+}
+
+// The element's own scale works around its pivot.
+UiMap Compose(const UiMap& parentMap, const RectTransform& rt, const UiRect& localRect) {
+    const glm::vec2 s(rt.transform().localScale());
+    const glm::vec2 pivotPoint = localRect.min + rt.pivot * localRect.size();
+    // local p -> pivot + (p - pivot) * s -> parentMap
+    UiMap own{s, pivotPoint - pivotPoint * s};
+    return {parentMap.scale * own.scale, parentMap.scale * own.offset + parentMap.offset};
+}
+
+Layout LayoutOf(const GameObject& object, Canvas*& canvasOut);
+
+Layout LayoutOfParent(const GameObject& object, Canvas*& canvasOut) {
+    const GameObject* parent = object.parent();
+    if (!parent) return {};
+    if (auto* canvas = parent->GetComponent<Canvas>()) {
+        canvasOut = canvas;
+        return {canvas->Rect(), {}};
+    }
+    return LayoutOf(*parent, canvasOut);
+}
+
+Layout LayoutOf(const GameObject& object, Canvas*& canvasOut) {
+    if (auto* canvas = object.GetComponent<Canvas>()) {
+        canvasOut = canvas;
+        return {canvas->Rect(), {}};
+    }
+    const Layout parent = LayoutOfParent(object, canvasOut);
+    const auto* rt = object.GetComponent<RectTransform>();
+    if (!rt) return parent;  // a plain object inside a canvas groups its children in place
+    const UiRect local = Place(*rt, parent.localRect);
+    return {local, Compose(parent.map, *rt, local)};
+}
+
+void Visit(GameObject& object, const UiRect& parentRect, const UiMap& parentMap, Canvas& canvas,
+           const std::function<void(Graphic&, const UiRect&, Canvas&)>& visit) {
+    if (!object.activeSelf()) return;
+    UiRect local = parentRect;
+    UiMap map = parentMap;
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        local = Place(*rt, parentRect);
+        map = Compose(parentMap, *rt, local);
+    }
+    const UiRect scaled{map.Apply(local.min), map.Apply(local.max)};
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* g = dynamic_cast<Graphic*>(&object.ComponentAt(i))) visit(*g, scaled, canvas);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (child.GetComponent<Canvas>()) continue;  // a nested canvas draws on its own
+        Visit(child, local, map, canvas, visit);
+    }
+}
+
+}  // namespace
+
+UiRect RectTransform::CanvasRect() const {
+    Canvas* canvas = nullptr;
+    const Layout layout = LayoutOfParent(gameObject(), canvas);
+    const UiRect local = Place(*this, layout.localRect);
+    const UiMap map = Compose(layout.map, *this, local);
+    return {map.Apply(local.min), map.Apply(local.max)};
+}
+
+Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+void ForEachGraphicInDrawOrder(const Scene& scene, const std::function<void(Graphic&, const UiRect&, Canvas&)>& visit) {
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* canvas : canvases) {
+        GameObject& root = canvas->gameObject();
+        for (std::size_t i = 0; i < root.ComponentCount(); ++i)
+            if (auto* g = dynamic_cast<Graphic*>(&root.ComponentAt(i))) visit(*g, canvas->Rect(), *canvas);
+        for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+            GameObject& child = root.Child(i);
+            if (child.GetComponent<Canvas>()) continue;
+            Visit(child, canvas->Rect(), {}, *canvas, visit);
+        }
+    }
+}
+
+glm::vec2 CanvasToReference(const Canvas& canvas, glm::vec2 p) {
+    const glm::vec2 scale = kReferenceResolution / canvas.referenceResolution;
+    return {p.x * scale.x, (canvas.referenceResolution.y - p.y) * scale.y};
+}
+
+glm::vec2 ReferenceToCanvas(const Canvas& canvas, glm::vec2 p) {
+    const glm::vec2 scale = canvas.referenceResolution / kReferenceResolution;
+    return {p.x * scale.x, canvas.referenceResolution.y - p.y * scale.y};
+}
+
+Graphic* UiHitTest(const Scene& scene, glm::vec2 referencePoint) {
+    Graphic* hit = nullptr;
+    ForEachGraphicInDrawOrder(scene, [&](Graphic& g, const UiRect& rect, Canvas& canvas) {
+        if (g.raycastTarget && rect.Contains(ReferenceToCanvas(canvas, referencePoint))) hit = &g;
+    });
+    return hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// The user-interface layer: canvases laid out at the reference resolution, rect layout,
+// images, texts and buttons. Canvas units have their origin at the bottom-left, y up (as
+// anchored positions are written in scene data); screen and reference points elsewhere in
+// the engine have their origin top-left, y down.
+//
+// Draw order is hit-test order: canvases by sortOrder (ties in scene order), and inside a
+// canvas parents before children, siblings in order. A tap goes to the last drawn shown
+// graphic under it that takes raycasts.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Viewport.h"
+
+namespace engine {
+
+class Scene;
+
+struct UiRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution = kReferenceResolution;
+    int sortOrder = 0;
+    Ref<Camera> renderCamera;  // the camera the canvas is drawn through; none: over everything
+
+    UiRect Rect() const { return {{0.0f, 0.0f}, referenceResolution}; }
+};
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0.0f};
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    // Where the element lies on its canvas, with the scales of the object and its parents.
+    UiRect CanvasRect() const;
+    Canvas* canvas() const;
+};
+
+// Something drawn on a canvas.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // a named drawing; empty: a plain rectangle of the colour
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;  // UTF-8; English and Japanese alike
+    float fontSize = 48.0f;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+};
+
+// Visits the shown graphics of the scene in draw order.
+void ForEachGraphicInDrawOrder(const Scene& scene, const std::function<void(Graphic&, const UiRect&, Canvas&)>& visit);
+// Reference point (origin top-left, y down) -> the topmost graphic that takes raycasts.
+Graphic* UiHitTest(const Scene& scene, glm::vec2 referencePoint);
+// Canvas units -> reference point and back.
+glm::vec2 CanvasToReference(const Canvas& canvas, glm::vec2 canvasPoint);
+glm::vec2 ReferenceToCanvas(const Canvas& canvas, glm::vec2 referencePoint);
+
+}  // namespace engine

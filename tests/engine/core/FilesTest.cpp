@@ -1,0 +1,159 @@
+#include "engine/core/Files.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/core/TempFolder.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+
+using Names = std::vector<std::string>;
+
+TEST(Files, WriteThenReadGivesTheExactBytesAndLeavesNoTemporary) {
+    TempFolder folder;
+    const std::string path = folder.Path("save.bin");
+    const char raw[] = "line one\r\nnul \0 inside\n\xE7\x95\xB3\xFF";
+    const std::string bytes(raw, sizeof raw - 1);
+    ASSERT_TRUE(WriteTextFileAtomic(path, bytes));
+    EXPECT_EQ(ReadTextFile(path), bytes);
+
+    // A shorter replacement must not keep the tail of the longer old content.
+    ASSERT_TRUE(WriteTextFileAtomic(path, "short"));
+    EXPECT_EQ(ReadTextFile(path), "short");
+    ASSERT_TRUE(WriteTextFileAtomic(path, ""));
+    EXPECT_EQ(ReadTextFile(path), "");
+    EXPECT_EQ(folder.Entries(), Names{"save.bin"});
+}
+
+TEST(Files, MissingFilesAndFoldersAreNotReadable) {
+    TempFolder folder;
+    fs::create_directory(folder.Path("sub"));
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("file.txt"), "x"));
+
+    EXPECT_TRUE(FileExists(folder.Path("file.txt")));
+    EXPECT_FALSE(FileExists(folder.Path("missing.txt")));
+    EXPECT_FALSE(FileExists(folder.Path("sub")));
+    EXPECT_EQ(ReadTextFile(folder.Path("missing.txt")), std::nullopt);
+    EXPECT_EQ(ReadTextFile(folder.Path("sub")), std::nullopt);
+}
+
+// The rename fails when a folder is where the file should go: the write must report it,
+// leave the folder as it was and clean up its temporary file.
+TEST(Files, FailedReplaceKeepsTheOldTargetAndRemovesTheTemporary) {
+    TempFolder folder;
+    const std::string target = folder.Path("settings.json");
+    fs::create_directory(target);
+    ASSERT_TRUE(WriteTextFileAtomic(PathJoin(target, "inside.txt"), "kept"));
+
+    LogCapture log;
+    EXPECT_FALSE(WriteTextFileAtomic(target, "{}"));
+    ASSERT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_NE(log.ErrorTexts()[0].find(target), std::string::npos) << log.ErrorTexts()[0];
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(ReadTextFile(PathJoin(target, "inside.txt")), "kept");
+    EXPECT_EQ(folder.Entries(), Names{"settings.json"});
+}
+
+TEST(Files, WriteIntoAMissingFolderFailsAndCreatesNothing) {
+    TempFolder folder;
+    const std::string path = folder.Path("no-such-folder/save.json");
+    LogCapture log;
+    EXPECT_FALSE(WriteTextFileAtomic(path, "{}"));
+    ASSERT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_NE(log.ErrorTexts()[0].find(path), std::string::npos) << log.ErrorTexts()[0];
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Makes every write past a few bytes fail as a full disk would (this works even as root,
+// which ignores read-only folders), for the lifetime of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// A write that dies halfway must not have touched the target: writing in place would
+// leave a truncated save here.
+TEST(Files, WriteThatFailsHalfwayLeavesTheOldContent) {
+    TempFolder folder;
+    const std::string path = folder.Path("save.json");
+    ASSERT_TRUE(WriteTextFileAtomic(path, "old save"));
+
+    LogCapture log;
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        written = WriteTextFileAtomic(path, std::string(1 << 20, 'n'));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadTextFile(path), "old save");
+    EXPECT_EQ(folder.Entries(), Names{"save.json"});
+    ASSERT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_NE(log.ErrorTexts()[0].find(path), std::string::npos) << log.ErrorTexts()[0];
+    EXPECT_NE(log.ErrorTexts()[0].find("too large"), std::string::npos) << log.ErrorTexts()[0];
+}
+#endif
+
+TEST(Files, PathJoinPutsOneSeparatorBetween) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"data", "save.json", "data/save.json"}, {"data/", "save.json", "data/save.json"},
+        {"/", "save.json", "/save.json"},        {"", "save.json", "save.json"},
+        {"data", "", "data"},                    {"data", "/abs/save.json", "/abs/save.json"},
+        {"a/b", "c/d.json", "a/b/c/d.json"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PathJoin(c.a, c.b), c.joined) << c.a << " + " << c.b;
+}
+
+TEST(Files, CreateDirectoriesAndRenameReportFailures) {
+    TempFolder folder;
+    const std::string nested = folder.Path("a/b/c");
+    EXPECT_TRUE(CreateDirectories(nested));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(CreateDirectories(nested));  // already there
+
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("file"), "x"));
+    ASSERT_TRUE(RenameFile(folder.Path("file"), folder.Path("a/moved")));
+    EXPECT_FALSE(FileExists(folder.Path("file")));
+    EXPECT_EQ(ReadTextFile(folder.Path("a/moved")), "x");
+
+    LogCapture log;
+    EXPECT_FALSE(CreateDirectories(folder.Path("a/moved/sub")));  // a file is in the way
+    EXPECT_FALSE(RenameFile(folder.Path("missing"), folder.Path("other")));
+    const auto errors = log.ErrorTexts();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find(folder.Path("a/moved/sub")), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find(folder.Path("missing")), std::string::npos) << errors[1];
+}
+
+}  // namespace engine
