@@ -15,6 +15,11 @@
 //
 // A Routine owns its coroutine frame: destroying a suspended routine destroys its frame,
 // and with it any nested routine it is waiting for.
+//
+// Parameters are copied into the frame, but a reference parameter stays a reference: a
+// routine taking `const std::string&` and called with a literal keeps a dangling
+// reference after its first wait. Take by value whatever might not outlive the routine,
+// and beware of lambda coroutines whose captures die with the lambda object.
 
 #include <cassert>
 #include <exception>

@@ -279,8 +279,8 @@ TEST_F(ScriptedAds, BannerFreedByItsOwnHandlerStopsTheRestAndIsDropped) {
     auto banner = std::make_unique<BannerView>("unit-banner", AdSize::Banner(), 100, 0);
     AdId id = banner->GetId();
     banner->OnBannerAdLoaded += [&] {
-        seen.push_back("loaded");
         banner.reset();
+        seen.push_back("loaded");  // this handler's captures must outlive the banner that held it
     };
     banner->OnBannerAdLoaded += [&] { seen.push_back("second handler"); };
     banner->LoadAd(AdRequest{});

@@ -1,0 +1,192 @@
+#include "app/driver/DriverMain.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/driver/DriverScript.h"
+#include "engine/ads/AdsSdk.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/EngineComponents.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Runtime.h"
+
+#ifndef TATAMI_CONTENT_DIR
+#define TATAMI_CONTENT_DIR "content"
+#endif
+
+namespace driver {
+namespace {
+
+constexpr const char* kUsage = R"(Tatami Escape: a point-and-click escape room in a Japanese tatami room.
+
+Usage: tatami [options]
+
+Options:
+  --headless          run without a window on a fixed 60 fps clock (for tests and tools)
+  --script FILE       drive the game with a script (implies --headless); exit 0 when every
+                      line held, otherwise non-zero with the failing line and what was seen
+  --data-dir DIR      the private data folder (save file, settings); default: the XDG data
+                      home, ~/.local/share/TatamiEscape
+  --log FILE          write every log and error-log line to FILE
+  --scene NAME        start in scene NAME instead of TitleScene
+  --content DIR       the content folder (scenes, art, sounds)
+  --ads MODE          the local ad network: off, fill, fail or slow (default fill)
+  --help              this text
+
+Script commands (one a line, '#' starts a comment):
+  tap X Y             tap at reference coordinates (1080 x 1920, origin top-left)
+  tap NAME            tap the shown object NAME (the newest if several) at its on-screen
+                      centre; fails if that point would reach another target or none
+  wait SECONDS        advance the clock
+  frames N            advance N frames
+  expect-log TEXT     a log line written since the last expect-log contains TEXT
+  expect-scene NAME   the scene loaded now is NAME
+  expect-shown NAME   an object NAME is shown
+  expect-hidden NAME  an object NAME exists and none of that name is shown
+  screenshot FILE     save the frame as a PNG (needs a build with the renderer)
+)";
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> logFile;
+    std::string scene = "TitleScene";
+    std::string content = TATAMI_CONTENT_DIR;
+    engine::AdsMode ads = engine::AdsMode::Fill;
+    bool help = false;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                std::cerr << "tatami: " << arg << " needs a value (see --help)\n";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--script" || arg == "--data-dir" || arg == "--log" || arg == "--scene" ||
+                   arg == "--content" || arg == "--ads") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (arg == "--script") options.script = *v, options.headless = true;
+            if (arg == "--data-dir") options.dataDir = *v;
+            if (arg == "--log") options.logFile = *v;
+            if (arg == "--scene") options.scene = *v;
+            if (arg == "--content") options.content = *v;
+            if (arg == "--ads") {
+                auto mode = engine::ParseAdsMode(*v);
+                if (!mode) {
+                    std::cerr << "tatami: --ads takes off, fill, fail or slow, not \"" << *v << "\"\n";
+                    return std::nullopt;
+                }
+                options.ads = *mode;
+            }
+        } else {
+            std::cerr << "tatami: unknown option " << arg << " (see --help)\n";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int DriverMain(int argc, char** argv, const std::function<void(engine::Registry&)>& registerComponents) {
+    std::optional<Options> parsed = ParseOptions(argc, argv);
+    if (!parsed) return 2;
+    const Options& options = *parsed;
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!options.headless) {
+        std::cerr << "tatami: this build has no game window yet; run it with --headless (and --script FILE)\n";
+        return 2;
+    }
+
+    std::unique_ptr<std::ofstream> logFile;
+    if (options.logFile) {
+        logFile = std::make_unique<std::ofstream>(*options.logFile, std::ios::trunc);
+        if (!*logFile) {
+            std::cerr << "tatami: cannot write the log file " << *options.logFile << "\n";
+            return 2;
+        }
+    }
+    engine::Log::AddSink([&logFile](const engine::LogLine& line) {
+        const char* level = line.level == engine::LogLevel::Error ? "error" : "log";
+        if (logFile) {
+            *logFile << '[' << level << "] " << line.text << '\n';
+            logFile->flush();
+        } else if (line.level == engine::LogLevel::Error) {
+            std::cerr << "[error] " << line.text << '\n';
+        }
+    });
+
+    engine::DataFolder::Set(engine::ResolveDataFolder(options.dataDir));
+    engine::Settings settings(engine::DataFolder::File("settings.json"));
+    engine::Settings::SetCurrent(&settings);
+    engine::HeadlessPlatform platform;
+    engine::Platform::SetCurrent(&platform);
+
+    engine::LocalAdNetwork adNetwork(options.ads);
+    engine::MobileAds ads(adNetwork);
+    engine::MobileAds::SetCurrent(&ads);
+
+    engine::Registry& registry = engine::Registry::Global();
+    engine::RegisterEngineComponents(registry);
+    if (registerComponents) registerComponents(registry);
+
+    int status = 0;
+    {
+        engine::Runtime runtime;
+        runtime.SetContentRoot(options.content);
+        runtime.SetTapInterceptor([&](glm::vec2 screen) { return adNetwork.HandleTap(screen.x, screen.y); });
+        runtime.AddFrameHook([&](double now, double) { ads.Tick(now); });
+        if (!runtime.LoadSceneNow(options.scene)) {
+            std::cerr << "tatami: cannot start: the scene " << options.scene << " did not load\n";
+            status = 1;
+        } else if (options.script) {
+            std::optional<std::string> script = engine::ReadTextFile(*options.script);
+            if (!script) {
+                std::cerr << "tatami: cannot read the script " << *options.script << "\n";
+                status = 2;
+            } else {
+                ScriptRunner runner(runtime);
+                const ScriptResult result = runner.Run(*script);
+                if (!result.ok) {
+                    std::cerr << *options.script << ":" << result.failedLine << ": " << result.command << "\n  "
+                              << result.message << "\n";
+                    status = 1;
+                }
+            }
+        } else {
+            // Headless without a script: run a few seconds so start-up work (ads, fades) happens.
+            for (int i = 0; i < 180 && !platform.QuitRequested(); ++i) runtime.Step();
+            std::cout << "tatami: ran " << options.scene << " headless for 3 s; see --help for scripts\n";
+        }
+    }
+    settings.Flush();
+    engine::MobileAds::SetCurrent(nullptr);
+    engine::Settings::SetCurrent(nullptr);
+    engine::Platform::SetCurrent(nullptr);
+    return status;
+}
+
+}  // namespace driver

@@ -1,0 +1,63 @@
+#pragma once
+// The driver's script language: one command a line, '#' starts a comment.
+//
+//   tap X Y               tap at reference coordinates (1080 x 1920, origin top-left)
+//   tap NAME              tap the shown object NAME (the newest if several) at its on-screen
+//                         centre; fails if that point would reach another target or none
+//   wait SECONDS          advance the clock
+//   frames N              advance N frames
+//   expect-log TEXT       a log line written since the last expect-log contains TEXT
+//   expect-scene NAME
+//   expect-shown NAME / expect-hidden NAME
+//   screenshot FILE.png   with a renderer only
+//
+// A tap is delivered in the frame that follows it, as a finger's would be.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Runtime;
+class Scene;
+class GameObject;
+}  // namespace engine
+
+namespace driver {
+
+struct ScriptResult {
+    bool ok = true;
+    int failedLine = 0;    // 1-based
+    std::string command;   // the failing line as written
+    std::string message;   // what was seen
+};
+
+// Where the driver taps to reach an object: a UI element's rect centre, or a collider's
+// centre through the camera that is shown. nullopt with a reason when it has neither.
+std::optional<glm::vec2> TapPointOf(const engine::Scene& scene, const engine::GameObject& object, std::string& why);
+
+class ScriptRunner {
+public:
+    using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
+
+    explicit ScriptRunner(engine::Runtime& runtime) : runtime_(runtime) {}
+    void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
+
+    ScriptResult Run(std::string_view script);
+    // One command; false with a message when it did not hold.
+    bool RunLine(std::string_view line, std::string& message);
+
+private:
+    bool Tap(const std::vector<std::string>& words, std::string& message);
+    void AdvanceSeconds(double seconds);
+
+    engine::Runtime& runtime_;
+    Screenshot screenshot_;
+    std::size_t logMark_ = 0;  // expect-log looks at lines from here on (first: from start-up)
+};
+
+}  // namespace driver

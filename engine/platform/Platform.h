@@ -1,0 +1,35 @@
+#pragma once
+// What the game asks of the machine it runs on: open a web address, quit. Each backend
+// (headless, desktop, web) is one implementation; hosts install theirs at start-up.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Platform {
+public:
+    virtual ~Platform();
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+
+    // The installed platform; a headless one until a host installs another.
+    static Platform& Current();
+    static void SetCurrent(Platform* platform);
+};
+
+// Records what the game asked for, for tests and the driver.
+class HeadlessPlatform : public Platform {
+public:
+    void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+
+private:
+    std::vector<std::string> openedUrls_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
