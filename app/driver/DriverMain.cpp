@@ -108,7 +108,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 
 }  // namespace
 
-int DriverMain(int argc, char** argv, const std::function<void(engine::Registry&)>& registerComponents) {
+int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
     std::optional<Options> parsed = ParseOptions(argc, argv);
     if (!parsed) return 2;
     const Options& options = *parsed;
@@ -116,8 +116,8 @@ int DriverMain(int argc, char** argv, const std::function<void(engine::Registry&
         std::cout << kUsage;
         return 0;
     }
-    if (!options.headless) {
-        std::cerr << "tatami: this build has no game window yet; run it with --headless (and --script FILE)\n";
+    if (!options.headless && !hooks.runWindow) {
+        std::cerr << "tatami: this build has no game window; run it with --headless (and --script FILE)\n";
         return 2;
     }
 
@@ -151,13 +151,20 @@ int DriverMain(int argc, char** argv, const std::function<void(engine::Registry&
 
     engine::Registry& registry = engine::Registry::Global();
     engine::RegisterEngineComponents(registry);
-    if (registerComponents) registerComponents(registry);
+    if (hooks.registerComponents) hooks.registerComponents(registry);
 
     int status = 0;
     {
         engine::Runtime runtime;
         runtime.SetContentRoot(options.content);
-        runtime.SetTapInterceptor([&](glm::vec2 screen) { return adNetwork.HandleTap(screen.x, screen.y); });
+        // Ads speak in density-independent points; the game's portrait layout is as wide as
+        // a 390-point phone.
+        auto density = [&runtime] { return runtime.screenSize().x / 390.0f; };
+        adNetwork.SetScreenSize(390.0f, runtime.screenSize().y / density());
+        runtime.SetTapInterceptor([&](glm::vec2 screen) {
+            const glm::vec2 points = screen / density();
+            return adNetwork.HandleTap(points.x, points.y);
+        });
         runtime.AddFrameHook([&](double now, double) { ads.Tick(now); });
         if (!runtime.LoadSceneNow(options.scene)) {
             std::cerr << "tatami: cannot start: the scene " << options.scene << " did not load\n";
@@ -169,6 +176,10 @@ int DriverMain(int argc, char** argv, const std::function<void(engine::Registry&
                 status = 2;
             } else {
                 ScriptRunner runner(runtime);
+                if (hooks.screenshot)
+                    runner.SetScreenshot([&](const std::string& file, std::string& error) {
+                        return hooks.screenshot(runtime, file, error);
+                    });
                 const ScriptResult result = runner.Run(*script);
                 if (!result.ok) {
                     std::cerr << *options.script << ":" << result.failedLine << ": " << result.command << "\n  "
@@ -176,6 +187,8 @@ int DriverMain(int argc, char** argv, const std::function<void(engine::Registry&
                     status = 1;
                 }
             }
+        } else if (!options.headless) {
+            status = hooks.runWindow(runtime);
         } else {
             // Headless without a script: run a few seconds so start-up work (ads, fades) happens.
             for (int i = 0; i < 180 && !platform.QuitRequested(); ++i) runtime.Step();

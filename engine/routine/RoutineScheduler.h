@@ -16,8 +16,10 @@
 // Update go to the end and are first considered in the next Update.
 //
 // Owners: every routine and call names an owner key (for StopOwner / CancelInvoke) and a
-// LifeWatch. Once the watch has expired the routine is destroyed, never resumed again, and
-// the call is dropped; an already-expired watch at Start or Invoke starts nothing.
+// LifeWatch. Once the watch has expired the routine is destroyed in the next Update
+// without being resumed, and the call is dropped; an already-expired watch at Start or
+// Invoke starts nothing. The routine's locals are thus destroyed after their owner: their
+// destructors must not touch it.
 //
 // Stopping a routine from inside itself ends it at its next wait: the code up to there
 // still runs (a coroutine cannot be torn down while it runs). Any routine or call may

@@ -41,4 +41,8 @@ void RegisterFixture(engine::Registry& registry) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return driver::DriverMain(argc, argv, RegisterFixture); }
+int main(int argc, char** argv) {
+    driver::DriverHooks hooks;
+    hooks.registerComponents = RegisterFixture;
+    return driver::DriverMain(argc, argv, hooks);
+}
