@@ -8,8 +8,18 @@
 namespace engine {
 
 std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
+    const glm::mat4 toWorld = transform().LocalToWorld();
+    // Most boxes are nowhere near the ray: a bounding sphere turns them away cheaply.
+    const glm::vec3 worldCenter = glm::vec3(toWorld * glm::vec4(center, 1.0f));
+    const float maxScale = glm::max(glm::length(glm::vec3(toWorld[0])),
+                                    glm::max(glm::length(glm::vec3(toWorld[1])), glm::length(glm::vec3(toWorld[2]))));
+    const float radius = 0.5f * glm::length(size) * maxScale;
+    const glm::vec3 toCenter = worldCenter - ray.origin;
+    const float along = glm::dot(toCenter, ray.direction);
+    if (glm::dot(toCenter, toCenter) - along * along > radius * radius) return std::nullopt;
+
     // Slab test in the collider's local space, so rotation and scale come for free.
-    const glm::mat4 toLocal = glm::inverse(transform().LocalToWorld());
+    const glm::mat4 toLocal = glm::inverse(toWorld);
     const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
     const glm::vec3 lo = center - size * 0.5f;
@@ -30,7 +40,7 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
     }
     // The local parameter maps to world distance through the world hit point.
     const glm::vec3 localHit = origin + direction * tMin;
-    const glm::vec3 worldHit = glm::vec3(transform().LocalToWorld() * glm::vec4(localHit, 1.0f));
+    const glm::vec3 worldHit = glm::vec3(toWorld * glm::vec4(localHit, 1.0f));
     return glm::length(worldHit - ray.origin);
 }
 

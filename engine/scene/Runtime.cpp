@@ -59,7 +59,7 @@ bool Runtime::LoadSceneNow(const std::string& name) {
             return false;
         }
         ReplaceScene(nullptr);
-        for (const auto& e : BuildScene(*read.definition, *next)) Log::Error("Scene " + name + ": " + e);
+        for (const auto& e : BuildScene(read.definition, *next)) Log::Error("Scene " + name + ": " + e);
     }
     ReplaceScene(std::move(next));
     scene_->RunCreationAndStartSteps();

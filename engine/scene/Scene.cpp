@@ -91,8 +91,20 @@ void Scene::Destroy(GameObject* object) {
     pendingDestroy_.emplace_back(object);
 }
 
+const std::vector<Component*>& Scene::ComponentsOfType(std::type_index type, bool (*isA)(Component*)) const {
+    TypeCache& cache = typeCaches_[type];
+    if (cache.version != componentsVersion_) {
+        cache.components.clear();
+        for (Component* c : components_)
+            if (isA(c)) cache.components.push_back(c);
+        cache.version = componentsVersion_;
+    }
+    return cache.components;
+}
+
 void Scene::RegisterComponent(Component& component) {
     components_.push_back(&component);
+    ++componentsVersion_;
     // A component added to a shown object of a running scene starts its life at once.
     if (loaded_ && component.gameObject().activeInHierarchy()) {
         component.awoken_ = true;
@@ -183,6 +195,7 @@ void Scene::DestroyNow(GameObject& object) {
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return !c->Watch(); }),
                       components_.end());
+    ++componentsVersion_;
     auto& siblings = SiblingsOf(object.parent_);
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) siblings.erase(it);  // the object is freed here

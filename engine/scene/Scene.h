@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -41,14 +43,13 @@ public:
     // Any object (shown or hidden) by its path from a root: for loaders and tools.
     GameObject* FindByPath(std::string_view path) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Every component of type T on a shown object (or on any object), in creation order:
+    // for a loaded scene file that is the file's order, parents before children.
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> found;
-        ForEachObject([&](GameObject& o) {
-            if (!includeHidden && !o.activeInHierarchy()) return;
-            for (std::size_t i = 0; i < o.ComponentCount(); ++i)
-                if (auto* c = dynamic_cast<T*>(&o.ComponentAt(i))) found.push_back(c);
-        });
+        for (Component* c : ComponentsOfType(typeid(T), [](Component* any) { return dynamic_cast<T*>(any) != nullptr; }))
+            if (c->Watch() && (includeHidden || c->gameObject().activeInHierarchy())) found.push_back(static_cast<T*>(c));
         return found;
     }
     // Depth-first, parents before children, shown and hidden.
@@ -71,6 +72,9 @@ public:
 
 private:
     friend class GameObject;
+    // The components that are a T, kept until a component is added or removed: taps and
+    // frames ask for the same few types over and over.
+    const std::vector<Component*>& ComponentsOfType(std::type_index type, bool (*isA)(Component*)) const;
     void RegisterComponent(Component& component);
     void AwakeShownSubtree(GameObject& root);
     void DestroyNow(GameObject& object);
@@ -80,6 +84,12 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    long componentsVersion_ = 0;
+    struct TypeCache {
+        long version = -1;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<ObjectRef> pendingDestroy_;
     long nextInstanceId_ = 1;

@@ -30,26 +30,78 @@ const std::string& SceneDefinitionName(const SceneDefinition& definition) { retu
 
 namespace {
 
-DataValue ToDataValue(const nlohmann::json& j) {
-    switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return DataValue(j.get<bool>());
-        case nlohmann::json::value_t::number_integer: return DataValue(j.get<std::int64_t>());
-        case nlohmann::json::value_t::number_unsigned: return DataValue(static_cast<std::int64_t>(j.get<std::uint64_t>()));
-        case nlohmann::json::value_t::number_float: return DataValue(j.get<double>());
-        case nlohmann::json::value_t::string: return DataValue(j.get<std::string>());
-        case nlohmann::json::value_t::array: {
-            DataValue::Array items;
-            items.reserve(j.size());
-            for (const auto& item : j) items.push_back(ToDataValue(item));
-            return DataValue(std::move(items));
-        }
-        case nlohmann::json::value_t::object: {
-            DataValue::Object members;
-            for (auto it = j.begin(); it != j.end(); ++it) members.emplace_back(it.key(), ToDataValue(it.value()));
-            return DataValue(std::move(members));
-        }
-        default: return DataValue();
+// Builds DataValues straight from the parser's events: no intermediate JSON tree.
+class DataValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    DataValue result;
+    bool failed = false;
+
+    bool null() override { return Add(DataValue()); }
+    bool boolean(bool b) override { return Add(DataValue(b)); }
+    bool number_integer(number_integer_t i) override { return Add(DataValue(static_cast<std::int64_t>(i))); }
+    bool number_unsigned(number_unsigned_t u) override { return Add(DataValue(static_cast<std::int64_t>(u))); }
+    bool number_float(number_float_t d, const string_t&) override { return Add(DataValue(static_cast<double>(d))); }
+    bool string(string_t& text) override { return Add(DataValue(std::move(text))); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        stack_.push_back({true, {}, {}, {}});
+        return true;
     }
+    bool key(string_t& name) override {
+        stack_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        stack_.push_back({false, {}, {}, {}});
+        return true;
+    }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        failed = true;
+        return false;
+    }
+
+private:
+    struct Open {
+        bool isObject;
+        std::string key;
+        DataValue::Object members;
+        DataValue::Array items;
+    };
+
+    bool Add(DataValue value) {
+        if (stack_.empty()) {
+            result = std::move(value);
+        } else if (stack_.back().isObject) {
+            stack_.back().members.emplace_back(std::move(stack_.back().key), std::move(value));
+        } else {
+            stack_.back().items.push_back(std::move(value));
+        }
+        return true;
+    }
+    bool Close() {
+        Open open = std::move(stack_.back());
+        stack_.pop_back();
+        return Add(open.isObject ? DataValue(std::move(open.members)) : DataValue(std::move(open.items)));
+    }
+
+    std::vector<Open> stack_;
+};
+
+// Parses JSON with comments into a DataValue; on failure, error holds "file:line:column: message".
+bool ParseDataValue(std::string_view text, const std::string& source, DataValue& out, std::string& error) {
+    DataValueBuilder builder;
+    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                              true, true);
+    if (ok && !builder.failed) {
+        out = std::move(builder.result);
+        return true;
+    }
+    // The rare bad file: parse again for the message with its line and column.
+    nlohmann::json unused;
+    if (ParseJson(text, source, unused, &error, true)) error = source + ": cannot be read as JSON";
+    return false;
 }
 
 // ---- reading files -------------------------------------------------------------------
@@ -78,39 +130,37 @@ public:
     }
 
     bool ReadText(std::string_view text, const std::string& source, const std::string& baseDir, bool top) {
-        nlohmann::json json;
+        DataValue file;
         std::string error;
-        if (!ParseJson(text, source, json, &error, true)) {
+        if (!ParseDataValue(text, source, file, error)) {
             result.errors.push_back(error);
             return false;
         }
-        if (!json.is_object()) {
+        if (!file.IsObject()) {
             result.errors.push_back(source + ": a scene file holds an object with \"objects\" and \"templates\"");
             return false;
         }
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            const std::string& key = it.key();
-            const nlohmann::json& value = it.value();
-            if (key == "scene" && value.is_string()) {
-                if (top) definition_->name = value.get<std::string>();
-            } else if (key == "include" && value.is_array()) {
-                for (const auto& include : value) {
-                    if (!include.is_string()) {
+        for (auto& [key, value] : file.AsObject()) {
+            if (key == "scene" && value.IsString()) {
+                if (top) definition_->name = value.AsString();
+            } else if (key == "include" && value.IsArray()) {
+                for (const auto& include : value.AsArray()) {
+                    if (!include.IsString()) {
                         result.errors.push_back(source + ": include: expected file names");
                         continue;
                     }
-                    ReadFile((std::filesystem::path(baseDir.empty() ? "." : baseDir) / include.get<std::string>()).string(),
+                    ReadFile((std::filesystem::path(baseDir.empty() ? "." : baseDir) / include.AsString()).string(),
                              false);
                 }
-            } else if (key == "objects" && value.is_array()) {
-                for (const auto& object : value) definition_->objects.push_back({ToDataValue(object), source});
-            } else if (key == "templates" && value.is_object()) {
-                for (auto t = value.begin(); t != value.end(); ++t) {
-                    if (definition_->templates.count(t.key()))
-                        result.errors.push_back(source + ": template " + t.key() + " is declared twice");
+            } else if (key == "objects" && value.IsArray()) {
+                for (const auto& object : value.AsArray()) definition_->objects.push_back({object, source});
+            } else if (key == "templates" && value.IsObject()) {
+                for (const auto& [name, def] : value.AsObject()) {
+                    if (definition_->templates.count(name))
+                        result.errors.push_back(source + ": template " + name + " is declared twice");
                     else
-                        definition_->templateOrder.push_back(t.key());
-                    definition_->templates[t.key()] = {ToDataValue(t.value()), source};
+                        definition_->templateOrder.push_back(name);
+                    definition_->templates[name] = {def, source};
                 }
             } else {
                 result.errors.push_back(source + ": unknown or malformed key \"" + key + "\"");
@@ -373,10 +423,10 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& sourceNa
     return std::move(reader.result);
 }
 
-std::vector<std::string> BuildScene(const SceneDefinition& definitionRef, Scene& scene, const Registry& registry) {
+std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>& definition, Scene& scene,
+                                    const Registry& registry) {
     std::vector<std::string> errors;
     // Instances outlive this call: their builders keep the definition alive.
-    auto definition = std::make_shared<SceneDefinition>(definitionRef);
     auto templates = std::make_shared<std::unordered_map<std::string, ObjectTemplate>>();
     for (const auto& name : definition->templateOrder) {
         std::weak_ptr<std::unordered_map<std::string, ObjectTemplate>> weakTemplates = templates;

@@ -45,7 +45,7 @@ const std::string& SceneDefinitionName(const SceneDefinition& definition);
 // Builds every object of the definition into the scene, which has not started yet. Bad
 // fields, unknown types and dangling references are reported in errors and skipped; the
 // rest is built. Templates are checked against the registry as well.
-std::vector<std::string> BuildScene(const SceneDefinition& definition, Scene& scene,
+std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>& definition, Scene& scene,
                                     const Registry& registry = Registry::Global());
 
 }  // namespace engine

@@ -44,16 +44,16 @@ glm::vec3 Transform::QuatToEuler(glm::quat rotation) {
     return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
-glm::quat Transform::localRotation() const { return EulerToQuat(localEuler_); }
-
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
     return p ? &p->transform() : nullptr;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation()) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+    glm::mat4 local(1.0f);
+    for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(rotation[axis] * localScale_[axis], 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
     const Transform* p = parent();
     return p ? p->LocalToWorld() * local : local;
 }
@@ -78,12 +78,12 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
 void Transform::SetRotation(glm::quat worldRotation) {
     const Transform* p = parent();
     const glm::quat local = p ? glm::inverse(p->rotation()) * worldRotation : worldRotation;
-    localEuler_ = QuatToEuler(local);
+    SetLocalEulerAngles(QuatToEuler(local));
 }
 
 void Transform::SetEulerAngles(glm::vec3 worldDegrees) {
     if (!parent()) {
-        localEuler_ = worldDegrees;
+        SetLocalEulerAngles(worldDegrees);
         return;
     }
     SetRotation(EulerToQuat(worldDegrees));

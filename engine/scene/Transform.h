@@ -18,9 +18,12 @@ public:
     glm::vec3 localPosition() const { return localPosition_; }
     glm::vec3 localEulerAngles() const { return localEuler_; }
     glm::vec3 localScale() const { return localScale_; }
-    glm::quat localRotation() const;
+    glm::quat localRotation() const { return localRotation_; }
     void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
-    void SetLocalEulerAngles(glm::vec3 degrees) { localEuler_ = degrees; }
+    void SetLocalEulerAngles(glm::vec3 degrees) {
+        localEuler_ = degrees;
+        localRotation_ = EulerToQuat(degrees);
+    }
     void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
 
     // World placement, composed through every parent.
@@ -49,6 +52,7 @@ private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::vec3 localEuler_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // from localEuler_, kept to spare the trigonometry
     glm::vec3 localScale_{1.0f};
 };
 

@@ -54,7 +54,7 @@ protected:
         SceneReadResult read = ReadSceneText(text, "test.json");
         if (!read.definition) return read.errors;
         scene = std::make_unique<Scene>(runtime, "T");
-        auto errors = BuildScene(*read.definition, *scene);
+        auto errors = BuildScene(read.definition, *scene);
         errors.insert(errors.begin(), read.errors.begin(), read.errors.end());
         return errors;
     }
@@ -68,7 +68,7 @@ TEST_F(LoaderTest, FixtureFileFillsEveryKindOfFieldAndWiresSignals) {
     ASSERT_TRUE(read.definition) << (read.errors.empty() ? "" : read.errors[0]);
     EXPECT_TRUE(read.errors.empty());
     Scene built(runtime, "Room");
-    EXPECT_TRUE(BuildScene(*read.definition, built).empty());
+    EXPECT_TRUE(BuildScene(read.definition, built).empty());
 
     GameObject* closet = built.FindByPath("Closet");
     ASSERT_NE(closet, nullptr);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the Debug build, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and the engine and game tests built with Emscripten and
+# run under node. Works on a fresh Debian 12 machine; a second run only rebuilds.
+#   scripts/run-tests.sh              everything
+#   scripts/run-tests.sh dev asan     only those presets
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+presets=("$@")
+[ ${#presets[@]} -eq 0 ] && presets=(dev asan web-test)
+
+needs_web=""
+for p in "${presets[@]}"; do [ "$p" = web-test ] && needs_web="--web"; done
+scripts/install-deps.sh $needs_web
+
+jobs=$(nproc)
+export NODE_PATH=/usr/share/nodejs
+# llvmpipe starts a thread per core; with tests in parallel, a few each is plenty.
+export LP_NUM_THREADS=2
+
+status=0
+for preset in "${presets[@]}"; do
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset: test"
+  if ! ctest --preset "$preset" -j "$jobs"; then
+    status=1
+  fi
+done
+exit $status
