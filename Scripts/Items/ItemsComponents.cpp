@@ -1,0 +1,9 @@
+#include "engine/scene/Registry.h"
+
+namespace game {
+
+void RegisterItemsComponents(engine::Registry& registry) {
+    (void)registry;  // the classes of this folder register here as they are written
+}
+
+}  // namespace game
