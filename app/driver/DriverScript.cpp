@@ -50,35 +50,7 @@ std::string Describe(const engine::TapHit& hit) {
     return "nothing";
 }
 
-bool IsUnder(const engine::GameObject* object, const engine::GameObject& ancestor) {
-    for (; object; object = object->parent())
-        if (object == &ancestor) return true;
-    return false;
-}
-
 }  // namespace
-
-std::optional<glm::vec2> TapPointOf(const engine::Scene& scene, const engine::GameObject& object, std::string& why) {
-    if (auto* rt = object.GetComponent<engine::RectTransform>()) {
-        engine::Canvas* canvas = rt->canvas();
-        if (!canvas) {
-            why = "it has a rect but is on no canvas";
-            return std::nullopt;
-        }
-        return engine::CanvasToReference(*canvas, rt->CanvasRect().center());
-    }
-    if (auto* collider = object.GetComponent<engine::BoxCollider>()) {
-        const engine::Camera* camera = engine::Camera::Active(scene);
-        glm::vec2 point;
-        if (!camera || !camera->WorldToViewportPoint(collider->WorldCenter(), point)) {
-            why = camera ? "its collider is behind the camera" : "no camera is shown";
-            return std::nullopt;
-        }
-        return point;
-    }
-    why = "it has neither a rect nor a collider";
-    return std::nullopt;
-}
 
 bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& message) {
     engine::Scene* scene = runtime_.activeScene();
@@ -101,20 +73,14 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
             return false;
         }
         std::string why;
-        std::optional<glm::vec2> at = TapPointOf(*scene, *target, why);
+        std::optional<glm::vec2> at = engine::TapPointOf(*scene, *target, why);
         if (!at) {
             message = "cannot tap " + name + ": " + why;
             return false;
         }
         point = *at;
         const engine::TapHit hit = engine::HitTest(*scene, point);
-        // The point must reach the object itself: its collider, a graphic of it or under it, or
-        // the button it belongs to (a button's label, say).
-        const bool reaches = hit.collider ? &hit.collider->gameObject() == target
-                             : hit.graphic
-                                 ? IsUnder(&hit.graphic->gameObject(), *target) ||
-                                       (hit.button && IsUnder(target, hit.button->gameObject()))
-                                 : false;
+        const bool reaches = engine::TapReaches(hit, *target);
         if (!reaches) {
             message = fmt::format("tap {} at ({:.0f}, {:.0f}) would reach {}", name, point.x, point.y, Describe(hit));
             return false;

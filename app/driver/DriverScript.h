@@ -36,10 +36,6 @@ struct ScriptResult {
     std::string message;   // what was seen
 };
 
-// Where the driver taps to reach an object: a UI element's rect centre, or a collider's
-// centre through the camera that is shown. nullopt with a reason when it has neither.
-std::optional<glm::vec2> TapPointOf(const engine::Scene& scene, const engine::GameObject& object, std::string& why);
-
 class ScriptRunner {
 public:
     using Screenshot = std::function<bool(const std::string& file, std::string& error)>;

@@ -9,6 +9,42 @@
 
 namespace engine {
 
+std::optional<glm::vec2> TapPointOf(const Scene& scene, const GameObject& object, std::string& why) {
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        Canvas* canvas = rt->canvas();
+        if (!canvas) {
+            why = "it has a rect but is on no canvas";
+            return std::nullopt;
+        }
+        return CanvasToReference(*canvas, rt->CanvasRect().center());
+    }
+    if (auto* collider = object.GetComponent<BoxCollider>()) {
+        const Camera* camera = Camera::Active(scene);
+        glm::vec2 point;
+        if (!camera || !camera->WorldToViewportPoint(collider->WorldCenter(), point)) {
+            why = camera ? "its collider is behind the camera" : "no camera is shown";
+            return std::nullopt;
+        }
+        return point;
+    }
+    why = "it has neither a rect nor a collider";
+    return std::nullopt;
+}
+
+
+bool TapReaches(const TapHit& hit, const GameObject& target) {
+    auto isUnder = [](const GameObject* object, const GameObject& ancestor) {
+        for (; object; object = object->parent())
+            if (object == &ancestor) return true;
+        return false;
+    };
+    // Its collider, a graphic of it or under it, or the button it belongs to (a label, say).
+    if (hit.collider) return &hit.collider->gameObject() == &target;
+    if (hit.graphic)
+        return isUnder(&hit.graphic->gameObject(), target) || (hit.button && isUnder(&target, hit.button->gameObject()));
+    return false;
+}
+
 TapHit HitTest(const Scene& scene, glm::vec2 referencePoint) {
     TapHit hit;
     if (Graphic* graphic = UiHitTest(scene, referencePoint)) {

@@ -4,11 +4,15 @@
 // the camera the player sees the room through. No tap reaches the room through a graphic
 // that takes raycasts.
 
+#include <optional>
+#include <string>
+
 #include <glm/glm.hpp>
 
 namespace engine {
 
 class Scene;
+class GameObject;
 class Graphic;
 class Button;
 class BoxCollider;
@@ -19,6 +23,12 @@ struct TapHit {
     BoxCollider* collider = nullptr;  // set when the room took it
     float distance = 0.0f;
 };
+
+// Where to tap to reach an object: a UI element's rect centre, or a collider's centre
+// through the camera that is shown (reference point). nullopt, with why, when it has neither.
+std::optional<glm::vec2> TapPointOf(const Scene& scene, const GameObject& object, std::string& why);
+// Whether a tap that hit this reaches the target object (and not something over it).
+bool TapReaches(const TapHit& hit, const GameObject& target);
 
 // At a reference point (origin top-left, y down).
 TapHit HitTest(const Scene& scene, glm::vec2 referencePoint);

@@ -59,6 +59,8 @@ public:
     // Replaces the scene now (hosts at start-up, tests). False when the scene could not be
     // read; the current scene then stays. Problems are written to the error log.
     bool LoadSceneNow(const std::string& name);
+    // Ends the scene now, leaving none (hosts at shut-down, tests).
+    void UnloadScene() { ReplaceScene(nullptr); }
     Scene* activeScene() const { return scene_.get(); }
     const std::string& activeSceneName() const;
 

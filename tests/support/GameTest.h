@@ -1,0 +1,106 @@
+#pragma once
+// The fixture every game test starts from: a fresh data folder, settings, a recording audio
+// backend, a scripted ad network, a headless platform, the engine's and the game's
+// components registered, and a runtime to load a small scene into.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "Scripts/GameComponents.h"
+#include "engine/ads/AdsSdk.h"
+#include "engine/ads/ScriptedAdNetwork.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/input/TapRouter.h"
+#include "engine/platform/EngineComponents.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/support/TempFolder.h"
+
+namespace game::testing {
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() : settings_(folder_.Path("settings.json")), ads_(adNetwork_) {
+        engine::DataFolder::Set(folder_.Root());
+        engine::Settings::SetCurrent(&settings_);
+        engine::AudioBackend::SetCurrent(&audio_);
+        engine::Platform::SetCurrent(&platform_);
+        engine::MobileAds::SetCurrent(&ads_);
+        engine::RegisterEngineComponents(engine::Registry::Global());
+        RegisterGameComponents(engine::Registry::Global());
+        runtime_.AddFrameHook([this](double now, double) { ads_.Tick(now); });
+    }
+    ~GameTest() override {
+        runtime_.UnloadScene();  // scene objects go before the services they use
+        engine::MobileAds::SetCurrent(nullptr);
+        engine::Platform::SetCurrent(nullptr);
+        engine::AudioBackend::SetCurrent(nullptr);
+        engine::Settings::SetCurrent(nullptr);
+    }
+
+    // Registers a scene made from scene-file text (named in the text or by name) and loads it
+    // now; load errors fail the test.
+    engine::Scene& LoadSceneText(const std::string& name, const std::string& text) {
+        RegisterSceneText(name, text);
+        EXPECT_TRUE(runtime_.LoadSceneNow(name));
+        return *runtime_.activeScene();
+    }
+    // Registers it for a later LoadScene(name) (a scene change the game makes).
+    void RegisterSceneText(const std::string& name, const std::string& text) {
+        engine::SceneReadResult read = engine::ReadSceneText(text, name + ".json");
+        for (const auto& e : read.errors) ADD_FAILURE() << e;
+        auto definition = read.definition;
+        runtime_.RegisterScene(name, [definition, name](engine::Scene& scene) {
+            if (!definition) return;
+            for (const auto& e : engine::BuildScene(definition, scene)) ADD_FAILURE() << name << ": " << e;
+        });
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime_.Step();
+    }
+    // Advances whole frames at 60 fps (0.5 s = 30 frames).
+    void Wait(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    // Taps the shown object by name as a player would (at its on-screen centre, only if that
+    // point reaches it), then runs the frame that delivers the tap.
+    void Tap(const std::string& name) {
+        engine::Scene* scene = runtime_.activeScene();
+        ASSERT_NE(scene, nullptr);
+        engine::GameObject* target = scene->Find(name);
+        ASSERT_NE(target, nullptr) << "no shown object named " << name;
+        std::string why;
+        std::optional<glm::vec2> point = engine::TapPointOf(*scene, *target, why);
+        ASSERT_TRUE(point) << "cannot tap " << name << ": " << why;
+        ASSERT_TRUE(engine::TapReaches(engine::HitTest(*scene, *point), *target))
+            << "a tap on " << name << " reaches something else";
+        runtime_.QueueTap(*point);  // the headless screen is the reference resolution
+        runtime_.Step();
+    }
+
+    engine::Scene& scene() { return *runtime_.activeScene(); }
+    engine::GameObject* Find(const std::string& nameOrPath) { return scene().Find(nameOrPath); }
+    std::optional<std::string> ReadDataFile(const std::string& name) {
+        return engine::ReadTextFile(engine::DataFolder::File(name));
+    }
+
+    engine::TempFolder folder_;
+    engine::Settings settings_;
+    engine::NullAudioBackend audio_;
+    engine::HeadlessPlatform platform_;
+    engine::ScriptedAdNetwork adNetwork_;
+    engine::MobileAds ads_;
+    engine::LogCapture log_;
+    engine::Runtime runtime_;
+};
+
+}  // namespace game::testing
