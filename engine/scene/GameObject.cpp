@@ -55,6 +55,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_) return;
     for (const GameObject* o = newParent; o; o = o->parent_)
         assert(o != this && "GameObject::SetParent: an object cannot become its own descendant");
+    scene_.AssertNotWalking();
     const bool wasShown = activeInHierarchy();
     auto& from = scene_.SiblingsOf(parent_);
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });

@@ -13,6 +13,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    AssertNotWalking();
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     object->instanceId_ = nextInstanceId_++;
     object->parent_ = parent;
@@ -26,11 +27,18 @@ std::vector<std::unique_ptr<GameObject>>& Scene::SiblingsOf(GameObject* parent) 
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    // The visitor must not add, move or free objects while the tree is walked.
+    ++walkDepth_;
     const std::function<void(GameObject&)> walk = [&](GameObject& o) {
         visit(o);
         for (std::size_t i = 0; i < o.ChildCount(); ++i) walk(o.Child(i));
     };
     for (const auto& root : roots_) walk(*root);
+    --walkDepth_;
+}
+
+void Scene::AssertNotWalking() const {
+    assert(walkDepth_ == 0 && "Scene: the object tree was edited from inside ForEachObject; collect first, then edit");
 }
 
 GameObject* Scene::FindByPath(std::string_view path) const {
@@ -180,6 +188,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+    AssertNotWalking();
     // OnDestroy first for the whole subtree, while every object still exists.
     std::vector<GameObject*> subtree;
     const std::function<void(GameObject&)> collect = [&](GameObject& o) {

@@ -76,6 +76,7 @@ private:
     // frames ask for the same few types over and over.
     const std::vector<Component*>& ComponentsOfType(std::type_index type, bool (*isA)(Component*)) const;
     void RegisterComponent(Component& component);
+    void AssertNotWalking() const;
     void AwakeShownSubtree(GameObject& root);
     void DestroyNow(GameObject& object);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* parent);
@@ -94,6 +95,7 @@ private:
     std::vector<ObjectRef> pendingDestroy_;
     long nextInstanceId_ = 1;
     bool loaded_ = false;
+    mutable int walkDepth_ = 0;
     std::vector<std::shared_ptr<const void>> keptAlive_;
 };
 
