@@ -1,9 +1,17 @@
+#include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/scene/Registry.h"
 
 namespace game {
 
 void RegisterComfirmationComponents(engine::Registry& registry) {
-    (void)registry;  // the classes of this folder register here as they are written
+    registry.Register<Comfirmation>("Comfirmation")
+        .Field("comfirmationPanel", &Comfirmation::comfirmationPanel)
+        .Field("textEn", &Comfirmation::textEn)
+        .Field("textJa", &Comfirmation::textJa)
+        .Field("buttonYesParent", &Comfirmation::buttonYesParent)
+        .Field("buttonYes", &Comfirmation::buttonYes)
+        .Handler("OnNoButton", &Comfirmation::OnNoButton)
+        .Handler("CloseMenu", &Comfirmation::CloseMenu);
 }
 
 }  // namespace game

@@ -1,9 +1,15 @@
+#include "Scripts/SaveManager/SaveManager.h"
 #include "engine/scene/Registry.h"
 
 namespace game {
 
 void RegisterSaveManagerComponents(engine::Registry& registry) {
-    (void)registry;  // the classes of this folder register here as they are written
+    const auto& flags = SaveManager::GimmickFlagNames();
+    engine::RegisterEnum<SaveManager::GimmickFlag>(std::vector<std::string>(flags.begin(), flags.end()));
+
+    registry.Register<SaveManager>("SaveManager")
+        .Handler("Load", &SaveManager::Load)
+        .Handler("CreateNewData", &SaveManager::CreateNewData);
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
+#include "Scripts/Slot/Slot.h"
 #include "engine/scene/Registry.h"
 
 namespace game {
 
 void RegisterSlotComponents(engine::Registry& registry) {
-    (void)registry;  // the classes of this folder register here as they are written
+    registry.Register<Slot>("Slot").Field("backImage", &Slot::backImage).Field("image", &Slot::image);
 }
 
 }  // namespace game

@@ -1,9 +1,15 @@
+#include "Scripts/ZoomPanel/ZoomPanel.h"
 #include "engine/scene/Registry.h"
 
 namespace game {
 
 void RegisterZoomPanelComponents(engine::Registry& registry) {
-    (void)registry;  // the classes of this folder register here as they are written
+    registry.Register<ZoomPanel>("ZoomPanel")
+        .Field("zoomPanel", &ZoomPanel::zoomPanel)
+        .Field("zoomObjParent", &ZoomPanel::zoomObjParent)
+        .Field("CameraMovePanel", &ZoomPanel::CameraMovePanel)
+        .Handler("OnClickZoom", &ZoomPanel::OnClickZoom)
+        .Handler("HideZoomPanel", &ZoomPanel::HideZoomPanel);
 }
 
 }  // namespace game

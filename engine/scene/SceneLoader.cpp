@@ -365,7 +365,10 @@ private:
 
     void BuildComponent(const DataValue& def, const std::string& file, const std::string& path, GameObject* object) {
         location_ = {file, path, ""};
-        const DataValue* type = def.Get("type");
+        // "component" names the type instead when the component has a field called "type".
+        const DataValue* named = def.Get("component");
+        const char* typeKey = named ? "component" : "type";
+        const DataValue* type = named ? named : def.Get("type");
         if (!def.IsObject() || !type || !type->IsString()) {
             Error("a component needs a \"type\"");
             return;
@@ -385,7 +388,7 @@ private:
             component = detached.get();
         }
         for (const auto& [key, value] : def.AsObject()) {
-            if (key == "type") continue;
+            if (key == typeKey) continue;
             location_ = {file, path, typeName + "." + key};
             const FieldInfo* field = info->FindField(key);
             if (!field) {

@@ -10,6 +10,8 @@
 //                    "components": [ { "type": "BoxCollider", "size": [1, 2, 1],
 //                                      "onTap": { "target": "Closet#Closet", "method": "OnClick" } } ],
 //                    "children": [ ... ] } ],
+//     // a component with a field named "type" of its own gives its type as "component":
+//     //   { "component": "Pickup", "type": "Pencil" }
 //     "templates": { "BackButton": { ...an object... } } }
 //
 // References: "Root/Child" is an object by its path from a root object, "Root/Child#Type" a

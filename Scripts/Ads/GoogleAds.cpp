@@ -1,0 +1,132 @@
+#include "Scripts/Ads/GoogleAds.h"
+
+#include <optional>
+
+#include "Scripts/Ads/GoogleAdsBanner.h"
+#include "Scripts/GameSettings.h"
+#include "Scripts/HamburgerMenu/HamburgerMenu.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+namespace {
+constexpr int kWalkthroughPage = 3;
+}
+
+GoogleAds::GoogleAds() : _adUnitId(kRewardedAdUnitId) {}
+
+void GoogleAds::Awake() {
+    if (instance != nullptr && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine::MobileAds::Current().SetRaiseAdEventsOnMainLoop(true);
+}
+
+void GoogleAds::Start() {
+    if (instance != this) return;  // a duplicate on its way out must not initialise again
+    // The SDK answers from a later frame; by then a scene change may have destroyed us.
+    engine::LifeWatch alive = Watch();
+    engine::MobileAds::Current().Initialize([this, alive](engine::InitializationStatus) {
+        if (alive.Expired()) return;
+        engine::Log::Info("Mobile Ads SDK initialized successfully.");
+        LoadAd();
+        if (GoogleAdsBanner::instance == nullptr) {
+            engine::Log::Error("GoogleAds: no GoogleAdsBanner in the scene; no banner is shown");
+            return;
+        }
+        GoogleAdsBanner::instance->CreateBannerView();
+        GoogleAdsBanner::instance->LoadAd();
+    });
+}
+
+void GoogleAds::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GoogleAds::LoadAd() {
+    if (_rewardedAd) DestroyAd();
+    engine::Log::Info("Loading rewarded ad.");
+    engine::LifeWatch alive = Watch();
+    engine::RewardedAd::Load(
+        _adUnitId, engine::AdRequest{},
+        [this, alive](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::LoadAdError> error) {
+            if (alive.Expired()) return;
+            if (error) {
+                engine::Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
+                return;
+            }
+            if (!ad) {
+                engine::Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+                return;
+            }
+            engine::Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+            _rewardedAd = ad;
+            RegisterEventHandlers(*ad);
+            engine::Log::Info("Success Load Ad? : True");
+        });
+}
+
+void GoogleAds::ShowAd() {
+    if (_rewardedAd && _rewardedAd->CanShowAd()) {
+        engine::Log::Info("Showing rewarded ad.");
+        engine::LifeWatch alive = Watch();
+        _rewardedAd->Show([this, alive](engine::Reward reward) {
+            if (alive.Expired()) return;
+            engine::Log::InfoF("Rewarded ad rewarded the user. Type: {}, amount: {}.", reward.type, reward.amount);
+            ShowWalkthrough();
+        });
+        return;
+    }
+    engine::Log::Error("Rewarded ad is not ready yet.");
+    ShowWalkthrough();
+}
+
+void GoogleAds::DestroyAd() {
+    if (!_rewardedAd) return;
+    engine::Log::Info("Destroying rewarded ad.");
+    _rewardedAd->Destroy();
+    _rewardedAd.reset();
+}
+
+void GoogleAds::RegisterEventHandlers(engine::RewardedAd& ad) {
+    engine::LifeWatch alive = Watch();
+    ad.OnAdPaid += [alive](engine::AdValue value) {
+        if (alive.Expired()) return;
+        engine::Log::InfoF("Rewarded ad paid {} {}.", value.value, value.currencyCode);
+    };
+    ad.OnAdImpressionRecorded += [alive] {
+        if (alive.Expired()) return;
+        engine::Log::Info("Rewarded ad recorded an impression.");
+    };
+    ad.OnAdClicked += [alive] {
+        if (alive.Expired()) return;
+        engine::Log::Info("Rewarded ad was clicked.");
+    };
+    ad.OnAdFullScreenContentOpened += [alive] {
+        if (alive.Expired()) return;
+        engine::Log::Info("Rewarded ad full screen content opened.");
+    };
+    ad.OnAdFullScreenContentClosed += [this, alive] {
+        if (alive.Expired()) return;
+        engine::Log::Info("Rewarded ad full screen content closed.");
+        LoadAd();
+    };
+    ad.OnAdFullScreenContentFailed += [this, alive](engine::AdError error) {
+        if (alive.Expired()) return;
+        engine::Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+        LoadAd();
+    };
+}
+
+void GoogleAds::ShowWalkthrough() {
+    if (!hamburgerMenu) {
+        engine::Log::Error("GoogleAds: hamburgerMenu is not set; the walkthrough cannot be shown");
+        return;
+    }
+    hamburgerMenu->OnClickMenu(kWalkthroughPage);
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "Scripts/Audio/AudioManager.h"
+
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+const std::vector<std::string>& AudioManager::BGMNames() {
+    static const std::vector<std::string> names{"Title", "Game", "Clear"};
+    return names;
+}
+
+const std::vector<std::string>& AudioManager::SENames() {
+    static const std::vector<std::string> names{
+        "Button01",    "Button02",     "PouredHotWater", "DrawerOpen",  "DrawerClose",  "Exit",        "GameStart",
+        "BackToTitle", "Button03",     "ShojiOpen",      "FusumaOpen",  "ShojiClose",   "FusumaClose", "DrawWithPencil",
+        "DigUp",       "Monoire",      "BoxOpen",        "Button04",    "BookOpen",     "BookClose",   "JubakoOpen",
+        "DangoOpen",   "PouredHotTea", "KeyOpen",        "OpenExitKey", "OpenShojiKey", "piano_C",     "piano_D",
+        "piano_E",     "piano_F",      "piano_G",        "piano_A",     "piano_B",      "piano_highC"};
+    return names;
+}
+
+void AudioManager::Awake() {
+    if (instance != nullptr && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void AudioManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::PlayBGM(BGM bgm) {
+    const auto index = static_cast<std::size_t>(bgm);
+    if (bgm < BGM::Title || bgm >= BGM::Max || index >= bgmList.size() || !bgmList[index]) {
+        engine::Log::ErrorF("AudioManager: no music clip for {} in bgmList ({} clips)",
+                            bgm < BGM::Max && bgm >= BGM::Title ? BGMNames()[index] : "an unknown track",
+                            bgmList.size());
+        return;
+    }
+    if (!audioSourceBGM) {
+        engine::Log::Error("AudioManager: audioSourceBGM is not set; no music plays");
+        return;
+    }
+    audioSourceBGM->clip = bgmList[index];
+    audioSourceBGM->Play();
+}
+
+void AudioManager::PlaySE(SE se) {
+    const auto index = static_cast<std::size_t>(se);
+    if (se < SE::Button01 || se >= SE::Max || index >= seList.size() || !seList[index]) {
+        engine::Log::ErrorF("AudioManager: no effect clip for {} in seList ({} clips)",
+                            se < SE::Max && se >= SE::Button01 ? SENames()[index] : "an unknown effect", seList.size());
+        return;
+    }
+    if (!audioSourceSE) {
+        engine::Log::Error("AudioManager: audioSourceSE is not set; no effect plays");
+        return;
+    }
+    audioSourceSE->PlayOneShot(seList[index]);
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "Scripts/Audio/AudioSwitch.h"
+
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kBgmKey = "BGM";
+constexpr std::string_view kSeKey = "SE";
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+// Absent means on; anything stored other than 1 means off.
+bool ReadSwitch(std::string_view key) {
+    engine::Settings& settings = engine::Settings::Current();
+    return !settings.HasKey(key) || settings.GetInt(key) == 1;
+}
+
+void StoreSwitch(std::string_view key, bool on) {
+    engine::Settings& settings = engine::Settings::Current();
+    settings.SetInt(key, on ? 1 : 0);
+    settings.Flush();
+}
+
+void SetVolume(engine::Ref<engine::AudioSource>& source, float volume, const char* field) {
+    if (!source) {
+        engine::Log::ErrorF("AudioSwitch: {} is not set", field);
+        return;
+    }
+    source->SetVolume(volume);
+}
+
+}  // namespace
+
+void AudioSwitch::Start() {
+    bgmFlag = ReadSwitch(kBgmKey);
+    engine::Log::InfoF("BGMFlag: {}", BoolText(bgmFlag));
+    SetVolume(audioSourceBGM, bgmFlag ? kBgmOnVolume : 0.0f, "audioSourceBGM");
+    if (buttonBGM) ShowMark(*buttonBGM, bgmFlag);
+    StoreSwitch(kBgmKey, bgmFlag);
+
+    seFlag = ReadSwitch(kSeKey);
+    engine::Log::InfoF("SEFlag: {}", BoolText(seFlag));
+    SetVolume(audioSourceSE, seFlag ? kSeOnVolume : 0.0f, "audioSourceSE");
+    if (buttonSE) ShowMark(*buttonSE, seFlag);
+    StoreSwitch(kSeKey, seFlag);
+}
+
+void AudioSwitch::onButtonBGM() {
+    const bool turnOn = engine::Settings::Current().GetInt(kBgmKey, 1) != 1;
+    bgmFlag = turnOn;
+    const float volume = turnOn ? kBgmOnVolume : 0.0f;
+    SetVolume(audioSourceBGM, volume, "audioSourceBGM");
+    engine::Log::InfoF("{} (AudioSource) volume: {} button: {}",
+                       audioSourceBGM ? audioSourceBGM->gameObject().name() : "none", volume,
+                       buttonBGM ? buttonBGM->gameObject().name() : "none");
+    if (buttonBGM) ShowMark(*buttonBGM, turnOn);
+    StoreSwitch(kBgmKey, turnOn);
+}
+
+void AudioSwitch::onButtonSE() {
+    const bool turnOn = engine::Settings::Current().GetInt(kSeKey, 1) != 1;
+    seFlag = turnOn;
+    SetVolume(audioSourceSE, turnOn ? kSeOnVolume : 0.0f, "audioSourceSE");
+    if (buttonSE) ShowMark(*buttonSE, turnOn);
+    StoreSwitch(kSeKey, turnOn);
+}
+
+void AudioSwitch::ShowMark(engine::Image& image, bool flag) {
+    const std::size_t index = flag ? 1 : 0;
+    if (index >= resourceSprites.size()) {
+        engine::Log::ErrorF("AudioSwitch: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
+        return;
+    }
+    image.sprite = resourceSprites[index];
+}
+
+}  // namespace game

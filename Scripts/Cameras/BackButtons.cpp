@@ -1,0 +1,32 @@
+#include "Scripts/Cameras/BackButtons.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+engine::Button& AddBackListener(engine::GameObject& object, std::function<void()> onClick) {
+    engine::Button* button = object.GetComponent<engine::Button>();
+    if (!button) button = &object.AddComponent<engine::Button>();
+    button->AddListener(std::move(onClick));
+    return *button;
+}
+
+engine::ObjectRef CreateOwnBackButton(engine::Scene& scene, const engine::ObjectTemplate& backButtonTemplate,
+                                      const engine::ObjectRef& parent, std::function<void()> onClick) {
+    if (!backButtonTemplate) {
+        engine::Log::Error("CreateOwnBackButton: no back button template (not set in the scene data?)");
+        return {};
+    }
+    engine::GameObject* button = scene.Instantiate(backButtonTemplate, parent.Get());
+    if (!button) return {};
+    AddBackListener(*button, std::move(onClick));
+    return button;
+}
+
+void DestroyBackButton(engine::ObjectRef& button) {
+    if (engine::GameObject* object = button.Get()) object->scene().Destroy(object);
+    button.Reset();
+}
+
+}  // namespace game

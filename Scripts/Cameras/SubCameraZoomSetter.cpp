@@ -1,0 +1,140 @@
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+
+#include <array>
+
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/CameraManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+namespace {
+
+using Pos = SubCameraZoomSetter::subCameraPositions;
+constexpr std::size_t kViewpointCount = static_cast<std::size_t>(Pos::Max);
+
+constexpr std::array<const char*, kViewpointCount> kNames = {"Desk",
+                                                             "DeskDrawer",
+                                                             "Tebunko",
+                                                             "EnkaiTable",
+                                                             "Jubako",
+                                                             "Monoire",
+                                                             "MonoireKey",
+                                                             "JibukuroLeft",
+                                                             "JibukuroLeftKey",
+                                                             "JibukuroRight",
+                                                             "JibukuroRightKey",
+                                                             "Dango",
+                                                             "Ochaset",
+                                                             "Chabitsu",
+                                                             "Kettle",
+                                                             "Plate_00",
+                                                             "Plate_01",
+                                                             "Plate_02",
+                                                             "Plate_03",
+                                                             "Picture",
+                                                             "PictureZoom",
+                                                             "Tokonoma",
+                                                             "Kakejiku",
+                                                             "Hishimochi_00",
+                                                             "Hishimochi_01",
+                                                             "Hishimochi_02",
+                                                             "Monoire_Zabuton",
+                                                             "Monoire_BoxLeft",
+                                                             "Monoire_BoxLeft_Key",
+                                                             "Monoire_BoxRight",
+                                                             "Monoire_BoxRight_Key",
+                                                             "ExitKey",
+                                                             "Garden",
+                                                             "Zabuton_Bottom",
+                                                             "SideChest",
+                                                             "SideChest_Magagine",
+                                                             "SideChest_PuzzleBox",
+                                                             "SideChest_DrawerKey",
+                                                             "Endai",
+                                                             "Garden_Drinks",
+                                                             "Garden_Fan",
+                                                             "Garden_Strawberry",
+                                                             "Garden_Shovel",
+                                                             "Tokonoma_Bonsai",
+                                                             "Sketch",
+                                                             "Piano",
+                                                             "Piano_Kenban",
+                                                             "WashitsuSecond_Zabuton",
+                                                             "WashitsuSecond_Goban",
+                                                             "WashitsuSecond_Oshiire",
+                                                             "WashitsuSecond_OshiireKey",
+                                                             "WashitsuSecond_FutonInOshiire",
+                                                             "ShojiFacingGarden_Key",
+                                                             "ShojiFacingGarden",
+                                                             "Fusuma_Exit"};
+
+}  // namespace
+
+const char* SubCameraPositionName(Pos pos) {
+    const auto index = static_cast<std::size_t>(pos);
+    return index < kViewpointCount ? kNames[index] : "Max";
+}
+
+const std::vector<std::string>& SubCameraPositionNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all(kNames.begin(), kNames.end());
+        all.emplace_back("Max");
+        return all;
+    }();
+    return names;
+}
+
+void SubCameraZoomSetter::Awake() {
+    // The game scene starts in the room view.
+    if (subCamera) subCamera->gameObject().SetActive(false);
+    if (instance && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void SubCameraZoomSetter::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
+    if (!subCamera) {
+        engine::Log::Error("SubCameraZoomSetter: no close-up camera (field subCamera)");
+        return;
+    }
+    if (CameraManager::instance) CameraManager::instance->ChangeSubCamera(subCamera.Get());
+    subCamera->gameObject().SetActive(true);
+
+    const auto index = static_cast<std::size_t>(pos);
+    engine::GameObject* marker = index < cameraPositions.size() ? cameraPositions[index].Get() : nullptr;
+    if (marker) {
+        engine::Transform& camera = subCamera->transform();
+        camera.SetPosition(marker->transform().position());
+        camera.SetRotation(marker->transform().rotation());
+    } else {
+        // A hole in the viewpoint table: show the close-up where the camera stands rather than
+        // stop the game.
+        engine::Log::ErrorF("SubCameraZoomSetter: no viewpoint marker for {} (cameraPositions has {} of {})",
+                            SubCameraPositionName(pos), cameraPositions.size(), kViewpointCount);
+    }
+    engine::Log::InfoF("Set SubCameraPos{}", SubCameraPositionName(pos));
+}
+
+void SubCameraZoomSetter::CreateBackButton() {
+    if (!subCameraBackButton) {
+        engine::Log::Error("SubCameraZoomSetter: no back button template (field subCameraBackButton)");
+        subCameraBackButtonObj.Reset();
+        return;
+    }
+    subCameraBackButtonObj = scene().Instantiate(subCameraBackButton, buttonParent.Get());
+}
+
+void SubCameraZoomSetter::ZoomBackButtonClick(subCameraPositions inipos) {
+    SetSubCameraPosition(inipos);
+    DestroyBackButton(subCameraBackButtonObj);
+    engine::Log::Info("Destroy");
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#pragma once
+// The close-up camera and its table of viewpoints, and the shared back button of nested
+// close-ups. Moving to a close-up copies one viewpoint marker's world position and rotation
+// onto the close-up camera, which jumps there.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class SubCameraZoomSetter : public engine::Component {
+public:
+    // The close-up viewpoints; the value is the index into cameraPositions.
+    enum class subCameraPositions : int {
+        Desk,
+        DeskDrawer,
+        Tebunko,
+        EnkaiTable,
+        Jubako,
+        Monoire,
+        MonoireKey,
+        JibukuroLeft,
+        JibukuroLeftKey,
+        JibukuroRight,
+        JibukuroRightKey,
+        Dango,
+        Ochaset,
+        Chabitsu,
+        Kettle,  // has a marker, but nothing moves the camera there
+        Plate_00,
+        Plate_01,
+        Plate_02,
+        Plate_03,
+        Picture,
+        PictureZoom,
+        Tokonoma,
+        Kakejiku,
+        Hishimochi_00,
+        Hishimochi_01,
+        Hishimochi_02,
+        Monoire_Zabuton,
+        Monoire_BoxLeft,
+        Monoire_BoxLeft_Key,
+        Monoire_BoxRight,
+        Monoire_BoxRight_Key,
+        ExitKey,
+        Garden,
+        Zabuton_Bottom,
+        SideChest,
+        SideChest_Magagine,
+        SideChest_PuzzleBox,
+        SideChest_DrawerKey,
+        Endai,
+        Garden_Drinks,
+        Garden_Fan,
+        Garden_Strawberry,
+        Garden_Shovel,
+        Tokonoma_Bonsai,
+        Sketch,
+        Piano,
+        Piano_Kenban,
+        WashitsuSecond_Zabuton,
+        WashitsuSecond_Goban,
+        WashitsuSecond_Oshiire,
+        WashitsuSecond_OshiireKey,
+        WashitsuSecond_FutonInOshiire,
+        ShojiFacingGarden_Key,
+        ShojiFacingGarden,
+        Fusuma_Exit,
+        Max
+    };
+
+    engine::Ref<engine::Camera> subCamera;           // scene data
+    std::vector<engine::ObjectRef> cameraPositions;  // scene data: one marker per viewpoint, in order
+    engine::ObjectRef buttonParent;                  // scene data: where the shared back button goes
+    engine::ObjectTemplate subCameraBackButton;      // scene data
+    // The shared back button while a nested close-up uses it. Its creator adds its own back
+    // handler as the click listener.
+    engine::ObjectRef subCameraBackButtonObj;
+
+    static inline SubCameraZoomSetter* instance = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Shows the close-up camera at viewpoint pos (a value below Max).
+    void SetSubCameraPosition(subCameraPositions pos);
+    // Creates the shared back button under buttonParent, with no listener of its own. An
+    // earlier one is not destroyed: create it only while none exists.
+    void CreateBackButton();
+    // The end of a nested close-up: the camera back to the parent viewpoint inipos, the shared
+    // back button destroyed.
+    void ZoomBackButtonClick(subCameraPositions inipos);
+};
+
+// The viewpoint's name as written in the log ("Piano"); "Max" for values out of range.
+const char* SubCameraPositionName(SubCameraZoomSetter::subCameraPositions pos);
+// Every name, in order of value (for the scene registry and tools).
+const std::vector<std::string>& SubCameraPositionNames();
+
+}  // namespace game

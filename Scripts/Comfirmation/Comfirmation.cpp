@@ -1,0 +1,49 @@
+#include "Scripts/Comfirmation/Comfirmation.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+void Comfirmation::Awake() {
+    if (instance != nullptr && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void Comfirmation::Start() {
+    if (instance != this) return;  // a duplicate on its way out
+    if (comfirmationPanel) comfirmationPanel->SetActive(false);
+}
+
+void Comfirmation::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Comfirmation::OpenMenu(const std::string& en, const std::string& ja) {
+    if (comfirmationPanel) comfirmationPanel->SetActive(true);
+    if (textEn) textEn->text = en;
+    if (textJa) textJa->text = ja;
+    CreateButtonYes();
+}
+
+void Comfirmation::CreateButtonYes() {
+    if (!buttonYes) {
+        engine::Log::Error("Comfirmation: no Yes button template (buttonYes) in the scene data");
+        objButtonYes.Reset();
+        return;
+    }
+    objButtonYes = engine::ObjectRef(scene().Instantiate(buttonYes, buttonYesParent.Get()));
+}
+
+void Comfirmation::OnNoButton() { CloseMenu(); }
+
+void Comfirmation::CloseMenu() {
+    if (comfirmationPanel) comfirmationPanel->SetActive(false);
+    if (engine::GameObject* yes = objButtonYes.Get()) scene().Destroy(yes);
+    objButtonYes.Reset();
+}
+
+}  // namespace game

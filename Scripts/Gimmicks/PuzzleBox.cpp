@@ -1,0 +1,117 @@
+#include "Scripts/Gimmicks/PuzzleBox.h"
+
+#include <algorithm>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+constexpr int kPieceCount = 4;
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void PuzzleBox::Start() {
+    SetEnabled(plateCollider, false);
+    for (const engine::ObjectRef& piece : hanamiPuzzlePieces) SetShown(piece, false);
+    if (SaveManager* save = SaveManager::instance) {
+        for (int i = 0; i < kPieceCount; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            if (!save->GetGimmickFlag(gimmickFlags[index])) continue;
+            checkPieces[index] = true;
+            if (index < hanamiPuzzlePieces.size()) SetShown(hanamiPuzzlePieces[index], true);
+        }
+    } else {
+        engine::Log::Error("PuzzleBox: no SaveManager in the scene; the laid pieces cannot be restored");
+    }
+    SetShown(cube, false);
+    SetShown(ExitKey, false);
+}
+
+void PuzzleBox::OnClickBox() {
+    if (!isClickable_puzzleBox) return;
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("PuzzleBox: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    zoom->SetSubCameraPosition(View::SideChest_PuzzleBox);
+    SetEnabled(boxCollider, false);
+    SetEnabled(plateCollider, true);
+    isClickable_puzzleBox = false;
+    DisableClickSideChest.Raise();
+    DisableClickMagagine.Raise();
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+}
+
+void PuzzleBox::ZoomBackButtonClick() {
+    SetEnabled(boxCollider, true);
+    SetEnabled(plateCollider, false);
+    isClickable_puzzleBox = true;
+    EnableClickSideChest.Raise();
+    EnableClickMagagine.Raise();
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::SideChest);
+}
+
+void PuzzleBox::OnClickPlate() {
+    ItemBox* items = ItemBox::instance;
+    SaveManager* save = SaveManager::instance;
+    if (!items || !save) {
+        engine::Log::Error("PuzzleBox: the scene needs an ItemBox and a SaveManager");
+        return;
+    }
+    int index = -1;
+    for (int i = 0; i < kPieceCount && index < 0; ++i)
+        if (items->CheckSelectItem(static_cast<Item::Type>(static_cast<int>(Item::Type::HanamiParts00) + i))) index = i;
+    if (index < 0) {
+        if (save->GetGimmickFlag(Flag::OpendPuzzleBox))
+            Open();
+        else
+            engine::Log::Info("必要なアイテムが選択されていません");
+        return;
+    }
+    const auto piece = static_cast<std::size_t>(index);
+    if (piece < hanamiPuzzlePieces.size()) SetShown(hanamiPuzzlePieces[piece], true);
+    items->UseSelectItem(static_cast<Item::Type>(static_cast<int>(Item::Type::HanamiParts00) + index));
+    save->SetGimmickFlag(gimmickFlags[piece]);
+    CheckClear(index);
+}
+
+void PuzzleBox::EnableClickPuzzleBox() { SetClickable(isClickable_puzzleBox, "PuzzleBox", true); }
+
+void PuzzleBox::DisableClickPuzzleBox() { SetClickable(isClickable_puzzleBox, "PuzzleBox", false); }
+
+void PuzzleBox::CheckClear(int n) {
+    checkPieces[static_cast<std::size_t>(n)] = true;
+    if (!std::all_of(checkPieces.begin(), checkPieces.end(), [](bool laid) { return laid; })) return;
+    engine::Log::Info("goal");
+    Open();
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpendPuzzleBox);
+}
+
+void PuzzleBox::Open() {
+    engine::Log::Info("puzzleBox open");
+    if (boxDrawer) boxDrawer->transform().SetLocalPosition({-1.1f, -0.1f, 0.0f});
+    if (SaveManager::instance && !SaveManager::instance->GetAcquisitionItemFlag(Item::Type::Key00))
+        SetShown(ExitKey, true);
+    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::KeyOpen);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "Scripts/Gimmicks/SequencePuzzle.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+void SequencePuzzle::OnClick(int pos) { userInputs.push_back(pos); }
+
+bool SequencePuzzle::CheckClear() {
+    if (static_cast<std::int64_t>(userInputs.size()) != numberOfUserInputs) return false;
+    for (std::size_t i = 0; i < userInputs.size(); ++i) {
+        if (i >= collectAnswer.size() || userInputs[i] != collectAnswer[i]) {
+            ResetInput();
+            return false;
+        }
+    }
+    return true;
+}
+
+void SequencePuzzle::ResetInput() {
+    userInputs.clear();
+    engine::Log::Info("UserInputs Reset");
+}
+
+}  // namespace game

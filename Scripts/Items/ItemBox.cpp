@@ -1,0 +1,153 @@
+#include "Scripts/Items/ItemBox.h"
+
+#include <string>
+
+#include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/Slot/Slot.h"
+#include "Scripts/ZoomPanel/ZoomPanel.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+void ItemBox::Awake() {
+    if (instance && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    slots = {};
+    SetSlots();
+}
+
+void ItemBox::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ItemBox::SetSlots() {
+    engine::GameObject* parent = scene().Find("PanelItemBoxParent");
+    engine::Log::Info(parent ? parent->name() + " (Transform)" : std::string("Null"));
+    if (!parent) return;
+    engine::Log::InfoF("slots.Length:{}", slots.size());
+    if (parent->ChildCount() != slots.size())
+        engine::Log::ErrorF("ItemBox: PanelItemBoxParent has {} children instead of {} slots", parent->ChildCount(),
+                            slots.size());
+    for (std::size_t i = 0; i < slots.size() && i < parent->ChildCount(); ++i) {
+        slots[i] = parent->Child(i).GetComponent<Slot>();
+        if (!slots[i]) engine::Log::ErrorF("ItemBox: {} has no Slot", parent->Child(i).Path());
+    }
+}
+
+bool ItemBox::HasEmptySlot() const {
+    for (const engine::Ref<Slot>& slot : slots)
+        if (slot && slot->IsEmpty()) return true;
+    return false;
+}
+
+bool ItemBox::SetItem(std::shared_ptr<Item> item) {
+    if (!item) {
+        engine::Log::Error("ItemBox: SetItem without an item");
+        return false;
+    }
+    const std::string_view name = Item::TypeName(item->type);
+    engine::Log::Info(fmt::format("アイテム{}を取得した", name));
+    if (SaveManager::instance) SaveManager::instance->SetAcquisitionItemFlag(item->type);
+    for (const engine::Ref<Slot>& slot : slots) {
+        if (slot && slot->IsEmpty()) {
+            slot->Set(std::move(item));
+            slot->SetSlotClickCount(0);
+            return true;
+        }
+    }
+    engine::Log::InfoF("The item bar is full: {} is in no slot", name);
+    return false;
+}
+
+ZoomPanel* ItemBox::Panel() const { return zoomPanel ? zoomPanel.Get() : ZoomPanel::instance; }
+
+void ItemBox::OnSlotClick(int position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= slots.size() ||
+        !slots[static_cast<std::size_t>(position)]) {
+        engine::Log::ErrorF("ItemBox: no slot at position {}", position);
+        return;
+    }
+    Slot& slot = *slots[static_cast<std::size_t>(position)];
+
+    std::string selected = "selectSlot  ";
+    if (selectSlot) selected += selectSlot->IsEmpty() ? "True" : "False";
+    engine::Log::Info(selected);
+    engine::Log::InfoF("今選択しようとしているslotは {}", position);
+    engine::Log::InfoF("slotclickcount: {}", slot.GetSlotClickCount());
+
+    // Tapping a slot that is not selected drops every other selection and highlight first.
+    if (slot.GetSlotClickCount() == 0) {
+        for (const engine::Ref<Slot>& each : slots) {
+            if (!each) continue;
+            each->HideBackImage();
+            each->SetSlotClickCount(0);
+        }
+    }
+    if (!slot.IsEmpty() && slot.GetSlotClickCount() == 0) {
+        slot.OnSelect();
+        selectSlot = &slot;
+        engine::Log::Info("今選んでいるSlotは： " + slot.ToString());
+        slot.SetSlotClickCount(1);
+        return;
+    }
+    if (slot.GetSlotClickCount() == 1) {
+        if (ZoomPanel* panel = Panel()) panel->OnClickZoom();
+        slot.SetSlotClickCount(2);
+        const std::shared_ptr<Item> item = GetSelectItem();
+        engine::Log::Info(fmt::format("拡大しているアイテムは{}", item ? Item::TypeName(item->type) : ""));
+        return;
+    }
+    const int was = slot.GetSlotClickCount();
+    slot.SetSlotClickCount(0);
+    if (was == 2) {
+        slot.HideBackImage();
+        if (ZoomPanel* panel = Panel()) panel->HideZoomPanel();
+    }
+    selectSlot.Reset();
+}
+
+bool ItemBox::CheckSelectItem(Item::Type requiredItemType) {
+    engine::Log::Info(fmt::format("Use Item type: {}", Item::TypeName(requiredItemType)));
+    if (!selectSlot) {
+        engine::Log::Info("まだ持っていないアイテムです");
+        return false;
+    }
+    const std::shared_ptr<Item> item = selectSlot->GetItem();
+    return item && item->type == requiredItemType;
+}
+
+void ItemBox::UseSelectItem(Item::Type type) {
+    if (!selectSlot) {
+        engine::Log::ErrorF("ItemBox: UseSelectItem({}) with nothing selected", Item::TypeName(type));
+        return;
+    }
+    selectSlot->RemoveItem();
+    selectSlot.Reset();
+    if (SaveManager::instance) SaveManager::instance->SetUsedItemFlag(type);
+}
+
+void ItemBox::UseHanabiraItem() {
+    if (!selectSlot) {
+        engine::Log::Error("ItemBox: UseHanabiraItem with nothing selected");
+        return;
+    }
+    selectSlot->RemoveItem();
+    selectSlot.Reset();
+}
+
+void ItemBox::UseMusicScoreItem() {
+    for (const engine::Ref<Slot>& slot : slots) {
+        if (!slot || !slot->GetItem() || slot->GetItem()->type != Item::Type::MusicScore) continue;
+        slot->RemoveItem();
+        if (selectSlot == slot.Get()) selectSlot.Reset();
+        if (SaveManager::instance) SaveManager::instance->SetUsedItemFlag(Item::Type::MusicScore);
+    }
+}
+
+std::shared_ptr<Item> ItemBox::GetSelectItem() const { return selectSlot ? selectSlot->GetItem() : nullptr; }
+
+}  // namespace game

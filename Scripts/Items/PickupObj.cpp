@@ -1,0 +1,33 @@
+#include "Scripts/Items/PickupObj.h"
+
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/Items/ItemDatabase.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+void PickupObj::OnClickObj() {
+    const std::string_view name = Item::TypeName(type);
+    if (!ItemBox::instance || !ItemDatabase::instance || !SaveManager::instance) {
+        engine::Log::ErrorF("Pickup {}: the scene lacks an ItemBox, ItemDatabase or SaveManager", name);
+        return;
+    }
+    // A full bar would record the item as acquired and show it nowhere: with a petal or a
+    // piece the game could no longer be finished. The pickup waits for a free slot instead.
+    if (!ItemBox::instance->HasEmptySlot()) {
+        engine::Log::InfoF("The item bar is full: {} stays where it is", name);
+        return;
+    }
+    std::shared_ptr<Item> item = ItemDatabase::instance->Spawn(type);
+    if (!item) {
+        engine::Log::ErrorF("Pickup {}: the item catalogue has no record of this kind", name);
+        return;
+    }
+    gameObject().SetActive(false);
+    SaveManager::instance->SetAcquisitionItemFlag(type);
+    ItemBox::instance->SetItem(std::move(item));
+}
+
+}  // namespace game

@@ -1,0 +1,163 @@
+#include "Scripts/SaveManager/SaveManager.h"
+
+#include <cassert>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::string_view, kGimmickFlagCount> kGimmickFlagNames = {
+    "OpenedMonoire",
+    "OpenedJibukuroLeft",
+    "OpenedJibukuroRight",
+    "OpenedBoxInMonoireLeft",
+    "OpenedBoxInMonoireRight",
+    "PouredTea",
+    "PutPuzzle00",
+    "PutPuzzle01",
+    "PutPuzzle03",
+    "PutPuzzle04",
+    "OpendPuzzleBox",
+    "OpenedSideChestDrawer",
+    "OpenedJubako",
+    "OpenedJubakoBottomCover",
+    "DugUpBonsai",
+    "UnscrewedFromPicture",
+    "OpenedFudukueDrawer",
+    "DrewInSketchBook",
+    "OpenedTebunko",
+    "OpenedPianoCoverBottom",
+    "OpenedOshiire",
+    "OpenedShojiFacingGarden",
+    "OpendExitFusuma",
+};
+
+// Callers pass real enumeration values (below Max); anything else is a programmer's mistake,
+// which asserts, and in a release build reads as false and sets nothing.
+template <typename E, std::size_t N>
+bool InRange(E value, const std::array<bool, N>&) {
+    const auto raw = static_cast<long long>(value);
+    const bool inRange = raw >= 0 && static_cast<std::size_t>(raw) < N;
+    assert(inRange && "SaveManager: pass a real enumeration value (below Max) as the flag");
+    return inRange;
+}
+
+// A first free name beside the save: SaveData.json.bad, then .bad2, .bad3, ... so that an
+// earlier unreadable file kept aside is not replaced by a later one.
+std::string AsideName(const std::string& path) {
+    std::string candidate = path + ".bad";
+    for (int n = 2; engine::FileExists(candidate) && n < 1000; ++n) candidate = path + ".bad" + std::to_string(n);
+    return candidate;
+}
+
+// The player's old progress is never destroyed silently: a file that is not a save record at
+// all is moved aside before the next save writes a fresh one over its name.
+void KeepAside(const std::string& path, const std::string& why) {
+    const std::string aside = AsideName(path);
+    if (engine::RenameFile(path, aside)) {
+        engine::Log::ErrorF("Save file {} is unusable ({}); kept as {}, starting from a blank record", path, why,
+                            aside);
+    } else {
+        engine::Log::ErrorF("Save file {} is unusable ({}) and could not be kept aside; starting from a blank record",
+                            path, why);
+    }
+}
+
+}  // namespace
+
+void SaveManager::Awake() {
+    if (instance && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    Load();
+}
+
+void SaveManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SaveManager::Load() {
+    saveData = SaveData{};
+    const std::string path = ShowSavePath(SAVE_KEY);
+    engine::Log::Info(path);
+    if (!engine::FileExists(path)) return;
+
+    const std::optional<std::string> text = engine::ReadTextFile(path);
+    if (!text) {
+        KeepAside(path, "it cannot be read");
+        return;
+    }
+    SaveDataReadResult read = SaveDataFromJson(*text);
+    if (!read.parsed) {
+        KeepAside(path, read.problems.empty() ? std::string("not a save record") : read.problems.front());
+        return;
+    }
+    for (const std::string& problem : read.problems) engine::Log::ErrorF("Save file {}: {}", path, problem);
+    saveData = read.data;
+}
+
+void SaveManager::Save() {
+    const std::string path = ShowSavePath(SAVE_KEY);
+    // Everything the player did is in saveData: write it, whatever became of the file.
+    if (!engine::FileExists(path))
+        engine::Log::ErrorF("Save file {} was missing; writing the record held in memory", path);
+    engine::WriteTextFileAtomic(path, SaveDataToJson(saveData));
+}
+
+std::string SaveManager::ShowSavePath(std::string_view fileName) { return engine::DataFolder::File(fileName); }
+
+void SaveManager::CreateNewData() {
+    saveData = SaveData{};
+    engine::WriteTextFileAtomic(ShowSavePath(SAVE_KEY), SaveDataToJson(saveData));
+}
+
+bool SaveManager::HasSaveData() const { return engine::FileExists(ShowSavePath(SAVE_KEY)); }
+
+void SaveManager::SetAcquisitionItemFlag(Item::Type item) {
+    if (!InRange(item, saveData.getItems)) return;
+    saveData.getItems[static_cast<std::size_t>(item)] = true;
+    Save();
+}
+
+bool SaveManager::GetAcquisitionItemFlag(Item::Type item) const {
+    return InRange(item, saveData.getItems) && saveData.getItems[static_cast<std::size_t>(item)];
+}
+
+void SaveManager::SetUsedItemFlag(Item::Type item) {
+    if (!InRange(item, saveData.usedItems)) return;
+    saveData.usedItems[static_cast<std::size_t>(item)] = true;
+    Save();
+}
+
+bool SaveManager::GetUsedItemFlag(Item::Type item) const {
+    return InRange(item, saveData.usedItems) && saveData.usedItems[static_cast<std::size_t>(item)];
+}
+
+void SaveManager::SetGimmickFlag(GimmickFlag flag) {
+    if (!InRange(flag, saveData.gimmick)) return;
+    saveData.gimmick[static_cast<std::size_t>(flag)] = true;
+    Save();
+}
+
+bool SaveManager::GetGimmickFlag(GimmickFlag flag) const {
+    return InRange(flag, saveData.gimmick) && saveData.gimmick[static_cast<std::size_t>(flag)];
+}
+
+std::string_view SaveManager::GimmickFlagName(GimmickFlag flag) {
+    if (flag == GimmickFlag::Max) return "Max";
+    const auto index = static_cast<std::size_t>(flag);
+    if (static_cast<std::int32_t>(flag) < 0 || index >= kGimmickFlagNames.size()) return "";
+    return kGimmickFlagNames[index];
+}
+
+const std::array<std::string_view, kGimmickFlagCount>& SaveManager::GimmickFlagNames() { return kGimmickFlagNames; }
+
+}  // namespace game

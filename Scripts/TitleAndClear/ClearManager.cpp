@@ -1,0 +1,81 @@
+#include "Scripts/TitleAndClear/ClearManager.h"
+
+#include <functional>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Comfirmation/Comfirmation.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+namespace {
+
+void GiveYesAction(Comfirmation& dialog, std::function<void()> action) {
+    engine::GameObject* yes = dialog.objButtonYes.Get();
+    if (yes == nullptr) return;
+    engine::Button* button = yes->GetComponent<engine::Button>();
+    if (button == nullptr) button = &yes->AddComponent<engine::Button>();
+    button->AddListener(std::move(action));
+}
+
+}  // namespace
+
+void ClearManager::Start() {
+    if (AudioManager::instance != nullptr) {
+        AudioManager::instance->PlayBGM(AudioManager::BGM::Clear);
+        AudioManager::instance->PlaySE(AudioManager::SE::Exit);
+    } else {
+        engine::Log::Error("ClearManager: no AudioManager in the scene");
+    }
+    if (whitePanel) image = engine::Ref<engine::Image>(whitePanel->GetComponent<engine::Image>());
+    if (WhiteCanvas) WhiteCanvas->SetActive(false);
+}
+
+void ClearManager::OnExitButton() {
+    if (Comfirmation::instance == nullptr) {
+        engine::Log::Error("ClearManager: no Comfirmation in the scene");
+        return;
+    }
+    Comfirmation::instance->OpenMenu(kExitQuestionEn, kExitQuestionJa);
+    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<ClearManager>(this)] {
+        if (self) self->ExitGame();
+    });
+}
+
+void ClearManager::ExitGame() {
+    if (Comfirmation::instance != nullptr) Comfirmation::instance->CloseMenu();
+    engine::Platform::Current().Quit();
+}
+
+void ClearManager::OnBackToTitleButton() {
+    if (Comfirmation::instance == nullptr) {
+        engine::Log::Error("ClearManager: no Comfirmation in the scene");
+        return;
+    }
+    Comfirmation::instance->OpenMenu(kBackToTitleQuestionEn, kBackToTitleQuestionJa);
+    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<ClearManager>(this)] {
+        if (self) self->BackToTitle();
+    });
+}
+
+void ClearManager::BackToTitle() {
+    if (Comfirmation::instance != nullptr) Comfirmation::instance->CloseMenu();
+    if (WhiteCanvas) WhiteCanvas->SetActive(true);
+    WhiteOut();
+}
+
+// The title's fade: raise at once, then again every 0.03 s; the 52nd call loads the title.
+void ClearManager::WhiteOut() {
+    if (alpha <= 1.0f) {
+        alpha += 0.02f;
+        if (image) image->color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+        Invoke([this] { WhiteOut(); }, 0.03);
+        return;
+    }
+    runtime().LoadScene(TITLESCENE);
+}
+
+}  // namespace game

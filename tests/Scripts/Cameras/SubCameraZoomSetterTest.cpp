@@ -1,0 +1,169 @@
+// The close-up camera: the 55 viewpoints, the shared back button of nested close-ups, and
+// the back arrow kept out of reach while a back button exists.
+
+#include <gtest/gtest.h>
+
+#include "Scripts/Cameras/CameraManager.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "engine/input/TapRouter.h"
+#include "engine/scene/Camera.h"
+#include "tests/Scripts/Cameras/ViewsFixture.h"
+
+namespace game::testing {
+namespace {
+
+using Pos = SubCameraZoomSetter::subCameraPositions;
+
+class SubCameraZoomSetterTest : public GameTest {
+protected:
+    void SetUp() override {
+        RegisterZoomProbe();
+        LoadSceneText("GameScene", ViewsSceneText());
+        ASSERT_NE(SubCameraZoomSetter::instance, nullptr);
+    }
+
+    SubCameraZoomSetter& Zoom() { return *SubCameraZoomSetter::instance; }
+    engine::GameObject& SubCameraObject() { return *scene().FindByPath("SubRig/SubCamera"); }
+    bool Shown(const char* path) {
+        engine::GameObject* o = scene().FindByPath(path);
+        return o && o->activeInHierarchy();
+    }
+    void ExpectSubCameraAtViewpoint(int i) {
+        const engine::Transform& t = SubCameraObject().transform();
+        const glm::vec3 p = ViewpointPosition(i);
+        const glm::vec3 r = ViewpointRotation(i);
+        EXPECT_NEAR(glm::distance(t.position(), p), 0.0f, 1e-3f);
+        EXPECT_NEAR(t.eulerAngles().x, r.x, 1e-2f);
+        EXPECT_NEAR(t.eulerAngles().y, r.y, 1e-2f);
+        EXPECT_NEAR(t.eulerAngles().z, r.z, 1e-2f);
+    }
+    int SharedButtonsUnderParent() {
+        engine::GameObject* parent = scene().FindByPath("Canvas/BackButtons");
+        int n = 0;
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+            if (!parent->Child(i).destroyPending()) ++n;
+        return n;
+    }
+};
+
+TEST_F(SubCameraZoomSetterTest, TheCloseUpCameraIsHiddenUntilTheFirstCloseUp) {
+    EXPECT_FALSE(SubCameraObject().activeSelf());
+    EXPECT_EQ(Zoom().subCameraBackButtonObj.Get(), nullptr);
+}
+
+TEST_F(SubCameraZoomSetterTest, EveryViewpointShowsTheCameraAtItsMarkerAndLogsItsName) {
+    ASSERT_EQ(static_cast<int>(Pos::Max), 55);
+    ASSERT_EQ(SubCameraPositionNames().size(), 56u);
+    // The names as the log writes them, spot-checked against their values.
+    const std::pair<Pos, const char*> named[] = {
+        {Pos::Desk, "Desk"},
+        {Pos::Kettle, "Kettle"},
+        {Pos::Hishimochi_02, "Hishimochi_02"},
+        {Pos::Monoire_BoxRight_Key, "Monoire_BoxRight_Key"},
+        {Pos::SideChest_Magagine, "SideChest_Magagine"},
+        {Pos::Piano, "Piano"},
+        {Pos::WashitsuSecond_FutonInOshiire, "WashitsuSecond_FutonInOshiire"},
+        {Pos::Fusuma_Exit, "Fusuma_Exit"},
+        {Pos::Max, "Max"},
+    };
+    EXPECT_EQ(static_cast<int>(Pos::Kettle), 14);
+    EXPECT_EQ(static_cast<int>(Pos::Piano), 45);
+    EXPECT_EQ(static_cast<int>(Pos::Fusuma_Exit), 54);
+    for (const auto& [pos, name] : named) EXPECT_STREQ(SubCameraPositionName(pos), name);
+
+    for (int i = 0; i < static_cast<int>(Pos::Max); ++i) {
+        const auto pos = static_cast<Pos>(i);
+        SCOPED_TRACE(SubCameraPositionName(pos));
+        engine::LogCapture moved;
+        Zoom().SetSubCameraPosition(pos);
+        EXPECT_TRUE(SubCameraObject().activeInHierarchy());
+        ExpectSubCameraAtViewpoint(i);
+        EXPECT_EQ(moved.InfoTexts(), (std::vector<std::string>{
+                                         "subcamera", std::string("Set SubCameraPos") + SubCameraPositionName(pos)}));
+        EXPECT_EQ(engine::Camera::Active(scene()), SubCameraObject().GetComponent<engine::Camera>());
+    }
+    EXPECT_TRUE(log_.ErrorTexts().empty());
+}
+
+TEST_F(SubCameraZoomSetterTest, MovingWithinACloseUpChangesOnlyTheCloseUpCamera) {
+    Zoom().SetSubCameraPosition(Pos::SideChest);
+    const glm::vec3 mainBefore = scene().FindByPath("Main Camera")->transform().position();
+    Zoom().SetSubCameraPosition(Pos::SideChest_DrawerKey);
+    ExpectSubCameraAtViewpoint(static_cast<int>(Pos::SideChest_DrawerKey));
+    EXPECT_TRUE(Shown("Canvas/BackArrow"));
+    EXPECT_FALSE(Shown("Canvas/RightArrow"));
+    EXPECT_FALSE(Shown("Main Camera"));
+    EXPECT_EQ(scene().FindByPath("Main Camera")->transform().position(), mainBefore);
+    EXPECT_EQ(CameraManager::instance->currentDirection, 0);
+}
+
+TEST_F(SubCameraZoomSetterTest, TheSharedBackButtonLeadsToTheParentViewpointAndGoes) {
+    Tap("Closet");
+    Tap("ClosetKey");
+    ExpectSubCameraAtViewpoint(static_cast<int>(Pos::MonoireKey));
+    engine::GameObject* button = Zoom().subCameraBackButtonObj.Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parent(), scene().FindByPath("Canvas/BackButtons"));
+    EXPECT_EQ(SharedButtonsUnderParent(), 1);
+
+    // While it exists, a tap where the back arrow is reaches the back button instead.
+    std::string why;
+    const auto arrowPoint = engine::TapPointOf(scene(), *scene().FindByPath("Canvas/BackArrow"), why);
+    ASSERT_TRUE(arrowPoint) << why;
+    EXPECT_TRUE(engine::TapReaches(engine::HitTest(scene(), *arrowPoint), *button));
+
+    engine::LogCapture back;
+    Tap("SharedBackButton");
+    auto* probe = scene().FindByPath("Closet")->GetComponent<ZoomProbe>();
+    EXPECT_EQ(probe->backs, 1);
+    EXPECT_EQ(back.InfoTexts(), (std::vector<std::string>{"subcamera", "Set SubCameraPosMonoire", "Destroy"}));
+    ExpectSubCameraAtViewpoint(static_cast<int>(Pos::Monoire));
+    EXPECT_EQ(Zoom().subCameraBackButtonObj.Get(), nullptr);
+    EXPECT_EQ(scene().Find("SharedBackButton"), nullptr);
+    EXPECT_EQ(SharedButtonsUnderParent(), 0);
+    // Still in the close-up, with the back arrow to leave it.
+    EXPECT_TRUE(Shown("SubRig/SubCamera"));
+    EXPECT_TRUE(Shown("Canvas/BackArrow"));
+    Tap("BackArrow");
+    EXPECT_TRUE(Shown("Main Camera"));
+    EXPECT_FALSE(Shown("SubRig/SubCamera"));
+    EXPECT_EQ(probe->backs, 1);  // the back arrow runs no back handler
+}
+
+TEST_F(SubCameraZoomSetterTest, EveryNestedCloseUpGetsAFreshButtonWithOnlyItsCreatorsListener) {
+    Tap("Closet");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        Tap("ClosetKey");
+        EXPECT_EQ(SharedButtonsUnderParent(), 1);
+        Tap("SharedBackButton");
+        EXPECT_EQ(scene().FindByPath("Closet")->GetComponent<ZoomProbe>()->backs, round);
+        Frames(1);
+        EXPECT_EQ(SharedButtonsUnderParent(), 0);
+    }
+}
+
+TEST_F(SubCameraZoomSetterTest, AHoleInTheViewpointTableIsReportedAndTheCameraStaysPut) {
+    Zoom().SetSubCameraPosition(Pos::Desk);
+    Zoom().cameraPositions.resize(10);
+    engine::LogCapture moved;
+    Zoom().SetSubCameraPosition(Pos::Fusuma_Exit);
+    ExpectSubCameraAtViewpoint(static_cast<int>(Pos::Desk));
+    EXPECT_TRUE(Shown("SubRig/SubCamera"));
+    ASSERT_EQ(moved.ErrorTexts().size(), 1u);
+    EXPECT_NE(moved.ErrorTexts()[0].find("Fusuma_Exit"), std::string::npos);
+    EXPECT_TRUE(moved.Contains("Set SubCameraPosFusuma_Exit"));
+}
+
+TEST_F(SubCameraZoomSetterTest, WithoutATemplateNoButtonIsCreatedAndTheErrorSaysWhy) {
+    Zoom().subCameraBackButton = engine::ObjectTemplate();
+    engine::LogCapture created;
+    Zoom().CreateBackButton();
+    EXPECT_EQ(Zoom().subCameraBackButtonObj.Get(), nullptr);
+    EXPECT_EQ(created.ErrorTexts().size(), 1u);
+    Zoom().ZoomBackButtonClick(Pos::Desk);  // nothing to destroy: still moves and logs
+    EXPECT_TRUE(created.Contains("Destroy"));
+}
+
+}  // namespace
+}  // namespace game::testing

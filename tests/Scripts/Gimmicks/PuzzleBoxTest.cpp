@@ -1,0 +1,302 @@
+// The puzzle box: four hanami pieces laid on its plate in close-up open its drawer with the
+// exit key; the pieces and the opening are saved and come back on a reload.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Gimmicks/PuzzleBox.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveData.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/Slot/Slot.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "tests/Scripts/Cameras/ViewsFixture.h"
+
+namespace game::testing {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using Pos = SubCameraZoomSetter::subCameraPositions;
+
+// The side chest and its magazine, reduced to the switches the box's signals reach.
+class ChestSwitches : public engine::Component {
+public:
+    bool isClickable_SideChest = true;
+    bool isClickable_Magagine = true;
+    void EnableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", true); }
+    void DisableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", false); }
+    void EnableClickMagagine() { SetClickable(isClickable_Magagine, "Magagine", true); }
+    void DisableClickManagine() { SetClickable(isClickable_Magagine, "Magagine", false); }
+};
+
+std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+
+std::string PuzzleBoxObjects() {
+    std::string effects;
+    for (const std::string& name : AudioManager::SENames()) effects += (effects.empty() ? "\"" : ", \"") + name + "\"";
+    std::string slots;
+    for (int i = 0; i < 10; ++i)
+        slots += fmt::format(R"({}{{ "name": "Slot{}", "components": [
+            {{ "type": "RectTransform", "rect": [{}, 860, 90, 90] }}, {{ "type": "Image" }},
+            {{ "type": "Button", "onClick": [ {{ "target": "Items#ItemBox", "method": "OnSlotClick", "arg": {} }} ] }},
+            {{ "type": "Slot", "image": "BarCanvas/PanelItemBoxParent/Slot{}#Image" }} ] }})",
+                             i ? ",\n" : "", i, -450 + 100 * i, i, i);
+    return fmt::format(R"JSON(,
+    {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
+    {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
+        {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
+    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }} ] }},
+    {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
+        {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }},
+    {{ "name": "SideChest", "components": [ {{ "type": "ChestSwitches" }} ] }},
+    {{ "name": "PuzzleBox", "position": {box},
+       "components": [
+         {{ "type": "BoxCollider", "size": [1, 1, 1], "onTap": {{ "target": "PuzzleBox#PuzzleBox", "method": "OnClickBox" }} }},
+         {{ "type": "PuzzleBox", "boxCollider": "PuzzleBox#BoxCollider", "plateCollider": "Plate#BoxCollider",
+            "boxDrawer": "PuzzleBox/Drawer", "ExitKey": "PuzzleBox/Drawer/ExitKey", "cube": "PuzzleBox/Cube",
+            "EnableClickSideChest": [ {{ "target": "SideChest#ChestSwitches", "method": "EnableClickSideChest" }} ],
+            "DisableClickSideChest": [ {{ "target": "SideChest#ChestSwitches", "method": "DisableClickSideChest" }} ],
+            "EnableClickMagagine": [ {{ "target": "SideChest#ChestSwitches", "method": "EnableClickMagagine" }} ],
+            "DisableClickMagagine": [ {{ "target": "SideChest#ChestSwitches", "method": "DisableClickManagine" }} ],
+            "hanamiPuzzlePieces": [ "Plate/Piece0", "Plate/Piece1", "Plate/Piece2", "Plate/Piece3" ] }} ],
+       "children": [
+         {{ "name": "Drawer", "position": [0, -0.1, 0], "children": [ {{ "name": "ExitKey" }} ] }},
+         {{ "name": "Cube" }} ] }},
+    {{ "name": "Plate", "position": {plate},
+       "components": [ {{ "type": "BoxCollider", "size": [1, 1, 1], "onTap": {{ "target": "PuzzleBox#PuzzleBox", "method": "OnClickPlate" }} }} ],
+       "children": [ {{ "name": "Piece0" }}, {{ "name": "Piece1" }}, {{ "name": "Piece2" }}, {{ "name": "Piece3" }} ] }})JSON",
+                       fmt::arg("effects", effects), fmt::arg("slots", slots),
+                       fmt::arg("box", Vec(InFrontOfViewpoint(static_cast<int>(Pos::SideChest), 6.0f))),
+                       fmt::arg("plate", Vec(InFrontOfViewpoint(static_cast<int>(Pos::SideChest_PuzzleBox), 6.0f))));
+}
+
+class PuzzleBoxTest : public GameTest {
+protected:
+    void SetUp() override {
+        RegisterZoomProbe();
+        engine::Registry::Global()
+            .Register<ChestSwitches>("ChestSwitches")
+            .Handler("EnableClickSideChest", &ChestSwitches::EnableClickSideChest)
+            .Handler("DisableClickSideChest", &ChestSwitches::DisableClickSideChest)
+            .Handler("EnableClickMagagine", &ChestSwitches::EnableClickMagagine)
+            .Handler("DisableClickManagine", &ChestSwitches::DisableClickManagine);
+    }
+
+    // A game scene started from a save file with these flags (none: no file).
+    void StartGame(std::initializer_list<Flag> flags = {}, std::initializer_list<Item::Type> taken = {}) {
+        if (flags.size() || taken.size()) {
+            SaveData data;
+            for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
+            for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
+            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        }
+        LoadSceneText("GameScene", ViewsSceneText(PuzzleBoxObjects()));
+        box_ = scene().FindByPath("PuzzleBox")->GetComponent<PuzzleBox>();
+        chest_ = scene().FindByPath("SideChest")->GetComponent<ChestSwitches>();
+        audio_.ClearPlayed();
+    }
+    // Into the side chest close-up, then the box's.
+    void ZoomIntoBox() {
+        SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::SideChest);
+        Tap("PuzzleBox");
+    }
+    // Puts a piece into the bar (as a pickup would) and selects it.
+    void HoldAndSelect(Item::Type type) {
+        auto item = std::make_shared<Item>();
+        item->type = type;
+        ASSERT_TRUE(ItemBox::instance->SetItem(item));
+        for (int i = 0; i < 10; ++i) {
+            const auto& slot = ItemBox::instance->slots[static_cast<std::size_t>(i)];
+            if (slot && slot->GetItem() && slot->GetItem()->type == type) {
+                Tap("Slot" + std::to_string(i));
+                return;
+            }
+        }
+        FAIL() << "the piece is in no slot";
+    }
+    std::vector<bool> PiecesShown() {
+        std::vector<bool> shown;
+        for (int i = 0; i < 4; ++i)
+            shown.push_back(scene().FindByPath("Plate/Piece" + std::to_string(i))->activeSelf());
+        return shown;
+    }
+    bool Saved(Flag flag) { return SaveManager::instance->GetGimmickFlag(flag); }
+    std::vector<std::string> effectsPlayed() {
+        std::vector<std::string> names;
+        for (const auto& p : audio_.Played()) names.push_back(p.clip);
+        return names;
+    }
+    bool DrawerOut() {
+        const glm::vec3 p = scene().FindByPath("PuzzleBox/Drawer")->transform().localPosition();
+        return glm::distance(p, glm::vec3(-1.1f, -0.1f, 0.0f)) < 1e-5f;
+    }
+    bool KeyShown() { return scene().FindByPath("PuzzleBox/Drawer/ExitKey")->activeSelf(); }
+
+    PuzzleBox* box_ = nullptr;
+    ChestSwitches* chest_ = nullptr;
+};
+
+TEST_F(PuzzleBoxTest, ANewGameStartsWithAnEmptyPlateAndTheDrawerShut) {
+    StartGame();
+    EXPECT_EQ(PiecesShown(), std::vector<bool>(4, false));
+    EXPECT_EQ(box_->checkPieces, std::vector<bool>(4, false));
+    EXPECT_FALSE(box_->plateCollider->enabled);
+    EXPECT_TRUE(box_->boxCollider->enabled);
+    EXPECT_FALSE(scene().FindByPath("PuzzleBox/Cube")->activeSelf());
+    EXPECT_FALSE(KeyShown());
+    EXPECT_FALSE(DrawerOut());
+    EXPECT_EQ(box_->gimmickFlags,
+              (std::vector<Flag>{Flag::PutPuzzle00, Flag::PutPuzzle01, Flag::PutPuzzle03, Flag::PutPuzzle04}));
+}
+
+TEST_F(PuzzleBoxTest, TheCloseUpSwitchesOffTheChestAndTheMagazineUntilTheBackButton) {
+    StartGame();
+    engine::LogCapture zoom;
+    ZoomIntoBox();
+    EXPECT_TRUE(zoom.Contains("Set SubCameraPosSideChest_PuzzleBox"));
+    EXPECT_FALSE(box_->boxCollider->enabled);
+    EXPECT_TRUE(box_->plateCollider->enabled);
+    EXPECT_FALSE(box_->isClickable_puzzleBox);
+    EXPECT_FALSE(chest_->isClickable_SideChest);
+    EXPECT_FALSE(chest_->isClickable_Magagine);
+    const auto lines = zoom.InfoTexts();
+    const auto chestOff = std::find(lines.begin(), lines.end(), "SideChest Clickable? False");
+    ASSERT_NE(chestOff, lines.end());
+    ASSERT_NE(chestOff + 1, lines.end());
+    EXPECT_EQ(*(chestOff + 1), "Magagine Clickable? False");
+    ASSERT_TRUE(SubCameraZoomSetter::instance->subCameraBackButtonObj);
+
+    // A tap on the box itself is ignored while it is in close-up.
+    engine::LogCapture again;
+    box_->OnClickBox();
+    EXPECT_TRUE(again.InfoTexts().empty());
+
+    engine::LogCapture back;
+    Tap("SharedBackButton");
+    EXPECT_TRUE(box_->boxCollider->enabled);
+    EXPECT_FALSE(box_->plateCollider->enabled);
+    EXPECT_TRUE(box_->isClickable_puzzleBox);
+    EXPECT_TRUE(chest_->isClickable_SideChest);
+    EXPECT_TRUE(chest_->isClickable_Magagine);
+    EXPECT_EQ(back.InfoTexts(), (std::vector<std::string>{"SideChest Clickable? True", "Magagine Clickable? True",
+                                                          "subcamera", "Set SubCameraPosSideChest", "Destroy"}));
+    EXPECT_FALSE(SubCameraZoomSetter::instance->subCameraBackButtonObj);
+    // And the box can be looked at again.
+    Tap("PuzzleBox");
+    EXPECT_FALSE(box_->isClickable_puzzleBox);
+}
+
+TEST_F(PuzzleBoxTest, TheSwitchesOfTheNeighboursGateTheBox) {
+    StartGame();
+    engine::LogCapture switched;
+    box_->DisableClickPuzzleBox();
+    SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::SideChest);
+    Tap("PuzzleBox");
+    EXPECT_TRUE(box_->boxCollider->enabled);  // nothing happened
+    EXPECT_FALSE(SubCameraZoomSetter::instance->subCameraBackButtonObj);
+    box_->EnableClickPuzzleBox();
+    EXPECT_EQ(switched.InfoTexts().front(), "PuzzleBox Clickable? False");
+    EXPECT_TRUE(switched.Contains("PuzzleBox Clickable? True"));
+    Tap("PuzzleBox");
+    EXPECT_FALSE(box_->boxCollider->enabled);
+}
+
+TEST_F(PuzzleBoxTest, NoPieceOrAWrongItemSelectedChangesNothing) {
+    StartGame();
+    ZoomIntoBox();
+    engine::LogCapture plate;
+    Tap("Plate");
+    EXPECT_TRUE(plate.Contains("必要なアイテムが選択されていません"));
+    HoldAndSelect(Item::Type::Pencil);
+    Tap("Plate");
+    const auto lines = plate.InfoTexts();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "必要なアイテムが選択されていません"), 2);
+    EXPECT_EQ(PiecesShown(), std::vector<bool>(4, false));
+    EXPECT_FALSE(DrawerOut());
+    EXPECT_TRUE(audio_.Played().empty());
+    EXPECT_NE(ItemBox::instance->GetSelectItem(), nullptr);  // the pencil stays selected
+    for (Flag f : {Flag::PutPuzzle00, Flag::PutPuzzle01, Flag::PutPuzzle03, Flag::PutPuzzle04, Flag::OpendPuzzleBox})
+        EXPECT_FALSE(Saved(f));
+}
+
+TEST_F(PuzzleBoxTest, FourPiecesInAnyOrderOpenTheBoxOnTheLast) {
+    StartGame();
+    ZoomIntoBox();
+    const Item::Type order[] = {Item::Type::HanamiParts03, Item::Type::HanamiParts00, Item::Type::HanamiParts02,
+                                Item::Type::HanamiParts01};
+    const Flag flags[] = {Flag::PutPuzzle04, Flag::PutPuzzle00, Flag::PutPuzzle03, Flag::PutPuzzle01};
+    const int pieces[] = {3, 0, 2, 1};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        HoldAndSelect(order[step]);
+        Tap("Plate");
+        EXPECT_TRUE(PiecesShown()[static_cast<std::size_t>(pieces[step])]);
+        EXPECT_TRUE(Saved(flags[step]));
+        EXPECT_TRUE(SaveManager::instance->GetUsedItemFlag(order[step]));
+        EXPECT_EQ(ItemBox::instance->GetSelectItem(), nullptr);  // the piece left the bar
+        EXPECT_EQ(Saved(Flag::OpendPuzzleBox), step == 3);
+        EXPECT_EQ(DrawerOut(), step == 3);
+    }
+    EXPECT_TRUE(KeyShown());
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"KeyOpen"});
+    EXPECT_TRUE(log_.Contains("goal"));
+    EXPECT_TRUE(log_.Contains("puzzleBox open"));
+    // The file says the same.
+    const auto file = ReadDataFile("SaveData.json");
+    ASSERT_TRUE(file);
+    const SaveDataReadResult read = SaveDataFromJson(*file);
+    ASSERT_TRUE(read.parsed);
+    EXPECT_EQ(read.data, SaveManager::instance->saveData);
+    for (Flag f : {Flag::PutPuzzle00, Flag::PutPuzzle01, Flag::PutPuzzle03, Flag::PutPuzzle04, Flag::OpendPuzzleBox})
+        EXPECT_TRUE(read.data.gimmick[static_cast<std::size_t>(f)]);
+}
+
+TEST_F(PuzzleBoxTest, AReloadShowsTheLaidPiecesAndTheRestOpenTheBox) {
+    StartGame({Flag::PutPuzzle00, Flag::PutPuzzle03});
+    EXPECT_EQ(PiecesShown(), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(box_->checkPieces, (std::vector<bool>{true, false, true, false}));
+    ZoomIntoBox();
+    HoldAndSelect(Item::Type::HanamiParts01);
+    Tap("Plate");
+    EXPECT_FALSE(DrawerOut());
+    HoldAndSelect(Item::Type::HanamiParts03);
+    Tap("Plate");
+    EXPECT_TRUE(DrawerOut());
+    EXPECT_TRUE(Saved(Flag::OpendPuzzleBox));
+    EXPECT_EQ(PiecesShown(), std::vector<bool>(4, true));
+}
+
+TEST_F(PuzzleBoxTest, AnOpenedBoxComesBackShutAndOpensAgainOnAnEmptyTap) {
+    StartGame({Flag::PutPuzzle00, Flag::PutPuzzle01, Flag::PutPuzzle03, Flag::PutPuzzle04, Flag::OpendPuzzleBox});
+    EXPECT_EQ(PiecesShown(), std::vector<bool>(4, true));
+    EXPECT_FALSE(DrawerOut());
+    EXPECT_FALSE(KeyShown());
+    ZoomIntoBox();
+    engine::LogCapture plate;
+    Tap("Plate");
+    EXPECT_TRUE(plate.Contains("puzzleBox open"));
+    EXPECT_FALSE(plate.Contains("必要なアイテムが選択されていません"));
+    EXPECT_TRUE(DrawerOut());
+    EXPECT_TRUE(KeyShown());
+    Tap("Plate");  // every such tap opens it once more
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"KeyOpen", "KeyOpen"}));
+}
+
+TEST_F(PuzzleBoxTest, AfterTheKeyIsTakenOpeningNoLongerShowsIt) {
+    StartGame({Flag::PutPuzzle00, Flag::PutPuzzle01, Flag::PutPuzzle03, Flag::PutPuzzle04, Flag::OpendPuzzleBox},
+              {Item::Type::Key00});
+    ZoomIntoBox();
+    Tap("Plate");
+    EXPECT_TRUE(DrawerOut());
+    EXPECT_FALSE(KeyShown());
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"KeyOpen"});
+}
+
+}  // namespace
+}  // namespace game::testing
