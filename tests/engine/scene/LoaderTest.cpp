@@ -21,6 +21,7 @@ public:
     Direction direction = Direction::North;
     float speed = 0;
     std::string label;
+    std::string type;
     ObjectRef door;
     Ref<Latch> lock;
     ObjectTemplate backButton;
@@ -41,6 +42,7 @@ protected:
             .Field("direction", &Latch::direction)
             .Field("speed", &Latch::speed)
             .Field("label", &Latch::label)
+            .Field("type", &Latch::type)
             .Field("door", &Latch::door)
             .Field("lock", &Latch::lock)
             .Field("backButton", &Latch::backButton)
@@ -134,6 +136,11 @@ TEST_F(LoaderTest, BadFieldsAreSkippedAndTheRestIsBuilt) {
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(scene->FindByPath("A")->GetComponent<Latch>()->label, "kept");
     EXPECT_NE(scene->FindByPath("B"), nullptr);
+}
+
+TEST_F(LoaderTest, AComponentWithAFieldNamedTypeNamesItsOwnTypeAsComponent) {
+    EXPECT_TRUE(Build(R"({"objects": [{"name": "A", "components": [{"component": "Latch", "type": "Pencil"}]}]})").empty());
+    EXPECT_EQ(scene->FindByPath("A")->GetComponent<Latch>()->type, "Pencil");
 }
 
 TEST_F(LoaderTest, IncludeCycleIsReportedNotFollowed) {
