@@ -1,39 +1,15 @@
 #include "engine/platform/EngineComponents.h"
 
+#include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
-
-// Clips are named in scene data. A name the library does not know yet gets a silent clip
-// of that name, so scenes load before (or without) the synthesised sounds.
-template <>
-struct FieldReader<AudioClipRef> {
-    static bool Read(const DataValue& v, LoadContext& ctx, AudioClipRef& out) {
-        if (v.IsNull()) {
-            out.reset();
-            return true;
-        }
-        if (!v.IsString()) {
-            ctx.Error("expected a clip name, found " + v.Describe());
-            return false;
-        }
-        ClipLibrary& library = ClipLibrary::Current();
-        out = library.Find(v.AsString());
-        if (!out) {
-            auto silent = std::make_shared<AudioClip>();
-            silent->name = v.AsString();
-            library.Add(silent);
-            out = silent;
-        }
-        return true;
-    }
-};
 
 void RegisterEngineComponents(Registry& registry) {
     RegisterEnum<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
@@ -97,6 +73,8 @@ void RegisterEngineComponents(Registry& registry) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Handler("Play", &AudioSource::Play)
         .Handler("Stop", &AudioSource::Stop);
+
+    RegisterRenderComponents(registry);
 }
 
 }  // namespace engine

@@ -1,0 +1,74 @@
+#include "Scripts/ZoomObjects/MagagineInSideChest.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+}  // namespace
+
+void MagagineInSideChest::Start() {
+    SetShown(magagineOpen, false);
+    isZoomedIn = false;
+    isClickable_Magagine = true;
+}
+
+void MagagineInSideChest::OnMagagineClick() {
+    engine::Log::Info(TrueFalse(isZoomedIn));
+    if (!isClickable_Magagine) {
+        engine::Log::InfoF("Magagine Clickable? {}", TrueFalse(false));
+        return;
+    }
+    if (isZoomedIn) {
+        Play(SE::BookOpen);
+        SetClickable(isClickable_Magagine, "Magagine", false);
+        SetShown(magagineOpen, true);
+        SetShown(magagineClose, false);
+        isZoomedIn = false;
+        return;
+    }
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("MagagineInSideChest: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    zoom->SetSubCameraPosition(View::SideChest_Magagine);
+    isZoomedIn = true;
+    DisableSideChestClick.Raise();
+    DisablePuzzleBoxClick.Raise();
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { OnZoomBackButton(); });
+}
+
+void MagagineInSideChest::OnZoomBackButton() {
+    if (magagineOpen && magagineOpen->activeSelf()) Play(SE::BookClose);
+    SetShown(magagineOpen, false);
+    SetShown(magagineClose, true);
+    isZoomedIn = false;
+    SetClickable(isClickable_Magagine, "Magagine", true);
+    EnableSideChestClick.Raise();
+    EnablePuzzleBoxClick.Raise();
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::SideChest);
+}
+
+void MagagineInSideChest::EnableClickMagagine() { SetClickable(isClickable_Magagine, "Magagine", true); }
+
+void MagagineInSideChest::DisableClickManagine() { SetClickable(isClickable_Magagine, "Magagine", false); }
+
+}  // namespace game

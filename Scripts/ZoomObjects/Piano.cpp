@@ -1,0 +1,180 @@
+#include "Scripts/ZoomObjects/Piano.h"
+
+#include <array>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+// The note of each key number, C up to high C.
+constexpr std::array<SE, 8> kKeySounds = {SE::piano_C, SE::piano_D, SE::piano_E, SE::piano_F,
+                                          SE::piano_G, SE::piano_A, SE::piano_B, SE::piano_highC};
+
+constexpr float kKeyDownY = 0.84f;
+constexpr float kKeyUpY = 0.87f;
+constexpr double kKeyPressSeconds = 0.1;
+constexpr glm::vec3 kTurnedOverRotation{0.0f, 0.0f, 180.0f};
+constexpr float kTurnedOverY = -2.0f;
+constexpr glm::vec3 kUprightRotation{0.0f, 0.0f, 0.0f};
+constexpr float kUprightY = -5.2f;
+constexpr float kCoverOpenX = -0.5f;
+constexpr float kCoverClosedX = 0.0f;
+constexpr double kCoverOpenDelay = 0.3;
+constexpr double kTurnBackDelay = 0.5;
+
+void SetLocalY(engine::GameObject* object, float y) {
+    if (!object) return;
+    glm::vec3 p = object->transform().localPosition();
+    p.y = y;
+    object->transform().SetLocalPosition(p);
+}
+
+void SetLocalX(engine::GameObject* object, float x) {
+    if (!object) return;
+    glm::vec3 p = object->transform().localPosition();
+    p.x = x;
+    object->transform().SetLocalPosition(p);
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+bool Flagged(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
+
+bool PieceTaken() {
+    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::HanamiParts00);
+}
+
+}  // namespace
+
+void Piano::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Piano: no SaveManager in the scene; the cover starts locked");
+    isOpenedPianoBottomCover = Flagged(Flag::OpenedPianoCoverBottom);
+    if (!isOpenedPianoBottomCover) {
+        if (sequencePuzzle) {
+            sequencePuzzle->userInputs.clear();
+            sequencePuzzle->collectAnswer = answer;
+            sequencePuzzle->numberOfUserInputs = kMelodyLength;
+        } else {
+            engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
+        }
+    }
+    hasHanamiParts = PieceTaken();
+    if (!hasHanamiParts && hanamiParts00) hanamiParts00->SetActive(false);
+}
+
+void Piano::OnClick() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
+}
+
+void Piano::OnKenbanClick() {
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (isClickable_Piano && zoom) {
+        engine::Log::Info("Piano Click");
+        isOpenedPianoBottomCover = Flagged(Flag::OpenedPianoCoverBottom);
+        if (isOpenedPianoBottomCover) {
+            // In place at the piano viewpoint; the keyboard's tap target stays on, and the
+            // clickable flag turns its taps away until the back button.
+            PianoRotate();
+            Invoke([this] { PianoBottomCoverOpen(); }, kCoverOpenDelay);
+        } else {
+            zoom->SetSubCameraPosition(View::Piano_Kenban);
+            if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now
+        }
+        isClickable_Piano = false;
+        zoom->CreateBackButton();
+        if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+            AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+    } else if (!zoom) {
+        engine::Log::Error("Piano: no SubCameraZoomSetter in the scene");
+    }
+    engine::Log::InfoF("Piano Clickable? {}", TrueFalse(isClickable_Piano));
+}
+
+void Piano::OnKeyClick(int pos) {
+    StartCoroutine(KeyPushBack(pos));
+    if (pos >= 0 && pos < static_cast<int>(kKeySounds.size())) Play(kKeySounds[static_cast<std::size_t>(pos)]);
+    if (!sequencePuzzle) {
+        engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
+        return;
+    }
+    sequencePuzzle->OnClick(pos);
+    if (!sequencePuzzle->CheckClear()) return;
+
+    engine::Log::Info("pass");
+    Play(SE::BoxOpen);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedPianoCoverBottom);
+    if (ItemBox::instance) ItemBox::instance->UseMusicScoreItem();
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
+    isOpenedPianoBottomCover = true;
+    PianoRotate();
+    Invoke([this] { PianoBottomCoverOpen(); }, kCoverOpenDelay);
+}
+
+void Piano::ZoomBackButtonClick() {
+    if (isOpenedPianoBottomCover) {
+        PianoBottomCoverClose();
+        // Neither this nor the pending cover opening is cancelled by later taps: a back within
+        // 0.3 s of turning over leaves the cover to open after the piano has turned back.
+        Invoke([this] { PianoRotateBack(); }, kTurnBackDelay);
+    } else {
+        // A partly played melody is forgotten when the player leaves the keyboard.
+        if (sequencePuzzle) sequencePuzzle->ResetInput();
+        engine::Log::Info("Piano ResetInput");
+    }
+    if (kenbanCollider) kenbanCollider->enabled = true;
+    SetClickable(isClickable_Piano, "Piano", true);
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Piano);
+}
+
+engine::Routine Piano::KeyPushBack(int pos) {
+    Push(pos);
+    co_await engine::WaitForSeconds(kKeyPressSeconds);
+    Back(pos);
+}
+
+void Piano::Push(int pos) { SetLocalY(Key(pos), kKeyDownY); }
+
+void Piano::Back(int pos) { SetLocalY(Key(pos), kKeyUpY); }
+
+void Piano::PianoRotate() {
+    if (!piano) return;
+    piano->transform().SetLocalEulerAngles(kTurnedOverRotation);
+    SetLocalY(piano.Get(), kTurnedOverY);
+}
+
+void Piano::PianoRotateBack() {
+    if (!piano) return;
+    piano->transform().SetLocalEulerAngles(kUprightRotation);
+    SetLocalY(piano.Get(), kUprightY);
+}
+
+void Piano::PianoBottomCoverOpen() {
+    hasHanamiParts = PieceTaken();
+    if (hanamiParts00) hanamiParts00->SetActive(!hasHanamiParts);
+    SetLocalX(pianoBottomCover.Get(), kCoverOpenX);
+}
+
+void Piano::PianoBottomCoverClose() {
+    if (hanamiParts00) hanamiParts00->SetActive(false);
+    SetLocalX(pianoBottomCover.Get(), kCoverClosedX);
+}
+
+engine::GameObject* Piano::Key(int pos) const {
+    if (pos < 0 || pos >= static_cast<int>(keys.size())) return nullptr;
+    return keys[static_cast<std::size_t>(pos)].Get();
+}
+
+}  // namespace game

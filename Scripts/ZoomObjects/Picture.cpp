@@ -1,0 +1,82 @@
+#include "Scripts/ZoomObjects/Picture.h"
+
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+
+constexpr glm::vec3 kClosedPosition{7.5f, 8.0f, -10.0f};
+constexpr glm::vec3 kClosedRotation{0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kOpenPosition{4.0f, 8.0f, -10.0f};
+constexpr glm::vec3 kOpenRotation{0.0f, 270.0f, 0.0f};
+
+bool Unscrewed() {
+    return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::UnscrewedFromPicture);
+}
+
+}  // namespace
+
+void Picture::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Picture: no SaveManager in the scene; the screws stay in");
+    isUnscrewed = Unscrewed();
+    if (isUnscrewed && screws) screws->SetActive(false);
+}
+
+void Picture::PictureClick() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Picture);
+}
+
+void Picture::flameClick() {
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("Picture: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    isUnscrewed = Unscrewed();
+    if (isUnscrewed)
+        Open();  // in place: the camera stays at the picture
+    else
+        zoom->SetSubCameraPosition(View::PictureZoom);
+    if (flameCollider) flameCollider->enabled = false;
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { FlameZoomBackButtonClick(); });
+}
+
+void Picture::ScrewClick() {
+    ItemBox* items = ItemBox::instance;
+    if (!items || !items->CheckSelectItem(Item::Type::ScrewDriver)) return;
+    items->UseSelectItem(Item::Type::ScrewDriver);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::UnscrewedFromPicture);
+    isUnscrewed = true;
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Picture);
+    if (screws) screws->SetActive(false);
+    Open();
+}
+
+void Picture::FlameZoomBackButtonClick() {
+    if (flameCollider) flameCollider->enabled = true;
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Picture);
+    Close();
+}
+
+void Picture::Open() {
+    if (!picture) return;
+    picture->transform().SetLocalPosition(kOpenPosition);
+    picture->transform().SetLocalEulerAngles(kOpenRotation);
+}
+
+void Picture::Close() {
+    if (!picture) return;
+    picture->transform().SetLocalPosition(kClosedPosition);
+    picture->transform().SetLocalEulerAngles(kClosedRotation);
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "Scripts/ZoomObjects/SideChest.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/Item.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+constexpr glm::vec3 kDrawerClosed{0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kDrawerOut{0.0f, 0.0f, 0.2f};
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("SideChest: no SubCameraZoomSetter in the scene");
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+bool KeyTaken() {
+    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::KeyJubako);
+}
+
+}  // namespace
+
+void SideChest::Start() {
+    isOpenedDrawer = false;
+    SaveManager* save = SaveManager::instance;
+    if (!save) engine::Log::Error("SideChest: no SaveManager in the scene; the drawer starts locked");
+    isOpenedSideChestDrawerKey = save && save->GetGimmickFlag(Flag::OpenedSideChestDrawer);
+    if (!isOpenedSideChestDrawerKey) {
+        if (passNumberPanel)
+            passNumberPanel->collectAnswer = answer;
+        else
+            engine::Log::Error("SideChest: no code panel (field passNumberPanel)");
+    }
+    if (!KeyTaken()) SetShown(keyJubako, false);
+    SetShown(cube_01, false);
+    SetShown(cube_02, false);
+}
+
+void SideChest::OnClick() { MoveCamera(View::SideChest); }
+
+void SideChest::OnDrawerClick() {
+    if (!isClickable_SideChest) {
+        engine::Log::InfoF("SideChest Clickable? {}", TrueFalse(false));
+        return;
+    }
+    if (isOpenedSideChestDrawerKey) {
+        subCameraBackButtonObj_drawer = CreateOwnBackButton(
+            scene(), subCameraBackButton_drawer, buttonParent,
+            [this] { ZoomBackButtonClick(subCameraBackButtonObj_drawer); });
+        StartCoroutine(DrawerOpen(0.0));
+        SetEnabled(drawerCollider, false);
+    } else {
+        MoveCamera(View::SideChest_DrawerKey);
+        SetEnabled(drawerCollider, false);
+        subCameraBackButtonObj_Key =
+            CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent,
+                                [this] { ZoomBackButtonClick(subCameraBackButtonObj_Key); });
+    }
+    SetEnabled(magagineCollider, false);
+    isClickable_SideChest = false;
+    DisableClickMagagine.Raise();
+    DisableClickPuzzleBox.Raise();
+}
+
+void SideChest::OnKeyButton() {
+    Play(SE::Button04);
+    // The enter button is only in view before the code is solved; should a tap reach it
+    // afterwards, the drawer must not open a second time with no one to close it.
+    if (isOpenedSideChestDrawerKey) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    MoveCamera(View::SideChest);
+    StartCoroutine(DrawerOpen(0.6));
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);
+    isOpenedSideChestDrawerKey = true;
+}
+
+void SideChest::ZoomBackButtonClick(engine::ObjectRef& backbuttonobj) {
+    MoveCamera(View::SideChest);
+    if (isOpenedDrawer) DrawerClose();
+    SetEnabled(drawerCollider, true);
+    SetEnabled(magagineCollider, true);
+    isClickable_SideChest = true;
+    EnableClickMagagine.Raise();
+    EnableClickPuzzleBox.Raise();
+    DestroyBackButton(backbuttonobj);
+}
+
+engine::Routine SideChest::DrawerOpen(double waitTime) {
+    // Not cancelled by the back button: backing out of the lock view within the wait leaves
+    // the drawer to slide out afterwards, and the next drawer tap and back close it again.
+    co_await engine::WaitForSeconds(waitTime);
+    if (!KeyTaken()) SetShown(keyJubako, true);
+    Play(SE::DrawerOpen);
+    if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
+    isOpenedDrawer = true;
+    engine::Log::Info("Open");
+}
+
+void SideChest::DrawerClose() {
+    if (!KeyTaken()) SetShown(keyJubako, false);
+    Play(SE::DrawerClose);
+    if (drawer) drawer->transform().SetLocalPosition(kDrawerClosed);
+    isOpenedDrawer = false;
+    engine::Log::Info("Close");
+}
+
+void SideChest::EnableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", true); }
+
+void SideChest::DisableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", false); }
+
+}  // namespace game
