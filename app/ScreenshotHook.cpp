@@ -1,8 +1,67 @@
+#include <memory>
+#include <string>
+
 #include "app/AppHooks.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/scene/Runtime.h"
 
 namespace app {
+namespace {
 
-// No renderer yet: the driver reports that screenshots need one.
-decltype(driver::DriverHooks::screenshot) ScreenshotHook() { return {}; }
+// The off-screen context and renderer, made at the first screenshot and kept for the
+// next ones (a script may take many).
+struct OffscreenRenderer {
+    std::unique_ptr<engine::OffscreenContext> context;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::string failure;
+    bool tried = false;
+
+    ~OffscreenRenderer() {
+        // The renderer's GL objects go while their context is current.
+        if (context) context->Bind();
+        renderer.reset();
+    }
+
+    bool Ready(glm::ivec2 size, std::string& error) {
+        if (!tried) {
+            tried = true;
+            context = engine::OffscreenContext::Create(size, failure);
+            if (context) {
+                renderer = std::make_unique<engine::Renderer>();
+                if (!renderer->Initialise(failure)) {
+                    renderer.reset();
+                    context.reset();
+                }
+            }
+        }
+        if (!context) {
+            error = "cannot render off-screen: " + failure;
+            return false;
+        }
+        context->Resize(size);
+        context->Bind();
+        return true;
+    }
+};
+
+}  // namespace
+
+decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
+    auto offscreen = std::make_shared<OffscreenRenderer>();
+    return [offscreen](engine::Runtime& runtime, const std::string& file, std::string& error) {
+        // The frame as the runtime's screen shows it (1080 x 1920 unless the host says
+        // otherwise).
+        const glm::ivec2 size = glm::max(glm::ivec2(glm::round(runtime.screenSize())), glm::ivec2(1));
+        if (!offscreen->Ready(size, error)) return false;
+        offscreen->renderer->DrawFrame(runtime.activeScene(), size);
+        if (!engine::SavePng(file, size.x, size.y, offscreen->context->ReadPixels())) {
+            error = "cannot write " + file;
+            return false;
+        }
+        return true;
+    };
+}
 
 }  // namespace app

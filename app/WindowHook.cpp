@@ -1,8 +1,94 @@
 #include "app/AppHooks.h"
 
+#if defined(__EMSCRIPTEN__)
+
 namespace app {
 
-// No window yet: the driver asks for --headless.
+// In a browser the page's frame loop runs the game; there is no desktop window to open.
 decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 
 }  // namespace app
+
+#else
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/desktop/GameWindow.h"
+
+namespace app {
+namespace {
+
+// The command line this process was started with, quoted for a shell, so the advice
+// printed when there is no display can be pasted as it stands.
+std::string CommandLine() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string command;
+    std::size_t begin = 0;
+    while (begin < raw.size()) {
+        std::size_t end = raw.find('\0', begin);
+        if (end == std::string::npos) end = raw.size();
+        const std::string arg = raw.substr(begin, end - begin);
+        begin = end + 1;
+        if (!command.empty()) command += ' ';
+        const bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                  "0123456789-_./=:,+@%") == std::string::npos;
+        if (plain) {
+            command += arg;
+            continue;
+        }
+        command += '\'';
+        for (char c : arg) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += '\'';
+    }
+    return command.empty() ? "tatami" : command;
+}
+
+void ExplainNoDisplay(const engine::WindowOpenError& error) {
+    const std::string command = CommandLine();
+    std::cerr << "tatami: there is no display to open the game's window on (" << error.message << ").\n"
+              << "Run it on a virtual display:\n"
+              << "  xvfb-run -a -s \"-screen 0 1280x720x24\" " << command << "\n"
+              << "or without a window, driven by a script:\n"
+              << "  " << command << " --headless --script FILE\n";
+}
+
+// ads: the host's ad network, whose overlay is drawn over the game; null when the host
+// has none to share.
+int RunWindow(engine::Runtime& runtime, engine::LocalAdNetwork* ads) {
+    engine::GameWindowOptions options;
+    if (ads) options.adsOverlay = [ads] { return ads->GetOverlay(); };
+    engine::WindowOpenError error;
+    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
+    if (!window) {
+        if (error.kind == engine::WindowOpenError::Kind::NoDisplay)
+            ExplainNoDisplay(error);
+        else
+            std::cerr << "tatami: cannot open the game's window: " << error.message << "\n";
+        return 1;
+    }
+
+    engine::DesktopPlatform platform;
+    engine::Platform& previous = engine::Platform::Current();
+    engine::Platform::SetCurrent(&platform);
+    window->Run(runtime, platform);
+    engine::Platform::SetCurrent(&previous);
+    return 0;
+}
+
+}  // namespace
+
+decltype(driver::DriverHooks::runWindow) WindowHook() {
+    return [](engine::Runtime& runtime) { return RunWindow(runtime, nullptr); };
+}
+
+}  // namespace app
+
+#endif

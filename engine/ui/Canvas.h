@@ -4,7 +4,7 @@
 // anchored positions are written in scene data); screen and reference points elsewhere in
 // the engine have their origin top-left, y down.
 //
-// Draw order is hit-test order: canvases by sortOrder (ties in scene order), and inside a
+// Draw order is hit-test order: canvases by sortOrder (ties in creation order), and inside a
 // canvas parents before children, siblings in order. A tap goes to the last drawn shown
 // graphic under it that takes raycasts.
 

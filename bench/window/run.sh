@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The desktop window against the floor (a bare GLFW + GLES window clearing at 60 fps),
+# measured in the same run on one Xvfb server: start-up to the first frame presented,
+# peak resident memory, and CPU used during 5 s of a still view. Builds the release
+# preset first. RUNS=N (default 3) runs each program N times, alternating, and prints
+# the medians.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=build/release
+
+if [ "${1:-}" != "--measure" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target tatami window_floor window_bench
+  # A screen tall enough for the 540 x 960 window, so neither program is shrunk to fit.
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --measure
+fi
+
+runs=${RUNS:-3}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+game=("$build/app/tatami" --data-dir "$data" --log /dev/stdout)
+scene="the title scene"
+if [ ! -f content/scenes/TitleScene.json ]; then
+  game+=(--content tests/app/data --scene Fixture)
+  scene="the fixture scene (no title scene yet)"
+fi
+floor=("$build/bench/window/window_floor")
+
+measure() { "$build/bench/window/window_bench" --settle 1 --idle 5 -- "$@"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$data/floor.tsv"
+: >"$data/game.tsv"
+for ((i = 0; i < runs; i++)); do
+  measure "${floor[@]}" >>"$data/floor.tsv"
+  measure "${game[@]}" >>"$data/game.tsv"
+done
+
+row() {
+  local name=$1 file=$2
+  local startup rss cpu
+  startup=$(cut -f1 "$file" | median)
+  rss=$(cut -f2 "$file" | median)
+  cpu=$(cut -f3 "$file" | median)
+  printf '| %-26s | %14.0f | %13.1f | %15.3f |\n' "$name" "$startup" "$(echo "$rss / 1024" | bc -l)" \
+    "$(echo "$cpu / 1000" | bc -l)"
+}
+
+echo "Window benchmarks: $(nproc) cores, Mesa llvmpipe under Xvfb, medians of $runs runs; the game on $scene"
+echo
+echo "| program                    | first frame ms | peak RSS MiB | CPU s in 5 s still |"
+echo "|----------------------------|---------------:|-------------:|-------------------:|"
+row "floor (GLFW + GLES clear)" "$data/floor.tsv"
+row "tatami window" "$data/game.tsv"
+echo
+echo "Each run, floor / game (first frame ms, peak RSS KiB, CPU ms in 5 s):"
+paste "$data/floor.tsv" "$data/game.tsv" | sed 's/^/  /'

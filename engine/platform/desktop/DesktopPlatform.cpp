@@ -1,0 +1,87 @@
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsWebAddress(std::string_view url) {
+    std::size_t rest = 0;
+    if (StartsWithIgnoringCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithIgnoringCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
+    if (url.size() == rest) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+DesktopPlatform::DesktopPlatform(std::string program) : program_(std::move(program)) {}
+
+DesktopPlatform::~DesktopPlatform() { ReapChildren(); }
+
+void DesktopPlatform::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::ErrorF("OpenURL: \"{}\" is not an http or https address; nothing was opened", url);
+        return;
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own process group, so a Ctrl-C meant for the game does not reach the browser.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+
+    std::string program = program_;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int failure = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failure != 0) {
+        Log::ErrorF("OpenURL: cannot start {} to open {}: {}", program_, url, std::strerror(failure));
+        return;
+    }
+    children_.push_back(pid);
+    Log::InfoF("OpenURL: {} {}", program_, url);
+}
+
+std::size_t DesktopPlatform::ReapChildren() {
+    std::erase_if(children_, [this](pid_t pid) {
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, WNOHANG);
+        if (result == 0) return false;
+        if (result < 0) return errno != EINTR;  // ECHILD: someone else collected it
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            Log::ErrorF("OpenURL: {} ended with exit status {}", program_, WEXITSTATUS(status));
+        else if (WIFSIGNALED(status))
+            Log::ErrorF("OpenURL: {} was ended by signal {}", program_, WTERMSIG(status));
+        return true;
+    });
+    return children_.size();
+}
+
+}  // namespace engine

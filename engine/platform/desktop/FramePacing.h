@@ -1,0 +1,66 @@
+#pragma once
+// When the desktop window draws, and how long its loop sleeps.
+//
+// The redraw rule (the one place it is written down). An escape room is still most of
+// the time, so the window draws only when something may have changed on screen:
+//   - a tap arrived (it may have opened, moved or shown anything);
+//   - a timed routine or a tween is running (they animate);
+//   - the scene was replaced;
+//   - the window was resized or exposed (its contents are gone);
+//   - the ads overlay changed, or a full-screen ad counts down;
+// and for kGracePeriod seconds after the last of these, because effects land a frame or
+// two after their cause (start steps of objects a tap showed run in the next frame).
+// While drawing, the loop runs at most once per kFrameInterval (vsync usually paces it;
+// Xvfb and some drivers have none). Otherwise the loop draws nothing and sleeps in the
+// window system until an event or the timeout: one frame interval while delayed calls are
+// pending (they may change the view, and should fire on time), kIdleWait when nothing is
+// pending at all. Every iteration, drawn or not, advances the runtime by the real time
+// that passed (see FrameDelta), so delayed calls keep time while the window sleeps.
+
+#include <cstddef>
+#include <optional>
+
+namespace engine {
+
+// What happened in one iteration of the loop, as the rule needs it.
+struct LoopActivity {
+    bool tapped = false;
+    bool sceneReplaced = false;
+    bool resized = false;
+    bool exposed = false;
+    bool adsOverlayChanged = false;
+    bool adsCountingDown = false;
+    std::size_t activeRoutines = 0;
+    std::size_t activeTweens = 0;
+    std::size_t pendingCalls = 0;
+};
+
+struct RedrawDecision {
+    bool redraw = false;
+    // The longest the loop may sleep waiting for events, from the start of the iteration.
+    double waitSeconds = 0.0;
+};
+
+class RedrawPolicy {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+    static constexpr double kGracePeriod = 0.5;
+    static constexpr double kIdleWait = 0.25;
+
+    // now: real seconds, any origin, never decreasing.
+    RedrawDecision Decide(const LoopActivity& activity, double now);
+
+private:
+    std::optional<double> drawUntil_;
+};
+
+// A longest frame: after a stall (a debugger, a suspended laptop, a window being dragged)
+// the game resumes where it was instead of leaping ahead.
+inline constexpr double kMaxFrameDelta = 0.1;
+
+// The delta to advance the runtime by, from the real time measured since the last
+// iteration and the sleep the loop planned: a sleep the loop asked for counts in full
+// (delayed calls must fire on time), anything beyond it is cut at kMaxFrameDelta.
+double FrameDelta(double measured, double plannedWait);
+
+}  // namespace engine

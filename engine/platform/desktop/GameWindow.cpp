@@ -1,0 +1,222 @@
+#include "engine/platform/desktop/GameWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/desktop/FramePacing.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+namespace {
+
+// GLFW reports failures through a callback; the last one explains a null return.
+std::string& LastGlfwError() {
+    static std::string text;
+    return text;
+}
+
+void RecordGlfwError(int code, const char* description) {
+    LastGlfwError() = fmt::format("{} (GLFW error 0x{:x})", description ? description : "unknown", code);
+}
+
+GameWindow& From(GLFWwindow* window) { return *static_cast<GameWindow*>(glfwGetWindowUserPointer(window)); }
+
+// The wanted size at the primary monitor's content scale, shrunk to fit its work area
+// with room for the title bar; the result is in unscaled units, as glfwCreateWindow takes
+// them with GLFW_SCALE_TO_MONITOR.
+glm::ivec2 FitToMonitor(glm::ivec2 wanted) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (!monitor) return wanted;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
+    int x = 0, y = 0, width = 0, height = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
+    if (width <= 0 || height <= 0) return wanted;
+    const glm::vec2 scaled = glm::vec2(wanted) * glm::vec2(std::max(scaleX, 1.0f), std::max(scaleY, 1.0f));
+    const glm::vec2 room = glm::vec2(static_cast<float>(width), static_cast<float>(height)) * 0.9f;
+    const float shrink = std::min({1.0f, room.x / scaled.x, room.y / scaled.y});
+    return glm::max(glm::ivec2(glm::round(glm::vec2(wanted) * shrink)), glm::ivec2(1));
+}
+
+GLFWwindow* CreateGlfwWindow(const GameWindowOptions& options, glm::ivec2 size, int contextApi) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, contextApi);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Shown once the renderer is ready, so the first thing seen is a drawn frame.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    return glfwCreateWindow(size.x, size.y, options.title.c_str(), nullptr, nullptr);
+}
+
+bool SameOverlay(const AdsOverlay& a, const AdsOverlay& b) {
+    return a.banner == b.banner && a.fullScreenShown == b.fullScreenShown && a.fullScreen == b.fullScreen &&
+           a.secondsLeft == b.secondsLeft && a.rewardEarned == b.rewardEarned && a.closeButton == b.closeButton;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, WindowOpenError& error) {
+    glfwSetErrorCallback(RecordGlfwError);
+    if (!glfwInit()) {
+        error = {WindowOpenError::Kind::NoDisplay, LastGlfwError()};
+        return nullptr;
+    }
+    const glm::ivec2 size = FitToMonitor(options.size);
+    GLFWwindow* window = CreateGlfwWindow(options, size, GLFW_NATIVE_CONTEXT_API);
+    // Some X servers offer ES contexts only through EGL.
+    if (!window) window = CreateGlfwWindow(options, size, GLFW_EGL_CONTEXT_API);
+    if (!window) {
+        error = {WindowOpenError::Kind::NoContext, "no window with an OpenGL ES 3.0 context: " + LastGlfwError()};
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    std::unique_ptr<GameWindow> game(new GameWindow(window, options));
+    std::string rendererError;
+    if (!game->renderer_->Initialise(rendererError)) {
+        error = {WindowOpenError::Kind::NoRenderer, "the renderer could not start: " + rendererError};
+        return nullptr;
+    }
+    if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, options.adsPointsToReference);
+    glfwShowWindow(window);
+    return game;
+}
+
+GameWindow::GameWindow(GLFWwindow* window, const GameWindowOptions& options)
+    : window_(window), options_(options), renderer_(std::make_unique<Renderer>()) {
+    glfwSetWindowUserPointer(window_, this);
+    glfwGetFramebufferSize(window_, &framebufferSize_.x, &framebufferSize_.y);
+    InstallCallbacks();
+}
+
+GameWindow::~GameWindow() {
+    // GL objects go while their context is still current.
+    renderer_.reset();
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+void GameWindow::InstallCallbacks() {
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
+        GameWindow& self = From(w);
+        self.framebufferSize_ = {width, height};
+        self.resized_ = true;
+        self.wake_ = true;
+    });
+    glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) {
+        GameWindow& self = From(w);
+        self.exposed_ = true;
+        self.wake_ = true;
+    });
+    glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) { From(w).wake_ = true; });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+        if (!focused) From(w).tapDetector_.Cancel();
+    });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+        From(w).OnMouseButton(button, action);
+    });
+}
+
+void GameWindow::OnMouseButton(int button, int action) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    glm::dvec2 cursor;
+    glfwGetCursorPos(window_, &cursor.x, &cursor.y);
+    if (action == GLFW_PRESS) {
+        tapDetector_.Press(cursor);
+        return;
+    }
+    const std::optional<glm::dvec2> tap = tapDetector_.Release(cursor);
+    if (!tap) return;
+    glm::ivec2 windowSize;
+    glfwGetWindowSize(window_, &windowSize.x, &windowSize.y);
+    if (const std::optional<glm::vec2> pixel = CursorToFramebuffer(*tap, windowSize, framebufferSize_)) {
+        taps_.push_back(*pixel);
+        wake_ = true;
+    }
+}
+
+void GameWindow::WaitForEvents(double deadline) {
+    while (!wake_ && !glfwWindowShouldClose(window_)) {
+        const double remaining = deadline - glfwGetTime();
+        if (remaining <= 0.0) {
+            glfwPollEvents();
+            break;
+        }
+        glfwWaitEventsTimeout(remaining);
+    }
+    wake_ = false;
+}
+
+void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
+    RedrawPolicy policy;
+    const Scene* drawnScene = runtime.activeScene();
+    std::optional<AdsOverlay> seenOverlay;
+    // Nothing has been drawn into the new window yet, and the runtime must learn its size.
+    exposed_ = true;
+    resized_ = true;
+    const double opened = glfwGetTime();
+    double last = opened;
+    double plannedWait = 0.0;
+
+    while (!glfwWindowShouldClose(window_)) {
+        const double start = glfwGetTime();
+        const double dt = FrameDelta(start - last, plannedWait);
+        last = start;
+        platform.ReapChildren();
+
+        LoopActivity activity;
+        activity.resized = std::exchange(resized_, false);
+        activity.exposed = std::exchange(exposed_, false);
+        if (activity.resized) {
+            runtime.SetScreenSize(glm::vec2(framebufferSize_));
+            }
+        activity.tapped = !taps_.empty();
+        for (glm::vec2 tap : taps_) runtime.QueueTap(tap);
+        taps_.clear();
+
+        runtime.Frame(dt);
+        if (platform.QuitRequested()) {
+            glfwSetWindowShouldClose(window_, GLFW_TRUE);
+            break;
+        }
+
+        activity.sceneReplaced = runtime.activeScene() != drawnScene;
+        drawnScene = runtime.activeScene();
+        activity.activeRoutines = runtime.routines().ActiveCount();
+        activity.pendingCalls = runtime.routines().PendingCallCount();
+        activity.activeTweens = runtime.tweens().ActiveCount();
+        if (options_.adsOverlay) {
+            AdsOverlay overlay = options_.adsOverlay();
+            activity.adsOverlayChanged = !seenOverlay || !SameOverlay(*seenOverlay, overlay);
+            activity.adsCountingDown = overlay.fullScreenShown && !overlay.rewardEarned;
+            seenOverlay = std::move(overlay);
+        }
+
+        const RedrawDecision decision = policy.Decide(activity, start);
+        if (decision.redraw && framebufferSize_.x > 0 && framebufferSize_.y > 0) {
+            renderer_->DrawFrame(runtime.activeScene(), framebufferSize_);
+            glfwSwapBuffers(window_);
+            if (++framesDrawn_ == 1)
+                Log::InfoF("Window: first frame presented, {} x {} pixels, {:.3f} s after the window opened",
+                           framebufferSize_.x, framebufferSize_.y, glfwGetTime() - opened);
+        }
+        plannedWait = decision.waitSeconds;
+        WaitForEvents(start + decision.waitSeconds);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Vector drawings: images described in data as drawing operations and rasterised on the
+// CPU (antialiased, premultiplied RGBA8) the first time something asks for them. They are
+// the room's patterns, the UI's arrows and frames, the clue art and the item icons.
+//
+// A drawing file (JSON with comments) holds any number of named drawings:
+//
+//   { "drawings": {
+//       "arrow-back": {
+//         "size": [160, 160],          // drawing units (y down); the pixels default to these
+//         "pixels": [320, 320],        // optional: rasterise at another resolution
+//         "background": "#00000000",   // optional: fills the whole image first
+//         "slice": [40, 40, 40, 40],   // optional: nine-slice borders (left, top, right,
+//                                      // bottom, in units) for UI frames that stretch
+//         "ops": [
+//           { "circle": [80, 80, 70], "fill": "#ffffffd0", "stroke": "#5a4630", "width": 6 },
+//           { "polyline": [[95, 45], [60, 80], [95, 115]], "stroke": "#5a4630", "width": 14,
+//             "cap": "round", "join": "round" } ] } } }
+//
+// Shapes: "rect": [x, y, w, h] (with "radius"), "circle": [cx, cy, r], "ellipse":
+// [cx, cy, rx, ry], "polygon": [[x, y], ...], "line": [x0, y0, x1, y1], "polyline":
+// [[x, y], ...] (with "closed"), "arc": [cx, cy, r, fromDegrees, toDegrees] (clockwise;
+// filled: a pie slice), "wave": [x0, y0, x1, y1] with "amplitude", "wavelength", "phase"
+// (a sine line, for wood grain). Each takes "fill" and/or "stroke" (+ "width", "cap":
+// butt|round|square, "join": miter|round|bevel) and "opacity".
+// Text: "text": "...", with "rect": [x, y, w, h] (wrapped inside) or "at": [x, y], "size"
+// (em, default 32), "align" (a TextAnchor name, default MiddleCenter), "fill" (default
+// black), "wrap", "lineSpacing".
+// Groups: "group": [ ...ops ], with "translate": [x, y], "rotate": degrees (clockwise),
+// "scale": s or [sx, sy], "repeat": [nx, ny] and "step": [dx, dy] (copies, offset in the
+// group's own units), "opacity".
+// Colours: "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] from 0 to 1. A paint
+// may also be a gradient: { "linear": [x0, y0, x1, y1], "stops": [[0, "#fff"], [1, "#000"]] }
+// or { "radial": [cx, cy, r], "stops": [...] }.
+//
+// Bad data is reported in the error log with the file, the drawing's name and the
+// operation, and the drawing is left out (or the bad operation skipped); nothing crashes.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+class Font;
+
+struct DrawingInfo {
+    std::string name;
+    std::string source;  // the file it came from
+    glm::vec2 size{0.0f};
+    glm::ivec2 pixels{0};
+    glm::vec4 slice{0.0f};  // left, top, right, bottom; all 0: no nine-slice
+    bool HasSlice() const { return slice != glm::vec4(0.0f); }
+};
+
+class DrawingLibrary {
+public:
+    DrawingLibrary();
+    ~DrawingLibrary();
+    DrawingLibrary(const DrawingLibrary&) = delete;
+    DrawingLibrary& operator=(const DrawingLibrary&) = delete;
+
+    // Every *.json file in the folder and below, in name order. False when the folder is
+    // missing or any file had errors (all logged); the good drawings are kept either way.
+    bool LoadFolder(const std::string& folder);
+    bool LoadFile(const std::string& path);
+    // sourceName names the text in error lines. A drawing of a name already known
+    // replaces it.
+    bool LoadText(std::string_view text, const std::string& sourceName);
+
+    const DrawingInfo* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+    // The drawing rasterised (premultiplied), kept for later calls. nullptr for a name the
+    // library does not have; that is logged once per name.
+    const Bitmap* Get(const std::string& name);
+    // Rasterises afresh at the drawing's pixel size, without keeping it.
+    std::optional<Bitmap> Render(const std::string& name) const;
+
+    // The font texts in drawings use (default: Font::Default()).
+    void SetFont(std::shared_ptr<const Font> font);
+    // Changes whenever drawings are added or replaced, so caches of textures can tell.
+    int version() const { return version_; }
+
+private:
+    struct Drawing;
+    std::shared_ptr<const Font> FontToUse() const;
+
+    std::unordered_map<std::string, std::unique_ptr<Drawing>> drawings_;
+    std::unordered_map<std::string, Bitmap> rasterised_;
+    std::unordered_set<std::string> reportedMissing_;
+    std::shared_ptr<const Font> font_;
+    int version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// A TrueType/OpenType font (stb_truetype): glyph lookup, metrics and outlines. Sizes are
+// em sizes in pixels (stbtt_ScaleForMappingEmToPixels), so a size means the same in every
+// font. The game's font is IPA P Gothic, which has English and Japanese in one
+// proportional design; if it is missing, another font on the machine stands in.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/VectorPath.h"
+
+namespace engine {
+
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    glm::ivec2 offset{0};                // its top-left from the pen position on the baseline
+    std::vector<std::uint8_t> coverage;  // width * height, row by row
+};
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // nullptr when the file cannot be read or is not a font; nothing is logged.
+    static std::shared_ptr<const Font> Load(const std::string& path);
+    static std::shared_ptr<const Font> FromBytes(std::string bytes, std::string name);
+
+    // The game's font, loaded on first use from DefaultPath(); if that fails, one error
+    // line and the first of FallbackPaths() that loads. nullptr when no font is found at
+    // all (texts then draw nothing).
+    static std::shared_ptr<const Font> Default();
+    // For builds that keep the font elsewhere (the web page's preloaded files). Takes
+    // effect at the next Default().
+    static void SetDefaultPath(std::string path);
+    static const std::string& DefaultPath();
+    // Where to look when the default font is missing, in order (a few Debian paths unless
+    // set). Takes effect at the next Default().
+    static const std::vector<std::string>& FallbackPaths();
+    static void SetFallbackPaths(std::vector<std::string> paths);
+
+    const std::string& name() const { return name_; }
+    // A number no other font loaded in this process has (for caches).
+    int id() const { return id_; }
+
+    // 0 (the font's "missing" glyph) when the font has none for the character.
+    int GlyphIndex(char32_t codepoint) const;
+    float Scale(float emPixels) const;
+    // Above and below the baseline (both positive) and the extra gap between lines.
+    float Ascent(float emPixels) const;
+    float Descent(float emPixels) const;
+    float LineGap(float emPixels) const;
+    float Advance(int glyph, float emPixels) const;
+    float Kerning(int left, int right, float emPixels) const;
+
+    // The glyph's outline with its pen position at pen (y down).
+    Path GlyphOutline(int glyph, float emPixels, glm::vec2 pen) const;
+    // Its antialiased coverage at that size, the pen on a pixel corner.
+    GlyphBitmap RasteriseGlyph(int glyph, float emPixels) const;
+
+private:
+    struct Info;
+    Font();
+    std::string bytes_;
+    std::string name_;
+    std::unique_ptr<Info> info_;
+    int id_ = 0;
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::unordered_map<char32_t, int> glyphs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/render/PngFile.h"
+
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include "engine/core/Files.h"
+
+namespace engine {
+
+bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * 4) {
+        Log::ErrorF("cannot write {}: the image is {}x{} with {} bytes", path, width, height, pixels.size());
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
+        Log::ErrorF("cannot write the PNG file {}", path);
+        return false;
+    }
+    return true;
+}
+
+bool SavePng(const std::string& path, const Bitmap& straightAlpha) {
+    return SavePng(path, straightAlpha.width, straightAlpha.height, straightAlpha.pixels);
+}
+
+std::optional<Bitmap> LoadPng(const std::string& path) {
+    const std::optional<std::string> bytes = ReadTextFile(path);
+    if (!bytes) {
+        Log::ErrorF("cannot read the PNG file {}", path);
+        return std::nullopt;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                          static_cast<int>(bytes->size()), &w, &h, &channels, 4);
+    if (!data) {
+        Log::ErrorF("{} is not a PNG image this game can read ({})", path, stbi_failure_reason());
+        return std::nullopt;
+    }
+    Bitmap bitmap(w, h);
+    std::copy(data, data + bitmap.pixels.size(), bitmap.pixels.begin());
+    stbi_image_free(data);
+    return bitmap;
+}
+
+}  // namespace engine

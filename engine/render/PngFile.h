@@ -1,0 +1,20 @@
+#pragma once
+// PNG files in and out (stb_image / stb_image_write), straight alpha as PNG has it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+// Writes RGBA8 pixels, top row first, straight alpha. False (with the reason in the error
+// log) when the file cannot be written.
+bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels);
+bool SavePng(const std::string& path, const Bitmap& straightAlpha);
+// Reads any PNG as RGBA8 (straight alpha). nullopt, with the error logged, when it cannot.
+std::optional<Bitmap> LoadPng(const std::string& path);
+
+}  // namespace engine

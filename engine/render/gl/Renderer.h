@@ -1,0 +1,82 @@
+#pragma once
+// Draws a frame of the game with OpenGL ES 3.0 (GLSL ES 3.00), so the same code runs as
+// WebGL2: the 3D room through the camera the player sees, letterboxed to the portrait
+// reference rectangle (black bars outside), then every canvas in draw order (the rects
+// hit-testing uses), then the ad overlay when one is set.
+//
+// A frame, in order:
+//   1. the whole framebuffer is cleared to black, the game's rectangle to the active
+//      camera's background colour (Camera::Active; none: black);
+//   2. every shown MeshRenderer, lit by the scene's Environment (ambient, fog), the
+//      strongest shown DirectionalLight and up to kMaxPointLights shown PointLights;
+//   3. canvases (ForEachGraphicInDrawOrder): images (colour x sprite), texts;
+//   4. the ads overlay (test banner, full-screen rewarded ad).
+//
+// Textures come from drawings (engine/render/DrawingLibrary.h), rasterised the first time
+// a name is used and kept for the renderer's life. Meshes are cached by shape and size.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ads/LocalAdNetwork.h"
+
+namespace engine {
+
+class Scene;
+class DrawingLibrary;
+class Font;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshesDrawn = 0;
+    int triangles = 0;
+    int uiQuads = 0;
+    // Kept across frames.
+    int cachedMeshes = 0;
+    int cachedTextures = 0;
+};
+
+class Renderer {
+public:
+    static constexpr int kMaxPointLights = 8;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current OpenGL ES 3 context on this thread; every later call needs the same
+    // one. False (with the reason in error) when the shaders do not build. The GL objects
+    // are released by the destructor, which needs the context current too.
+    bool Initialise(std::string& error);
+
+    // Draws into the framebuffer bound now (0: the window), framebufferSize pixels. A null
+    // scene draws a black frame (and the ads overlay).
+    void DrawFrame(const Scene* scene, glm::ivec2 framebufferSize);
+
+    // The ads overlay to draw over everything, asked for once per frame; an empty function
+    // draws none. Its rects are in SDK points from the top-left of the screen;
+    // pointsToReference is reference units (1080 x 1920 layout) per point: the driver lays
+    // ads out on a 390-point-wide screen, so 1080 / 390. The overlay is then drawn into the
+    // letterboxed game rectangle like the UI.
+    void SetAdsOverlay(std::function<AdsOverlay()> overlay, float pointsToReference);
+
+    // Where drawings come from. Default: a library of its own that reads every file in
+    // <content root>/drawings/ of the scene's runtime when it first needs a drawing.
+    void SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library);
+    // The font for texts. Default: Font::Default() (IPA P Gothic, or a fallback).
+    void SetFont(std::shared_ptr<const Font> font);
+
+    // What the last DrawFrame did.
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/platform/desktop/FramePacing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace engine {
+namespace {
+
+TEST(FramePacing, AStillViewIsNotRedrawnAndSleeps) {
+    RedrawPolicy policy;
+    const RedrawDecision idle = policy.Decide({}, 10.0);
+    EXPECT_FALSE(idle.redraw);
+    EXPECT_DOUBLE_EQ(idle.waitSeconds, RedrawPolicy::kIdleWait);
+
+    LoopActivity pending;
+    pending.pendingCalls = 1;
+    const RedrawDecision waiting = policy.Decide(pending, 10.1);
+    EXPECT_FALSE(waiting.redraw) << "a pending delayed call changes nothing on screen yet";
+    EXPECT_DOUBLE_EQ(waiting.waitSeconds, RedrawPolicy::kFrameInterval) << "but it should fire on time";
+}
+
+TEST(FramePacing, EveryKindOfChangeRedraws) {
+    struct Case {
+        const char* name;
+        std::function<void(LoopActivity&)> set;
+    };
+    const Case cases[] = {
+        {"tap", [](LoopActivity& a) { a.tapped = true; }},
+        {"scene replaced", [](LoopActivity& a) { a.sceneReplaced = true; }},
+        {"resized", [](LoopActivity& a) { a.resized = true; }},
+        {"exposed", [](LoopActivity& a) { a.exposed = true; }},
+        {"ads overlay changed", [](LoopActivity& a) { a.adsOverlayChanged = true; }},
+        {"ad counting down", [](LoopActivity& a) { a.adsCountingDown = true; }},
+        {"routine running", [](LoopActivity& a) { a.activeRoutines = 1; }},
+        {"tween running", [](LoopActivity& a) { a.activeTweens = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RedrawPolicy policy;
+        LoopActivity activity;
+        c.set(activity);
+        const RedrawDecision decision = policy.Decide(activity, 3.0);
+        EXPECT_TRUE(decision.redraw);
+        EXPECT_DOUBLE_EQ(decision.waitSeconds, RedrawPolicy::kFrameInterval);
+    }
+}
+
+TEST(FramePacing, RedrawingGoesOnForTheGracePeriodAfterTheLastChange) {
+    const double grace = RedrawPolicy::kGracePeriod;
+    RedrawPolicy policy;
+    LoopActivity tap;
+    tap.tapped = true;
+    EXPECT_TRUE(policy.Decide(tap, 1.0).redraw);
+    EXPECT_TRUE(policy.Decide({}, 1.0 + grace * 0.9).redraw);
+    EXPECT_TRUE(policy.Decide(tap, 1.0 + grace * 0.9).redraw) << "a second tap extends the period";
+    EXPECT_TRUE(policy.Decide({}, 1.0 + grace * 1.5).redraw);
+    EXPECT_FALSE(policy.Decide({}, 1.0 + grace * 1.9 + 1e-6).redraw);
+    EXPECT_FALSE(policy.Decide({}, 100.0).redraw);
+}
+
+TEST(FramePacing, FrameDeltaKeepsPlannedSleepsAndCutsStalls) {
+    struct Case {
+        double measured;
+        double plannedWait;
+        double expected;
+    };
+    const Case cases[] = {
+        {1.0 / 60.0, 1.0 / 60.0, 1.0 / 60.0},   // a drawn frame
+        {0.25, 0.25, 0.25},                     // an idle sleep counts in full
+        {0.30, 0.25, 0.30},                     // and a little beyond it
+        {0.07, 0.0, 0.07},                      // a slow frame
+        {4.0, 1.0 / 60.0, 1.0 / 60.0 + kMaxFrameDelta},  // a stall while drawing
+        {30.0, 0.25, 0.25 + kMaxFrameDelta},    // a stall while idle
+        {-0.001, 0.0, 0.0},                     // a clock that stepped back
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(FrameDelta(c.measured, c.plannedWait), c.expected) << c.measured << " " << c.plannedWait;
+}
+
+}  // namespace
+}  // namespace engine

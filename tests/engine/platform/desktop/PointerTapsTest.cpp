@@ -1,0 +1,94 @@
+#include "engine/platform/desktop/PointerTaps.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/scene/Viewport.h"
+
+namespace engine {
+namespace {
+
+TEST(PointerTaps, CursorScalesToTheFramebuffer) {
+    struct Case {
+        const char* name;
+        glm::dvec2 cursor;
+        glm::ivec2 window;
+        glm::ivec2 framebuffer;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {"content scale 1", {270.0, 480.0}, {540, 960}, {540, 960}, {270.0f, 480.0f}},
+        {"content scale 2", {270.0, 480.0}, {540, 960}, {1080, 1920}, {540.0f, 960.0f}},
+        {"content scale 1.5", {100.5, 3.0}, {720, 1280}, {1080, 1920}, {150.75f, 4.5f}},
+        {"bottom-right corner", {540.0, 960.0}, {540, 960}, {1080, 1920}, {1080.0f, 1920.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<glm::vec2> pixel = CursorToFramebuffer(c.cursor, c.window, c.framebuffer);
+        ASSERT_TRUE(pixel.has_value());
+        EXPECT_FLOAT_EQ(pixel->x, c.expected.x);
+        EXPECT_FLOAT_EQ(pixel->y, c.expected.y);
+    }
+}
+
+TEST(PointerTaps, AMinimisedWindowMapsNothing) {
+    EXPECT_FALSE(CursorToFramebuffer({10.0, 10.0}, {0, 0}, {0, 0}).has_value());
+    EXPECT_FALSE(CursorToFramebuffer({10.0, 10.0}, {540, 960}, {0, 0}).has_value());
+}
+
+// A landscape window on a screen of content scale 2: the portrait game sits in the middle
+// of a 1920 x 1080 framebuffer with bars left and right. A click must land on the same
+// reference point the player sees under the cursor, and a click on a bar on none.
+TEST(PointerTaps, ClicksInALetterboxedLandscapeWindow) {
+    const glm::ivec2 window{960, 540};
+    const glm::ivec2 framebuffer{1920, 1080};
+    const Viewport viewport = Viewport::Fit(glm::vec2(framebuffer));
+    struct Case {
+        glm::dvec2 cursor;
+        bool inGame;
+        glm::vec2 reference;
+    };
+    // The game's rectangle is 607.5 x 1080 pixels from x = 656.25, i.e. 303.75 screen
+    // coordinates wide from x = 328.125.
+    const Case cases[] = {
+        {{480.0, 270.0}, true, {540.0f, 960.0f}},
+        {{328.125, 0.0}, true, {0.0f, 0.0f}},
+        {{631.875, 540.0}, true, {1080.0f, 1920.0f}},
+        {{100.0, 270.0}, false, {}},
+        {{700.0, 100.0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cursor.x << ", " << c.cursor.y);
+        const glm::vec2 pixel = *CursorToFramebuffer(c.cursor, window, framebuffer);
+        ASSERT_EQ(viewport.Contains(pixel), c.inGame);
+        if (!c.inGame) continue;
+        const glm::vec2 reference = viewport.ScreenToReference(pixel);
+        EXPECT_NEAR(reference.x, c.reference.x, 1e-3f);
+        EXPECT_NEAR(reference.y, c.reference.y, 1e-3f);
+    }
+}
+
+TEST(PointerTaps, APressAndAReleaseCloseTogetherIsATapAtThePress) {
+    TapDetector taps;
+    taps.Press({100.0, 200.0});
+    const std::optional<glm::dvec2> tap = taps.Release({106.0, 208.0});  // 10 away: still a tap
+    ASSERT_TRUE(tap.has_value());
+    EXPECT_EQ(*tap, glm::dvec2(100.0, 200.0));
+    EXPECT_FALSE(taps.IsPressed());
+}
+
+TEST(PointerTaps, DragsAndStrayReleasesAreNoTaps) {
+    TapDetector taps;
+    taps.Press({100.0, 200.0});
+    EXPECT_FALSE(taps.Release({100.0, 210.5}).has_value()) << "a drag";
+    EXPECT_FALSE(taps.Release({100.0, 200.0}).has_value()) << "a release with no press";
+    taps.Press({10.0, 10.0});
+    taps.Cancel();
+    EXPECT_FALSE(taps.Release({10.0, 10.0}).has_value()) << "a press forgotten when focus went";
+    taps.Press({50.0, 50.0});
+    EXPECT_TRUE(taps.Release({50.0, 50.0}).has_value()) << "taps work again after all that";
+}
+
+}  // namespace
+}  // namespace engine
