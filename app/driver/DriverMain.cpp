@@ -10,6 +10,8 @@
 #include "app/driver/DriverScript.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/LocalAdNetwork.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/ClipRecipeLoader.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -152,6 +154,10 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
     engine::Registry& registry = engine::Registry::Global();
     engine::RegisterEngineComponents(registry);
     if (hooks.registerComponents) hooks.registerComponents(registry);
+    // The sounds, made from their recipes. Headless runs hear nothing, so they get silent
+    // clips of the right lengths at no cost; a window keeps what it made in the data folder.
+    engine::LoadClipRecipes(engine::PathJoin(options.content, "audio"), engine::ClipLibrary::Current(),
+                            {options.headless ? "" : engine::DataFolder::File("sounds"), options.headless});
 
     int status = 0;
     {
@@ -176,6 +182,13 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 status = 2;
             } else {
                 ScriptRunner runner(runtime);
+                runner.SetOverlayAt([&](glm::vec2 screen) -> std::optional<std::string> {
+                    const engine::AdsOverlay overlay = adNetwork.GetOverlay();
+                    const glm::vec2 points = screen / density();
+                    if (overlay.fullScreenShown) return "the full-screen ad";
+                    if (overlay.banner && overlay.banner->Contains(points.x, points.y)) return "the ad banner";
+                    return std::nullopt;
+                });
                 if (hooks.screenshot)
                     runner.SetScreenshot([&](const std::string& file, std::string& error) {
                         return hooks.screenshot(runtime, file, error);

@@ -90,7 +90,14 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
         return false;
     }
     const engine::Viewport viewport = engine::Viewport::Fit(runtime_.screenSize());
-    runtime_.QueueTap(viewport.ReferenceToScreen(point));
+    const glm::vec2 screenPoint = viewport.ReferenceToScreen(point);
+    if (words.size() == 2 && overlayAt_) {
+        if (std::optional<std::string> over = overlayAt_(screenPoint)) {
+            message = fmt::format("tap {} at ({:.0f}, {:.0f}) would reach {}", words[1], point.x, point.y, *over);
+            return false;
+        }
+    }
+    runtime_.QueueTap(screenPoint);
     runtime_.Step();
     return true;
 }

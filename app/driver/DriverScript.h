@@ -39,9 +39,12 @@ struct ScriptResult {
 class ScriptRunner {
 public:
     using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
+    // What lies over the game at a screen point and would take a tap there (an ad), if anything.
+    using OverlayAt = std::function<std::optional<std::string>(glm::vec2 screenPoint)>;
 
     explicit ScriptRunner(engine::Runtime& runtime) : runtime_(runtime) {}
     void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
+    void SetOverlayAt(OverlayAt overlayAt) { overlayAt_ = std::move(overlayAt); }
 
     ScriptResult Run(std::string_view script);
     // One command; false with a message when it did not hold.
@@ -53,6 +56,7 @@ private:
 
     engine::Runtime& runtime_;
     Screenshot screenshot_;
+    OverlayAt overlayAt_;
     std::size_t logMark_ = 0;  // expect-log looks at lines from here on (first: from start-up)
 };
 
