@@ -1,5 +1,7 @@
 #include "Scripts/Comfirmation/Comfirmation.h"
 
+#include "engine/ui/Button.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -44,6 +46,14 @@ void Comfirmation::CloseMenu() {
     if (comfirmationPanel) comfirmationPanel->SetActive(false);
     if (engine::GameObject* yes = objButtonYes.Get()) scene().Destroy(yes);
     objButtonYes.Reset();
+}
+
+void Comfirmation::AddYesAction(std::function<void()> action) {
+    engine::GameObject* yes = objButtonYes.Get();
+    if (yes == nullptr) return;
+    engine::Button* button = yes->GetComponent<engine::Button>();
+    if (button == nullptr) button = &yes->AddComponent<engine::Button>();
+    button->AddListener(std::move(action));
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The yes/no question every scene asks with: English above Japanese. The caller opens it,
 // gives the fresh Yes button its action, and that action closes the dialog again.
 
@@ -34,6 +36,9 @@ public:
     void CreateButtonYes();
     void OnNoButton();
     void CloseMenu();
+    // The Yes button's template has no click behaviour of its own: the asker gives the
+    // button made by OpenMenu the action of its question.
+    void AddYesAction(std::function<void()> action);
 };
 
 }  // namespace game

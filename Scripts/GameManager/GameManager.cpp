@@ -13,14 +13,6 @@ namespace game {
 
 namespace {
 
-void GiveYesAction(Comfirmation& dialog, std::function<void()> action) {
-    engine::GameObject* yes = dialog.objButtonYes.Get();
-    if (yes == nullptr) return;
-    engine::Button* button = yes->GetComponent<engine::Button>();
-    if (button == nullptr) button = &yes->AddComponent<engine::Button>();
-    button->AddListener(std::move(action));
-}
-
 // A scene without a banner wrapper (or one whose ad never loaded) leaves straight away.
 void DestroyBanner() {
     if (GoogleAdsBanner::instance != nullptr) GoogleAdsBanner::instance->DestroyBannerView();
@@ -44,7 +36,7 @@ void GameManager::onBackToTitleButton() {
         return;
     }
     Comfirmation::instance->OpenMenu(kBackToTitleQuestionEn, kBackToTitleQuestionJa);
-    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<GameManager>(this)] {
+    Comfirmation::instance->AddYesAction([self = engine::Ref<GameManager>(this)] {
         if (self) self->inComfirmationYesButton();
     });
 }

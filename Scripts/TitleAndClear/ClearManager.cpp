@@ -11,18 +11,6 @@
 
 namespace game {
 
-namespace {
-
-void GiveYesAction(Comfirmation& dialog, std::function<void()> action) {
-    engine::GameObject* yes = dialog.objButtonYes.Get();
-    if (yes == nullptr) return;
-    engine::Button* button = yes->GetComponent<engine::Button>();
-    if (button == nullptr) button = &yes->AddComponent<engine::Button>();
-    button->AddListener(std::move(action));
-}
-
-}  // namespace
-
 void ClearManager::Start() {
     if (AudioManager::instance != nullptr) {
         AudioManager::instance->PlayBGM(AudioManager::BGM::Clear);
@@ -40,7 +28,7 @@ void ClearManager::OnExitButton() {
         return;
     }
     Comfirmation::instance->OpenMenu(kExitQuestionEn, kExitQuestionJa);
-    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<ClearManager>(this)] {
+    Comfirmation::instance->AddYesAction([self = engine::Ref<ClearManager>(this)] {
         if (self) self->ExitGame();
     });
 }
@@ -56,7 +44,7 @@ void ClearManager::OnBackToTitleButton() {
         return;
     }
     Comfirmation::instance->OpenMenu(kBackToTitleQuestionEn, kBackToTitleQuestionJa);
-    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<ClearManager>(this)] {
+    Comfirmation::instance->AddYesAction([self = engine::Ref<ClearManager>(this)] {
         if (self) self->BackToTitle();
     });
 }

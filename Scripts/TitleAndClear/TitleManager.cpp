@@ -32,15 +32,6 @@ bool SaveFileExists() {
     return SaveManager::instance->HasSaveData();
 }
 
-// The template of the Yes button has no click behaviour of its own: the asker gives it one.
-void GiveYesAction(Comfirmation& dialog, std::function<void()> action) {
-    engine::GameObject* yes = dialog.objButtonYes.Get();
-    if (yes == nullptr) return;
-    engine::Button* button = yes->GetComponent<engine::Button>();
-    if (button == nullptr) button = &yes->AddComponent<engine::Button>();
-    button->AddListener(std::move(action));
-}
-
 }  // namespace
 
 void TitleManager::Start() {
@@ -67,7 +58,7 @@ void TitleManager::OnStartButton() {
         return;
     }
     Comfirmation::instance->OpenMenu(kNewGameQuestionEn, kNewGameQuestionJa);
-    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<TitleManager>(this)] {
+    Comfirmation::instance->AddYesAction([self = engine::Ref<TitleManager>(this)] {
         if (self) self->onButtonYes();
     });
 }
@@ -105,7 +96,7 @@ void TitleManager::OnPrivacyButton() {
         return;
     }
     Comfirmation::instance->OpenMenu(kExternalSiteQuestionEn, kExternalSiteQuestionJa);
-    GiveYesAction(*Comfirmation::instance, [self = engine::Ref<TitleManager>(this)] {
+    Comfirmation::instance->AddYesAction([self = engine::Ref<TitleManager>(this)] {
         if (self) self->OnExternalSiteButtonYes();
     });
 }
