@@ -1,7 +1,13 @@
 #pragma once
 // The pieces of the game's executable that need a GPU or a window, each in its own file.
 
+#include <memory>
+
 #include "app/driver/DriverMain.h"
+
+namespace engine {
+class AudioBackend;
+}  // namespace engine
 
 namespace app {
 
@@ -9,5 +15,9 @@ namespace app {
 decltype(driver::DriverHooks::screenshot) ScreenshotHook();
 // The desktop window and its main loop (WindowHook.cpp).
 decltype(driver::DriverHooks::runWindow) WindowHook();
+// The sound card (AudioHook.cpp): OpenAL on the desktop. nullptr, after one error line,
+// when there is none; the game then plays on silently with the null backend. The caller
+// installs it with AudioBackend::SetCurrent and keeps it alive while the game runs.
+std::unique_ptr<engine::AudioBackend> CreateAudioOutput();
 
 }  // namespace app
