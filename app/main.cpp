@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
     hooks.registerComponents = game::RegisterGameComponents;
     hooks.screenshot = app::ScreenshotHook();
     hooks.runWindow = app::WindowHook();
+    hooks.createAudio = app::CreateAudioOutput;
     return driver::DriverMain(argc, argv, hooks);
 }

@@ -10,6 +10,7 @@
 #include "app/driver/DriverScript.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/LocalAdNetwork.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipRecipeLoader.h"
 #include "engine/core/DataFolder.h"
@@ -159,9 +160,15 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
     engine::LoadClipRecipes(engine::PathJoin(options.content, "audio"), engine::ClipLibrary::Current(),
                             {options.headless ? "" : engine::DataFolder::File("sounds"), options.headless});
 
+    // Before the first scene starts: its start step already plays the music.
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (!options.headless && hooks.createAudio) audio = hooks.createAudio();
+    if (audio) engine::AudioBackend::SetCurrent(audio.get());
+
     int status = 0;
     {
         engine::Runtime runtime;
+        if (audio) runtime.AddFrameHook([&audio](double now, double) { audio->Update(now); });
         runtime.SetContentRoot(options.content);
         // Ads speak in density-independent points; the game's portrait layout is as wide as
         // a 390-point phone.
@@ -209,6 +216,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         }
     }
     settings.Flush();
+    engine::AudioBackend::SetCurrent(nullptr);
     engine::MobileAds::SetCurrent(nullptr);
     engine::Settings::SetCurrent(nullptr);
     engine::Platform::SetCurrent(nullptr);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
+class AudioBackend;
 class Registry;
 class Runtime;
 }  // namespace engine
@@ -17,6 +19,9 @@ struct DriverHooks {
     // Saves the current frame as a PNG (headless: rendered off-screen). Absent: the
     // screenshot command fails with a clear message.
     std::function<bool(engine::Runtime&, const std::string& file, std::string& error)> screenshot;
+    // The sound output for a run with a window (null: none could be opened, the game plays
+    // on silently). Headless runs always use the recording null output.
+    std::function<std::unique_ptr<engine::AudioBackend>()> createAudio;
     // Opens the window and runs the game until it closes; returns the exit status. Absent:
     // this build has no window.
     std::function<int(engine::Runtime&)> runWindow;
