@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioBackend.h"
+
 namespace engine {
-class AudioBackend;
 class Registry;
 class Runtime;
 }  // namespace engine
