@@ -63,6 +63,9 @@ void Piano::Start() {
     if (!SaveManager::instance) engine::Log::Error("Piano: no SaveManager in the scene; the cover starts locked");
     isOpenedPianoBottomCover = Flagged(Flag::OpenedPianoCoverBottom);
     if (!isOpenedPianoBottomCover) {
+        if (answer.size() != static_cast<std::size_t>(kMelodyLength))
+            engine::Log::ErrorF("Piano: the melody (field answer) has {} notes instead of {}", answer.size(),
+                                kMelodyLength);
         if (sequencePuzzle) {
             sequencePuzzle->userInputs.clear();
             sequencePuzzle->collectAnswer = answer;

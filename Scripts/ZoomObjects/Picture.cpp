@@ -17,9 +17,7 @@ constexpr glm::vec3 kClosedRotation{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kOpenPosition{4.0f, 8.0f, -10.0f};
 constexpr glm::vec3 kOpenRotation{0.0f, 270.0f, 0.0f};
 
-bool Unscrewed() {
-    return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::UnscrewedFromPicture);
-}
+bool Unscrewed() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::UnscrewedFromPicture); }
 
 }  // namespace
 

@@ -49,9 +49,12 @@ void SideChest::Start() {
     if (!save) engine::Log::Error("SideChest: no SaveManager in the scene; the drawer starts locked");
     isOpenedSideChestDrawerKey = save && save->GetGimmickFlag(Flag::OpenedSideChestDrawer);
     if (!isOpenedSideChestDrawerKey) {
-        if (passNumberPanel)
+        if (passNumberPanel) {
+            if (answer.size() != passNumberPanel->dialNumbers.size())
+                engine::Log::ErrorF("SideChest: the code (field answer) has {} digits for the panel's {} dials",
+                                    answer.size(), passNumberPanel->dialNumbers.size());
             passNumberPanel->collectAnswer = answer;
-        else
+        } else
             engine::Log::Error("SideChest: no code panel (field passNumberPanel)");
     }
     if (!KeyTaken()) SetShown(keyJubako, false);
@@ -67,17 +70,16 @@ void SideChest::OnDrawerClick() {
         return;
     }
     if (isOpenedSideChestDrawerKey) {
-        subCameraBackButtonObj_drawer = CreateOwnBackButton(
-            scene(), subCameraBackButton_drawer, buttonParent,
-            [this] { ZoomBackButtonClick(subCameraBackButtonObj_drawer); });
+        subCameraBackButtonObj_drawer = CreateOwnBackButton(scene(), subCameraBackButton_drawer, buttonParent, [this] {
+            ZoomBackButtonClick(subCameraBackButtonObj_drawer);
+        });
         StartCoroutine(DrawerOpen(0.0));
         SetEnabled(drawerCollider, false);
     } else {
         MoveCamera(View::SideChest_DrawerKey);
         SetEnabled(drawerCollider, false);
-        subCameraBackButtonObj_Key =
-            CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent,
-                                [this] { ZoomBackButtonClick(subCameraBackButtonObj_Key); });
+        subCameraBackButtonObj_Key = CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent,
+                                                         [this] { ZoomBackButtonClick(subCameraBackButtonObj_Key); });
     }
     SetEnabled(magagineCollider, false);
     isClickable_SideChest = false;
