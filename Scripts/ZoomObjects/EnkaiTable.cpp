@@ -1,0 +1,86 @@
+#include "Scripts/ZoomObjects/EnkaiTable.h"
+
+#include <array>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using View = SubCameraZoomSetter::subCameraPositions;
+
+// By direction: the plates' viewpoints are numbered clockwise from the top, the directions are not.
+constexpr std::array<View, 4> kPlateViews{View::Plate_00, View::Plate_02, View::Plate_03, View::Plate_01};
+constexpr std::array<const char*, 4> kDirectionNames{"Top", "Bottom", "Left", "Right"};
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+SubCameraZoomSetter* Zoom() {
+    if (!SubCameraZoomSetter::instance) engine::Log::Error("EnkaiTable: no SubCameraZoomSetter in the scene");
+    return SubCameraZoomSetter::instance;
+}
+
+}  // namespace
+
+const char* EnkaiTable::DirectionName(direction dir) {
+    const auto i = static_cast<std::size_t>(dir);
+    return i < kDirectionNames.size() ? kDirectionNames[i] : "Max";
+}
+
+void EnkaiTable::Start() { SetShown(cube, false); }
+
+void EnkaiTable::OnClick() {
+    if (SubCameraZoomSetter* zoom = Zoom()) zoom->SetSubCameraPosition(View::EnkaiTable);
+}
+
+void EnkaiTable::OnPlateClick(int plateDirection) {
+    if (plateDirection < 0 || plateDirection >= static_cast<int>(direction::Max)) {
+        engine::Log::ErrorF("EnkaiTable: plate tap with direction {} (scene data passes 0 to 3)", plateDirection);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(plateDirection);
+    if (index < plateColliders.size() && plateColliders[index]) plateColliders[index]->enabled = false;
+    SetShown(cube, true);
+    SubCameraZoomSetter* zoom = Zoom();
+    if (!zoom) return;
+    zoom->SetSubCameraPosition(kPlateViews[index]);
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this, plateDirection] { PlateBackButton(plateDirection); });
+}
+
+void EnkaiTable::PlateBackButton(int dir) {
+    SetShown(cube, false);
+    const auto index = static_cast<std::size_t>(dir);
+    if (index < plateColliders.size() && plateColliders[index]) plateColliders[index]->enabled = true;
+    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::EnkaiTable);
+}
+
+void EnkaiTable::OnDangoClick() {
+    for (const engine::Ref<engine::BoxCollider>& plate : plateColliders)
+        if (plate) plate->enabled = false;
+    SetShown(cube, true);
+    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::DangoOpen);
+    SetShown(dangoCover, false);
+    SubCameraZoomSetter* zoom = Zoom();
+    if (!zoom) return;
+    zoom->SetSubCameraPosition(View::Dango);
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { DangoBackButton(); });
+}
+
+void EnkaiTable::DangoBackButton() {
+    SetShown(dangoCover, true);
+    SetShown(cube, false);
+    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::EnkaiTable);
+    for (const engine::Ref<engine::BoxCollider>& plate : plateColliders)
+        if (plate) plate->enabled = true;
+}
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#include "Scripts/ZoomObjects/Fudzukue.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+constexpr std::size_t kWheelCount = 3;
+constexpr float kDrawerInX = -0.3f;
+constexpr float kDrawerOutX = -0.6f;
+
+bool DrawerSolved() {
+    return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedFudukueDrawer);
+}
+
+bool ScrewDriverTaken() {
+    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::ScrewDriver);
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+void MoveView(View view) {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+}
+
+void SetDrawerX(const engine::ObjectRef& drawer, float x) {
+    if (!drawer) return;
+    glm::vec3 position = drawer->transform().localPosition();
+    position.x = x;
+    drawer->transform().SetLocalPosition(position);
+}
+
+}  // namespace
+
+void Fudzukue::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Fudzukue: no SaveManager in the scene; the drawer stays locked");
+    isDrawerGimmickOpen = DrawerSolved();
+    if (!isDrawerGimmickOpen) {
+        // An empty answer would open the drawer at the first wheel tap.
+        if (answer.size() != kWheelCount)
+            engine::Log::ErrorF("Fudzukue: the drawer's answer has {} pictures instead of {} (field answer)",
+                                answer.size(), kWheelCount);
+        if (spriteMatchPanel)
+            spriteMatchPanel->Setup(answer);
+        else
+            engine::Log::Error("Fudzukue: no picture lock (field spriteMatchPanel)");
+    }
+    if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(false);
+    isDrawerOpen = false;
+    EnableClickFudzukueDrawar();
+}
+
+void Fudzukue::OnClick() { MoveView(View::Desk); }
+
+void Fudzukue::OnDrawerClick() {
+    if (!isClickable_FudzukueDrawar) return;
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("Fudzukue: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    DisableClickFudzukueDrawar();
+    DisableClickSketch.Raise();
+    DisableClickTebunko.Raise();
+    isDrawerGimmickOpen = DrawerSolved();
+    if (isDrawerGimmickOpen)
+        Open();  // in place, at the desk's viewpoint
+    else
+        zoom->SetSubCameraPosition(View::DeskDrawer);
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+}
+
+void Fudzukue::OnDrawerKeyClick(int pos) {
+    Play(SE::Button03);
+    if (!spriteMatchPanel) {
+        engine::Log::Error("Fudzukue: no picture lock (field spriteMatchPanel)");
+        return;
+    }
+    spriteMatchPanel->OnClick(pos);
+    if (!spriteMatchPanel->CheckClear()) return;
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedFudukueDrawer);
+    StartCoroutine(DrawerOpenAfterClear());
+    if (drawerCollider) drawerCollider->enabled = false;
+}
+
+void Fudzukue::ZoomBackButtonClick() {
+    EnableClickFudzukueDrawar();
+    EnableClickSketch.Raise();
+    EnableClickTebunko.Raise();
+    if (isDrawerOpen) Close();
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Desk);
+}
+
+void Fudzukue::EnableClickFudzukueDrawar() { SetClickable(isClickable_FudzukueDrawar, "FudzukueDrawar", true); }
+
+void Fudzukue::DisableClickFudzukueDrawar() { SetClickable(isClickable_FudzukueDrawar, "FudzukueDrawar", false); }
+
+void Fudzukue::Open() {
+    Play(SE::DrawerOpen);
+    SetDrawerX(fudukueDrawer, kDrawerOutX);
+    isDrawerOpen = true;
+    if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(true);
+}
+
+void Fudzukue::Close() {
+    Play(SE::DrawerClose);
+    SetDrawerX(fudukueDrawer, kDrawerInX);
+    isDrawerOpen = false;
+    if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(false);
+    if (drawerCollider) drawerCollider->enabled = true;
+}
+
+engine::Routine Fudzukue::DrawerOpenAfterClear() {
+    co_await engine::WaitForSeconds(0.5);
+    Open();
+    co_await engine::WaitOneFrame();
+    StartCoroutine(MoveSubCameraPositionAfterClear());
+}
+
+engine::Routine Fudzukue::MoveSubCameraPositionAfterClear() {
+    MoveView(View::Desk);
+    co_await engine::WaitOneFrame();
+}
+
+}  // namespace game

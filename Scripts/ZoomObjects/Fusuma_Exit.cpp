@@ -1,0 +1,86 @@
+#include "Scripts/ZoomObjects/Fusuma_Exit.h"
+
+#include <functional>
+#include <utility>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+constexpr double kSlideSeconds = 0.3;
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+// The shared back button of the open-door close-up, with the door's back handler.
+void CreateSharedBackButton(SubCameraZoomSetter& zoom, std::function<void()> onClick) {
+    zoom.CreateBackButton();
+    if (zoom.subCameraBackButtonObj) AddBackListener(*zoom.subCameraBackButtonObj, std::move(onClick));
+}
+
+}  // namespace
+
+void Fusuma_Exit::FusumaLeftClick() {
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("Fusuma_Exit: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    // Read at every tap: the door keeps no copy of its flag.
+    const bool unlocked = SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpendExitFusuma);
+    if (!unlocked) {
+        zoom->SetSubCameraPosition(View::ExitKey);
+        return;
+    }
+    zoom->SetSubCameraPosition(View::Fusuma_Exit);
+    CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+    StartCoroutine(Open());
+}
+
+void Fusuma_Exit::ExitKeyClick() {
+    ItemBox* box = ItemBox::instance;
+    if (!box) {
+        engine::Log::Error("Fusuma_Exit: no ItemBox in the scene");
+        return;
+    }
+    if (!box->CheckSelectItem(Item::Type::Key00)) return;
+    box->UseSelectItem(Item::Type::Key00);
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (zoom) zoom->SetSubCameraPosition(View::Fusuma_Exit);
+    Play(SE::OpenExitKey);
+    StartCoroutine(Open());
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpendExitFusuma);
+    if (zoom) CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+}
+
+void Fusuma_Exit::ZoomBackButtonClick() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Fusuma_Exit);
+    StartCoroutine(Close());
+}
+
+// Opening and closing are not cancelled by each other: a back tap during the opening slides
+// the panel away and then back, in the order the waits end.
+engine::Routine Fusuma_Exit::Open() {
+    Play(SE::FusumaOpen);
+    co_await engine::WaitForSeconds(kSlideSeconds);
+    if (fusumaLeft) fusumaLeft->SetActive(false);
+}
+
+engine::Routine Fusuma_Exit::Close() {
+    Play(SE::FusumaClose);
+    co_await engine::WaitForSeconds(kSlideSeconds);
+    if (fusumaLeft) fusumaLeft->SetActive(true);
+}
+
+}  // namespace game

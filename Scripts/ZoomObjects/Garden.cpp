@@ -1,0 +1,101 @@
+#include "Scripts/ZoomObjects/Garden.h"
+
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using View = SubCameraZoomSetter::subCameraPositions;
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("Garden: no SubCameraZoomSetter in the scene");
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void Garden::Start() {
+    if (!hideJubakoCube) engine::Log::Error("Garden: no cover for the tiered box (field hideJubakoCube)");
+    SetShown(hideJubakoCube, false);
+}
+
+void Garden::OnClick() {
+    if (!isClickable_garden) return;
+    engine::Log::Info("Garden Clicked");
+    MoveCamera(View::Garden);
+    isClickable_garden = false;
+    if (gardenCollider) gardenCollider->enabled = false;
+    subCameraBackButtonObj_Garden =
+        CreateOwnBackButton(scene(), subCameraBackButton_Garden, buttonParent, [this] { ZoomGardenBackButtonClick(); });
+    engine::Log::Info("create backbutton garden");
+}
+
+void Garden::ZoomGardenBackButtonClick() {
+    if (gardenCollider) gardenCollider->enabled = true;
+    MoveCamera(View::ShojiFacingGarden);
+    DestroyBackButton(subCameraBackButtonObj_Garden);
+    engine::Log::Info("Back to ShojiFacingGarden");
+    isClickable_garden = true;
+    engine::Log::InfoF("Garden isClickable? {}", TrueFalse(isClickable_garden));
+}
+
+void Garden::OnDrinkClick() {
+    if (!isClickable_hints) return;
+    engine::Log::Info("Drinks Clicked");
+    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    OnHints(View::Garden_Drinks);
+}
+
+void Garden::OnFanClick() {
+    if (!isClickable_hints) return;
+    engine::Log::Info("Fan Clicked");
+    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    OnHints(View::Garden_Fan);
+}
+
+void Garden::OnStrawberryClick() {
+    if (!isClickable_hints) return;
+    engine::Log::Info("StrawBerry Clicked");
+    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    OnHints(View::Garden_Strawberry);
+}
+
+void Garden::OnHints(SubCameraZoomSetter::subCameraPositions position) {
+    MoveCamera(position);
+    SetShown(hideJubakoCube, true);
+    subCameraBackButtonObj_Hints =
+        CreateOwnBackButton(scene(), subCameraBackButton_Hints, buttonParent, [this] { ZoomHintsBackButtonClick(); });
+    isClickable_hints = false;
+    DisableClickJubako.Raise();
+    DisableClickSakuraTree.Raise();
+    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+}
+
+void Garden::ZoomHintsBackButtonClick() {
+    SetShown(hideJubakoCube, false);
+    MoveCamera(View::Garden);
+    DestroyBackButton(subCameraBackButtonObj_Hints);
+    engine::Log::Info("Back to Garden");
+    isClickable_hints = true;
+    EnableClickJubako.Raise();
+    EnableClickSakuraTree.Raise();
+    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+}
+
+void Garden::EnableClickHints() { SetClickable(isClickable_hints, "Garden's hintobject", true); }
+
+void Garden::DisableClickHints() { SetClickable(isClickable_hints, "Garden's hintobject", false); }
+
+void Garden::EnableClickGarden() { SetClickable(isClickable_garden, "Garden", true); }
+
+void Garden::DisableClickGarden() { SetClickable(isClickable_garden, "Garden", false); }
+
+}  // namespace game

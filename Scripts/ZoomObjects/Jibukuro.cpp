@@ -1,0 +1,190 @@
+#include "Scripts/ZoomObjects/Jibukuro.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+constexpr std::size_t kRightWheelCount = 4;
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetColliderEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+bool IsSet(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
+
+bool Taken(Item::Type item) { return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(item); }
+
+}  // namespace
+
+void Jibukuro::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Jibukuro: no SaveManager in the scene; both cupboards stay locked");
+    isGimmickClearLeft = IsSet(Flag::OpenedJibukuroLeft);
+    isGimmickClearRight = IsSet(Flag::OpenedJibukuroRight);
+    hasKyusu = Taken(Item::Type::TeaPot);
+    hasHanabira01 = Taken(Item::Type::SakuraParts01);
+    // The right lock is set up at every start, solved or not. An empty answer would open the
+    // cupboard at the first wheel tap.
+    if (answerRight.size() != kRightWheelCount)
+        engine::Log::ErrorF("Jibukuro: the right lock's answer has {} pictures instead of {} (field answerRight)",
+                            answerRight.size(), kRightWheelCount);
+    if (spriteMatchPanel) {
+        spriteMatchPanel->spriteRenderers = {sakuramochi, kakuzara, maruzara};
+        spriteMatchPanel->Setup(answerRight);
+    } else {
+        engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
+    }
+    SetShown(itemLeft, false);
+    SetShown(itemRight, false);
+    SetShown(plate, false);
+}
+
+void Jibukuro::OnClickLeft() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroLeft);
+}
+
+void Jibukuro::OnClickRight() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroRight);
+}
+
+void Jibukuro::OnLeftKeyClick() {
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("Jibukuro: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    // Right after a solve the lock stays tappable until the door has gone (0.6 s); a tap then
+    // would make a second shared back button and leave the first one over the back arrow for
+    // good. The cupboard is already in its nested step: ignore it.
+    if (zoom->subCameraBackButtonObj) return;
+    if (isGimmickClearLeft) {
+        if (!hasKyusu) {
+            SetShown(pointLightLeft, true);
+            SetShown(itemLeft, true);
+        }
+        StartCoroutine(OpenJibukuroDoor(JibukuroLeftDoor, 0.0));
+    } else {
+        engine::Log::Info("Key Zoom");
+        SetColliderEnabled(LeftkeyCollider, false);
+        zoom->SetSubCameraPosition(View::JibukuroLeftKey);
+    }
+    SetShown(plate, true);
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { LeftZoomBackButtonClick(View::JibukuroLeft); });
+}
+
+void Jibukuro::OnRightKeyClick() {
+    engine::Log::InfoF("右側の鍵はクリアした？{}", TrueFalse(isGimmickClearRight));
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("Jibukuro: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    if (zoom->subCameraBackButtonObj) return;  // already in the nested step (see OnLeftKeyClick)
+    if (isGimmickClearRight) {
+        if (!hasHanabira01) {
+            SetShown(pointLightRight, true);
+            SetShown(itemRight, true);
+        }
+        StartCoroutine(OpenJibukuroDoor(JibukuroRightDoor, 0.0));
+    } else {
+        engine::Log::Info("Key Zoom");
+        SetColliderEnabled(RightkeyCollider, false);
+        zoom->SetSubCameraPosition(View::JibukuroRightKey);
+    }
+    SetShown(plate, true);
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { RightZoomBackButtonClick(View::JibukuroRight); });
+}
+
+void Jibukuro::OnClickLeftKeyButton(int pos) {
+    engine::Log::InfoF("{}", pos);
+    Play(SE::Button01);
+    if (!pictureMatchingPanel) {
+        engine::Log::Error("Jibukuro: no left lock (field pictureMatchingPanel)");
+        return;
+    }
+    pictureMatchingPanel->ChangeActive(pos);
+    if (!pictureMatchingPanel->CheckClear()) return;
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroLeft);
+    SetColliderEnabled(LeftkeyCollider, true);
+    StartCoroutine(OpenJibukuroDoor(JibukuroLeftDoor, 0.6));
+    SetShown(itemLeft, true);
+    SetShown(pointLightLeft, true);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJibukuroLeft);
+    isGimmickClearLeft = true;
+    hasKyusu = true;
+}
+
+void Jibukuro::OnClickRightKeyButton(int pos) {
+    engine::Log::InfoF("{}", pos);
+    Play(SE::Button01);
+    if (!spriteMatchPanel) {
+        engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
+        return;
+    }
+    spriteMatchPanel->OnClick(pos);
+    if (!spriteMatchPanel->CheckClear()) return;
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroRight);
+    SetColliderEnabled(RightkeyCollider, true);
+    engine::Log::Info("JibukuroRight Open!");
+    StartCoroutine(OpenJibukuroDoor(JibukuroRightDoor, 0.6));
+    SetShown(itemRight, true);
+    SetShown(pointLightRight, true);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJibukuroRight);
+    isGimmickClearRight = true;
+    hasHanabira01 = true;
+}
+
+void Jibukuro::LeftZoomBackButtonClick(subCameraPositions pos) {
+    SetShown(plate, false);
+    SetColliderEnabled(LeftkeyCollider, true);
+    // A teapot not yet taken stays behind the closed door, hidden by it rather than by us.
+    if (JibukuroLeftDoor && !JibukuroLeftDoor->activeSelf()) {
+        SetShown(pointLightLeft, false);
+        StartCoroutine(CloseJibukuroDoor(JibukuroLeftDoor));
+    }
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(pos);
+}
+
+void Jibukuro::RightZoomBackButtonClick(subCameraPositions pos) {
+    SetShown(plate, false);
+    SetColliderEnabled(RightkeyCollider, true);
+    if (JibukuroRightDoor && !JibukuroRightDoor->activeSelf()) {
+        SetShown(pointLightRight, false);
+        StartCoroutine(CloseJibukuroDoor(JibukuroRightDoor));
+    }
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(pos);
+}
+
+engine::Routine Jibukuro::OpenJibukuroDoor(engine::ObjectRef door, double waitTime) {
+    Play(SE::FusumaOpen);
+    co_await engine::WaitForSeconds(waitTime);
+    SetShown(door, false);
+}
+
+engine::Routine Jibukuro::CloseJibukuroDoor(engine::ObjectRef door) {
+    Play(SE::FusumaClose);
+    SetShown(door, true);
+    co_await engine::WaitOneFrame();
+}
+
+}  // namespace game

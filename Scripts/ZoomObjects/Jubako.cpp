@@ -1,0 +1,222 @@
+#include "Scripts/ZoomObjects/Jubako.h"
+
+#include <array>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+using State = Jubako::BoxState;
+
+constexpr std::array<const char*, 5> kStateNames{"ZoomedIn", "CoverClosed", "FirstLayerVisible",
+                                                 "SecondLayerCoverClosed", "SecondLayerVisible"};
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool IsShown(const engine::ObjectRef& object) { return object && object->activeSelf(); }
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("Jubako: no SubCameraZoomSetter in the scene");
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+bool GimmickFlag(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
+
+bool PieceTaken() {
+    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::HanamiParts02);
+}
+
+}  // namespace
+
+const char* Jubako::BoxStateName(BoxState state) {
+    const auto i = static_cast<std::size_t>(state);
+    return i < kStateNames.size() ? kStateNames[i] : "Max";
+}
+
+Jubako::BoxState Jubako::CurrentState() const { return boxStateStack.empty() ? State::ZoomedIn : boxStateStack.top(); }
+
+void Jubako::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Jubako: no SaveManager in the scene; the box starts locked");
+    hasHanamiParts = PieceTaken();
+    if (!hasHanamiParts) SetShown(hanamiParts, false);
+    isJubakoSecondLayerGimmickClear = GimmickFlag(Flag::OpenedJubakoBottomCover);
+    if (!isJubakoSecondLayerGimmickClear) {
+        if (passNumberPanel)
+            passNumberPanel->collectAnswer = answer;
+        else
+            engine::Log::Error("Jubako: no code panel (field passNumberPanel)");
+    }
+    SetShown(jubakoSecondLayerCoverKey, false);
+    boxStateStack.push(State::ZoomedIn);
+    SetShown(hideFanCube, false);
+    SetShown(hideStrawberryCube, false);
+}
+
+void Jubako::OnClick() {
+    if (!isClickable_jubako) return;
+    engine::Log::Info("Jubako Clicked");
+    isOpenJubakoCover = GimmickFlag(Flag::OpenedJubako);
+    const State current = CurrentState();
+    engine::Log::InfoF("currentState: {}", BoxStateName(current));
+    switch (current) {
+        case State::ZoomedIn:
+            DisableClickHintObjects.Raise();
+            MoveCamera(View::Jubako);
+            SetShown(hideFanCube, true);
+            SetShown(hideStrawberryCube, true);
+            subCameraBackButtonObj_Jubako =
+                CreateOwnBackButton(scene(), subCameraBackButton_Jubako, buttonParent, [this] { UndoAction(); });
+            boxStateStack.push(State::CoverClosed);
+            engine::Log::Info("state:ZoomedIn -> CoverClosed");
+            break;
+        case State::CoverClosed:
+            if (!isOpenJubakoCover) {
+                if (!HasJubakoKey()) {
+                    engine::Log::Info("state: ZoomedIn -> CoverClosed -> CoverClosed");
+                    return;
+                }
+                Play(SE::JubakoOpen);
+                if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJubako);
+                isOpenJubakoCover = true;
+                ItemBox::instance->UseSelectItem(Item::Type::KeyJubako);
+            }
+            SetShown(jubakoCover, false);
+            boxStateStack.push(State::FirstLayerVisible);
+            engine::Log::Info("state: ZoomedIn -> CoverClosed -> FirstLayerVisible");
+            break;
+        case State::FirstLayerVisible:
+            SetShown(jubakoFirstLayer, false);
+            SetShown(jubakoSecondLayerCoverKey, !isJubakoSecondLayerGimmickClear);
+            // While the lock is unsolved the taps go to its dials, not to the box.
+            SetEnabled(jubakoCollider, isJubakoSecondLayerGimmickClear);
+            boxStateStack.push(State::SecondLayerCoverClosed);
+            engine::Log::Info("state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed");
+            break;
+        case State::SecondLayerCoverClosed:
+            if (IsShown(jubakoSecondLayerCoverKey)) {
+                SetEnabled(jubakoCollider, false);
+                engine::Log::Info(
+                    "state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed -> "
+                    "SecondLayerCoverClosed");
+                engine::Log::Info("jubakoSecondLayerCoverKey visible");
+            } else {
+                boxStateStack.push(State::SecondLayerVisible);
+                SetEnabled(jubakoCollider, false);
+                SetShown(jubakoSecondLayerCover, false);
+                hasHanamiParts = PieceTaken();
+                engine::Log::InfoF("Has HanamiParts02?{}", TrueFalse(hasHanamiParts));
+                SetShown(hanamiParts, !hasHanamiParts);
+                engine::Log::Info(
+                    "state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed -> "
+                    "SecondLayerVisible");
+            }
+            DisableClickFudzukueDrawar();
+            break;
+        case State::SecondLayerVisible:
+        case State::Max:
+            break;
+    }
+}
+
+void Jubako::UndoAction() {
+    engine::Log::Info("UndoAction");
+    engine::Log::InfoF("currentState: {}", BoxStateName(CurrentState()));
+    if (CurrentState() == State::ZoomedIn) {
+        ZoomOut();
+        return;
+    }
+    if (boxStateStack.size() < 2) return;
+    const State popped = boxStateStack.top();
+    boxStateStack.pop();
+    switch (popped) {
+        case State::CoverClosed:
+            ZoomOut();
+            engine::Log::InfoF("SecondLayerVisible -> SecondLayerCoverClosed -> FistLayerVisible -> {} -> {}",
+                               BoxStateName(popped), BoxStateName(CurrentState()));
+            break;
+        case State::FirstLayerVisible:
+            // The lid goes back on even when it is unlocked; the next tap takes it off without the key.
+            SetShown(jubakoCover, true);
+            engine::Log::InfoF("SecondLayerVisible -> SecondLayerCoverClosed -> {} -> {}", BoxStateName(popped),
+                               BoxStateName(CurrentState()));
+            break;
+        case State::SecondLayerCoverClosed:
+            if (IsShown(jubakoSecondLayerCoverKey)) {
+                engine::Log::Info("secondlayerkey inactive and jubakocollider enable");
+                SetShown(jubakoSecondLayerCoverKey, false);
+                SetEnabled(jubakoCollider, true);
+            }
+            SetShown(jubakoFirstLayer, true);
+            engine::Log::InfoF("SecondLayerVisible -> {} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
+            break;
+        case State::SecondLayerVisible:
+            SetShown(hanamiParts, false);
+            SetShown(jubakoSecondLayerCover, true);
+            SetEnabled(jubakoCollider, true);
+            EnableClickJubako();
+            engine::Log::InfoF("{} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
+            break;
+        case State::ZoomedIn:
+        case State::Max:
+            break;
+    }
+}
+
+void Jubako::ZoomOut() {
+    DestroyBackButton(subCameraBackButtonObj_Jubako);
+    SetShown(hideFanCube, false);
+    SetShown(hideStrawberryCube, false);
+    boxStateStack = {};
+    engine::Log::InfoF("boxStateStack.Count: {}", boxStateStack.size());
+    boxStateStack.push(State::ZoomedIn);
+    engine::Log::InfoF("Stack Clear and added {}", BoxStateName(CurrentState()));
+    // The garden's own back button is left alone: it leads on from the garden close-up.
+    MoveCamera(View::Garden);
+    engine::Log::Info("Back to Garden From Jubako");
+    EnableClickHintObjects.Raise();
+}
+
+void Jubako::OnKeyJubakoSecondLayerCover() {
+    Play(SE::Button04);
+    // The dials are only in view on the closed second tier of an unsolved box; should a press
+    // reach them otherwise, the tier must not open a second time onto the stack.
+    if (isJubakoSecondLayerGimmickClear || CurrentState() != State::SecondLayerCoverClosed) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    SetShown(jubakoSecondLayerCoverKey, false);
+    SetShown(jubakoSecondLayerCover, false);
+    SetShown(hanamiParts, true);
+    Play(SE::BoxOpen);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJubakoBottomCover);
+    isJubakoSecondLayerGimmickClear = true;
+    boxStateStack.push(State::SecondLayerVisible);
+}
+
+bool Jubako::HasJubakoKey() { return ItemBox::instance && ItemBox::instance->CheckSelectItem(Item::Type::KeyJubako); }
+
+void Jubako::EnableClickJubako() { SetClickable(isClickable_jubako, "Jubako", true); }
+
+void Jubako::DisableClickFudzukueDrawar() { SetClickable(isClickable_jubako, "Jubako", false); }
+
+}  // namespace game

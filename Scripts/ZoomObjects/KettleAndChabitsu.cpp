@@ -1,0 +1,118 @@
+#include "Scripts/ZoomObjects/KettleAndChabitsu.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+constexpr glm::vec3 kLidClosedPosition{0.0f, 0.437f, 0.0f};
+constexpr glm::vec3 kLidClosedRotation{90.0f, 180.0f, 0.0f};
+constexpr glm::vec3 kLidOpenPosition{1.627f, -0.364f, 0.0f};
+constexpr glm::vec3 kLidOpenRotation{270.0f, 0.0f, 0.0f};
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+void ShowAll(const std::vector<engine::ObjectRef>& objects, bool shown) {
+    for (const engine::ObjectRef& object : objects)
+        if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void KettleAndChabitsu::Start() {
+    if (SaveManager* save = SaveManager::instance) {
+        isGetTeaPotWithTea = save->GetAcquisitionItemFlag(Item::Type::TeaPotWithTea);
+        isUseTeaPot = save->GetUsedItemFlag(Item::Type::TeaPot);
+        isPouredTea = save->GetGimmickFlag(Flag::PouredTea);
+    } else {
+        engine::Log::Error("KettleAndChabitsu: no SaveManager in the scene; the tea set starts untouched");
+    }
+    if (!isPouredTea) ShowAll(teas, false);
+    // The filled teapot stands by the kettle only between filling it and picking it up.
+    if (KyusuWithTea) KyusuWithTea->SetActive(!isGetTeaPotWithTea && isUseTeaPot);
+    isChabitsuOpen = false;
+    chabitsuClickCount = 0;
+}
+
+void KettleAndChabitsu::OnClick() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Ochaset);
+}
+
+void KettleAndChabitsu::KettleClick() {
+    ItemBox* items = ItemBox::instance;
+    if (!items || !items->CheckSelectItem(Item::Type::TeaPot)) return;
+    Play(SE::PouredHotWater);
+    engine::Log::InfoF("Check select Item{}", TrueFalse(items->CheckSelectItem(Item::Type::TeaPot)));
+    items->UseSelectItem(Item::Type::TeaPot);
+    if (KyusuWithTea) KyusuWithTea->SetActive(true);
+}
+
+void KettleAndChabitsu::ChabitsuClick() {
+    switch (chabitsuClickCount) {
+        case 0: {
+            if (isChabitsuOpen) return;  // poured: nothing until the back button
+            SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+            if (!zoom) {
+                engine::Log::Error("KettleAndChabitsu: no SubCameraZoomSetter in the scene");
+                return;
+            }
+            zoom->SetSubCameraPosition(View::Chabitsu);
+            chabitsuClickCount = 1;
+            zoom->CreateBackButton();
+            if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+                AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+            return;
+        }
+        case 1:
+            ChabitsuOpen();
+            isChabitsuOpen = true;
+            chabitsuClickCount = 2;
+            return;
+        case 2: {
+            ItemBox* items = ItemBox::instance;
+            if (!isChabitsuOpen || !items || !items->CheckSelectItem(Item::Type::TeaPotWithTea)) return;
+            chabitsuClickCount = 0;
+            items->UseSelectItem(Item::Type::TeaPotWithTea);
+            Play(SE::PouredHotTea);
+            if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::PouredTea);
+            ShowAll(teas, true);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void KettleAndChabitsu::ZoomBackButtonClick() {
+    ChabitsuClose();
+    isChabitsuOpen = false;
+    chabitsuClickCount = 0;
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Ochaset);
+}
+
+void KettleAndChabitsu::ChabitsuOpen() {
+    Play(SE::DangoOpen);
+    if (!ChabitsuCover) return;
+    ChabitsuCover->transform().SetLocalPosition(kLidOpenPosition);
+    ChabitsuCover->transform().SetLocalEulerAngles(kLidOpenRotation);
+}
+
+void KettleAndChabitsu::ChabitsuClose() {
+    if (!ChabitsuCover) return;
+    ChabitsuCover->transform().SetLocalPosition(kLidClosedPosition);
+    ChabitsuCover->transform().SetLocalEulerAngles(kLidClosedRotation);
+}
+
+}  // namespace game

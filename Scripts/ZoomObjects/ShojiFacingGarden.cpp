@@ -1,0 +1,175 @@
+#include "Scripts/ZoomObjects/ShojiFacingGarden.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+using Type = Item::Type;
+
+constexpr double kOpenDelaySeconds = 0.2;
+// One petal item per slot of the pattern.
+constexpr std::ptrdiff_t kPetalCount = 3;
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool IsShown(const engine::ObjectRef& object) { return object && object->activeInHierarchy(); }
+
+// A slot's own switch, so that it reads the same while the lock around it is hidden.
+bool IsFilled(const engine::ObjectRef& slot) { return slot && slot->activeSelf(); }
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+// The shared back button of the open-door close-up, with the door's back handler.
+void CreateSharedBackButton(SubCameraZoomSetter& zoom, std::function<void()> onClick) {
+    zoom.CreateBackButton();
+    if (zoom.subCameraBackButtonObj) AddBackListener(*zoom.subCameraBackButtonObj, std::move(onClick));
+}
+
+bool GetFlag() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden); }
+
+}  // namespace
+
+void ShojiFacingGarden::Start() {
+    if (!SaveManager::instance)
+        engine::Log::Error("ShojiFacingGarden: no SaveManager in the scene; the lock starts locked");
+    isOpenedFusuma = GetFlag();
+    if (isOpenedFusuma) {
+        SetShown(sakuraKey, false);
+        return;
+    }
+    if (hanabiraFilled.size() != kSlotCount)
+        engine::Log::ErrorF("ShojiFacingGarden: the lock has {} petal slots (field hanabiraFilled) instead of {}",
+                            hanabiraFilled.size(), kSlotCount);
+    if (std::count(answer.begin(), answer.end(), true) != kPetalCount)
+        engine::Log::ErrorF("ShojiFacingGarden: the pattern (field answer) must fill {} slots, one per petal",
+                            kPetalCount);
+    collectAnswer = answer;
+    for (const engine::ObjectRef& slot : hanabiraFilled) SetShown(slot, false);
+    SetShown(sakuraKey_sub, false);
+}
+
+void ShojiFacingGarden::OnShojiKeyClick() {
+    // The room view's heading tells which wall the tap came from; -1 during a close-up.
+    const engine::Camera* roomCamera = engine::Camera::Main(scene());
+    const float yaw = roomCamera ? roomCamera->transform().eulerAngles().y : -1.0f;
+    const glm::vec3 cameraPosition = subCamera ? subCamera->transform().position() : glm::vec3(0.0f);
+    engine::Log::InfoF("メインカメラの角度は: {}", yaw);
+    engine::Log::InfoF("サブカメラの位置は{} {} {}", cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    isOpenedFusuma = GetFlag();
+
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("ShojiFacingGarden: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    if (yaw == 0.0f && !isOpenedFusuma) {
+        engine::Log::Info("ShojiKey Clicked");
+        zoom->SetSubCameraPosition(View::ShojiFacingGarden_Key);
+        return;
+    }
+    if (yaw == 0.0f) {
+        zoom->SetSubCameraPosition(View::ShojiFacingGarden);
+        Open();
+        CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        engine::Log::Info("Shoji Clicked and Open");
+        engine::Log::Info("create shojiBackButton");
+        return;
+    }
+    // In the door's close-up: the camera stands exactly at the door's viewpoint.
+    const bool atDoor = ShojiFacingGardenCamPos && cameraPosition == ShojiFacingGardenCamPos->transform().position();
+    if (atDoor && isOpenedFusuma && IsShown(subCamera)) {
+        engine::Log::Info("Shoji Clicked and Open");
+        Open();
+        CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+    }
+}
+
+void ShojiFacingGarden::OnKeyClick(int pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= hanabiraFilled.size()) {
+        engine::Log::ErrorF("ShojiFacingGarden: no petal slot {} (hanabiraFilled has {})", pos, hanabiraFilled.size());
+        return;
+    }
+    const engine::ObjectRef& slot = hanabiraFilled[static_cast<std::size_t>(pos)];
+    if (ItemBox* box = ItemBox::instance) {
+        // All three are asked, whichever is selected.
+        const bool petal00 = box->CheckSelectItem(Type::SakuraParts00);
+        const bool petal01 = box->CheckSelectItem(Type::SakuraParts01);
+        const bool petal02 = box->CheckSelectItem(Type::SakuraParts02);
+        if (petal00 || petal01 || petal02) {
+            if (IsFilled(slot)) {
+                // A petal here would be lost for good, and with it any way to solve the lock
+                // in this run: the petal stays selected instead.
+                engine::Log::InfoF("ShojiFacingGarden: petal slot {} is already filled", pos);
+            } else {
+                Play(SE::Button03);
+                SetShown(slot, true);
+                // Not recorded as used: until the lock is solved a restart gives the petals back.
+                box->UseHanabiraItem();
+            }
+        }
+    } else {
+        engine::Log::Error("ShojiFacingGarden: no ItemBox in the scene");
+    }
+
+    if (!CheckClear()) return;
+    SetShown(sakuraKey, false);
+    SetShown(sakuraKey_sub, true);
+    if (SaveManager* save = SaveManager::instance) {
+        save->SetGimmickFlag(Flag::OpenedShojiFacingGarden);
+        save->SetUsedItemFlag(Type::SakuraParts00);
+        save->SetUsedItemFlag(Type::SakuraParts01);
+        save->SetUsedItemFlag(Type::SakuraParts02);
+    }
+    Play(SE::OpenShojiKey);
+    Invoke([this] { Open(); }, kOpenDelaySeconds);
+    if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
+        zoom->SetSubCameraPosition(View::ShojiFacingGarden);
+        CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+    }
+}
+
+bool ShojiFacingGarden::CheckClear() const {
+    for (std::size_t i = 0; i < hanabiraFilled.size(); ++i) {
+        // A slot beyond the pattern's six is scene data gone wrong (reported at start): it
+        // never matches.
+        if (i >= collectAnswer.size() || IsFilled(hanabiraFilled[i]) != collectAnswer[i]) return false;
+    }
+    return true;
+}
+
+void ShojiFacingGarden::Open() {
+    Play(SE::ShojiOpen);
+    for (const engine::ObjectRef& panel : shojiInner) SetShown(panel, false);
+}
+
+void ShojiFacingGarden::Close() {
+    Play(SE::ShojiClose);
+    for (const engine::ObjectRef& panel : shojiInner) SetShown(panel, true);
+}
+
+void ShojiFacingGarden::ZoomBackButtonClick() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::ShojiFacingGarden);
+    engine::Log::Info("Shoji");
+    Close();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "Scripts/ZoomObjects/SketchBook.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+
+bool Drawn() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::DrewInSketchBook); }
+
+void MoveView(View view) {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+}
+
+}  // namespace
+
+void SketchBook::Start() {
+    if (!SaveManager::instance) engine::Log::Error("SketchBook: no SaveManager in the scene; the page stays blank");
+    isDrew = Drawn();
+    if (!isDrew && sketch) sketch->SetActive(false);
+    EnableClickSketch();
+}
+
+void SketchBook::onSketchClick() {
+    if (!isClickable_Sketch) return;
+    engine::Log::Info("Sketch Click");
+    DisableClickSketch();
+    DisableClickFudzukue.Raise();
+    DisableClickTebunko.Raise();
+    isDrew = Drawn();
+    MoveView(View::Sketch);
+    if (sketchCollider) sketchCollider->enabled = false;
+    subCameraBackButtonObj_sketch =
+        CreateOwnBackButton(scene(), subCameraBackButton_sketch, buttonParent, [this] { ZoomBackButtonClick(); });
+}
+
+void SketchBook::onSketchPaperClick() {
+    // isDrew stays as it was on entering: a second tap in the same visit fails the item test,
+    // the pencil being used up.
+    if (isDrew) return;
+    ItemBox* items = ItemBox::instance;
+    if (!items || !items->CheckSelectItem(Item::Type::Pencil)) return;
+    items->UseSelectItem(Item::Type::Pencil);
+    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::DrawWithPencil);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::DrewInSketchBook);
+    if (sketch) sketch->SetActive(true);
+}
+
+void SketchBook::ZoomBackButtonClick() {
+    engine::Log::Info("Sketch BackButtonClick");
+    if (sketchCollider) sketchCollider->enabled = true;
+    MoveView(View::Desk);
+    DestroyBackButton(subCameraBackButtonObj_sketch);
+    EnableClickTebunko.Raise();
+    EnableClickFudzukue.Raise();
+    EnableClickSketch();
+}
+
+void SketchBook::EnableClickSketch() { SetClickable(isClickable_Sketch, "Sketch", true); }
+
+void SketchBook::DisableClickSketch() { SetClickable(isClickable_Sketch, "Sketch", false); }
+
+}  // namespace game

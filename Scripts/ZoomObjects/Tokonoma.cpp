@@ -1,0 +1,211 @@
+#include "Scripts/ZoomObjects/Tokonoma.h"
+
+#include <array>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using State = Tokonoma::KakejikuState;
+
+constexpr std::array<const char*, 3> kStateNames{"ZoomedIn", "KakejikuOpen", "KakejikuClose"};
+constexpr std::array<View, 3> kHishimochiViews{View::Hishimochi_00, View::Hishimochi_01, View::Hishimochi_02};
+constexpr double kDigUpDelay = 0.2;
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+SubCameraZoomSetter* Zoom() {
+    if (!SubCameraZoomSetter::instance) engine::Log::Error("Tokonoma: no SubCameraZoomSetter in the scene");
+    return SubCameraZoomSetter::instance;
+}
+
+bool DugUp() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::DugUpBonsai); }
+
+}  // namespace
+
+const char* Tokonoma::KakejikuStateName(KakejikuState state) {
+    const auto i = static_cast<std::size_t>(state);
+    return i < kStateNames.size() ? kStateNames[i] : "Max";
+}
+
+Tokonoma::KakejikuState Tokonoma::CurrentState() const {
+    return kakejikuStateStack.empty() ? State::ZoomedIn : kakejikuStateStack.top();
+}
+
+void Tokonoma::LogClickableFlags() const {
+    engine::Log::InfoF("Kakejiku Clickable? {}", TrueFalse(isClickable_Kakejiku));
+    engine::Log::InfoF("Bonsai Clickable? {}", TrueFalse(isClickable_Bonsai));
+    engine::Log::InfoF("Hishimochi Clickable? {}", TrueFalse(isClickable_Hishimochi));
+}
+
+void Tokonoma::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Tokonoma: no SaveManager in the scene; the bonsai starts undug");
+    dugUpBonsai = DugUp();
+    if (dugUpBonsai)
+        SetEnabled(bonsaiSoilCollider, false);
+    else
+        SetShown(hanamiParts_01, false);  // still buried
+    SetShown(kakejikuClose, false);
+    SetShown(panel, false);
+    kakejikuStateStack.push(State::ZoomedIn);
+}
+
+void Tokonoma::OnTokonomaClick() {
+    engine::Log::Info("Tokonoma Click");
+    if (SubCameraZoomSetter* zoom = Zoom()) zoom->SetSubCameraPosition(View::Tokonoma);
+}
+
+void Tokonoma::OnBonsaiClick() {
+    engine::Log::Info("Bonsai Click");
+    if (!isClickable_Bonsai) return;
+    isClickable_Hishimochi = false;
+    isClickable_Kakejiku = false;
+    isClickable_Bonsai = false;
+    LogClickableFlags();
+    SubCameraZoomSetter* zoom = Zoom();
+    if (zoom) zoom->SetSubCameraPosition(View::Tokonoma_Bonsai);
+    SetEnabled(bonsaiCollider, false);
+    SetShown(panel, true);
+    if (!zoom) return;
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { ZoomBonsaiBackButtonClick(); });
+}
+
+void Tokonoma::ZoomBonsaiBackButtonClick() {
+    SetEnabled(bonsaiCollider, true);
+    SetShown(panel, false);
+    isClickable_Kakejiku = true;
+    isClickable_Bonsai = true;
+    isClickable_Hishimochi = true;
+    LogClickableFlags();
+    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::Tokonoma);
+}
+
+void Tokonoma::OnBonsaiSoilClick() {
+    engine::Log::Info("BonsaiSoil Click");
+    dugUpBonsai = DugUp();
+    ItemBox* items = ItemBox::instance;
+    // The item box is asked first in any case: it logs what was tried.
+    const bool shovelSelected = items && items->CheckSelectItem(Item::Type::Shovel);
+    if (!shovelSelected || dugUpBonsai) return;
+    items->UseSelectItem(Item::Type::Shovel);
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::DugUpBonsai);
+    dugUpBonsai = true;
+    SetEnabled(bonsaiSoilCollider, false);
+    StartCoroutine(DigUP());
+    engine::Log::Info("土が掘り返された");
+}
+
+engine::Routine Tokonoma::DigUP() {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::DigUp);
+    co_await engine::WaitForSeconds(kDigUpDelay);
+    SetShown(hanamiParts_01, true);
+}
+
+void Tokonoma::OnHishimochiClick(int pos) {
+    if (isClickable_Hishimochi) {
+        isClickable_Kakejiku = false;
+        isClickable_Bonsai = false;
+        isClickable_Hishimochi = false;
+        LogClickableFlags();
+        SetShown(panel, true);
+        for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetEnabled(collider, false);
+        SetEnabled(kakejikuCollider, false);
+        SubCameraZoomSetter* zoom = Zoom();
+        if (zoom) {
+            if (pos >= 0 && pos < static_cast<int>(kHishimochiViews.size()))
+                zoom->SetSubCameraPosition(kHishimochiViews[static_cast<std::size_t>(pos)]);
+            zoom->CreateBackButton();
+            if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+                AddBackListener(*button, [this] { HishimochiZoomBackButton(); });
+        }
+    }
+    engine::Log::Info("Hishimochi Click");
+}
+
+void Tokonoma::HishimochiZoomBackButton() {
+    SetShown(panel, false);
+    for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetEnabled(collider, true);
+    SetEnabled(kakejikuCollider, true);
+    isClickable_Kakejiku = true;
+    isClickable_Bonsai = true;
+    isClickable_Hishimochi = true;
+    LogClickableFlags();
+    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::Tokonoma);
+}
+
+void Tokonoma::OnKakejikuClick() {
+    if (!isClickable_Kakejiku) return;
+    const State current = CurrentState();
+    engine::Log::Info(KakejikuStateName(current));
+    switch (current) {
+        case State::ZoomedIn: {
+            isClickable_Bonsai = false;
+            isClickable_Hishimochi = false;
+            LogClickableFlags();
+            kakejikuStateStack.push(State::KakejikuOpen);
+            SubCameraZoomSetter* zoom = Zoom();
+            if (!zoom) return;
+            zoom->SetSubCameraPosition(View::Kakejiku);
+            zoom->CreateBackButton();
+            if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+                AddBackListener(*button, [this] { KakejikuZoomBackButton(); });
+            break;
+        }
+        case State::KakejikuOpen:
+            isClickable_Kakejiku = false;
+            SetShown(kakejikuOpen, false);
+            SetShown(kakejikuClose, true);
+            kakejikuStateStack.push(State::KakejikuClose);
+            break;
+        case State::KakejikuClose:
+        case State::Max:
+            break;
+    }
+}
+
+void Tokonoma::KakejikuZoomBackButton() {
+    if (kakejikuStateStack.empty()) return;
+    const State popped = kakejikuStateStack.top();
+    kakejikuStateStack.pop();
+    switch (popped) {
+        case State::KakejikuClose:
+            // The scroll close-up goes on, the scroll hanging open again; the button stays.
+            SetShown(kakejikuOpen, true);
+            SetShown(kakejikuClose, false);
+            SetClickable(isClickable_Kakejiku, "Kakejiku", true);
+            break;
+        case State::KakejikuOpen:
+            SetClickable(isClickable_Bonsai, "Bonsai", true);
+            SetClickable(isClickable_Hishimochi, "Hishimochi", true);
+            kakejikuStateStack = {};
+            kakejikuStateStack.push(State::ZoomedIn);
+            engine::Log::InfoF("Stack Clear and added {}", KakejikuStateName(CurrentState()));
+            if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::Tokonoma);
+            break;
+        case State::ZoomedIn:
+            // The bottom entry stays: the stack is never left empty.
+            kakejikuStateStack.push(State::ZoomedIn);
+            break;
+        case State::Max:
+            break;
+    }
+}
+
+}  // namespace game

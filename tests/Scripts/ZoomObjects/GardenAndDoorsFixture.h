@@ -1,0 +1,404 @@
+#pragma once
+// A game scene for the garden group: the views (main camera facing North from
+// MainCameraPosition, the close-up camera at the scene root so that it stands exactly on its
+// viewpoint markers), the save store, the sound effects, the item bar with the catalogue and
+// the pickup restore, and the garden shoji with its petal lock, the garden with its hint
+// objects, the cherry tree, the bench with two pairs of footwear, a stand-in for the tiered
+// box, and the exit fusuma with its key hole.
+//
+// Layout: the shoji stands in the North view and is also what the door's viewpoint looks at
+// (its inner panels are its tap targets, so the garden behind it is reached only when it is
+// open); the exit's left panel stands in the East view and is what the exit's viewpoint looks
+// at. Every other viewpoint stands far off on its own, looking along +z at its own parts.
+// All back buttons lie over the back arrow, so only the newest one can be tapped.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/Item.h"
+#include "Scripts/Items/ItemBox.h"
+#include "Scripts/SaveManager/SaveData.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/Slot/Slot.h"
+#include "Scripts/ZoomObjects/Endai.h"
+#include "Scripts/ZoomObjects/Fusuma_Exit.h"
+#include "Scripts/ZoomObjects/Garden.h"
+#include "Scripts/ZoomObjects/SakuraTree.h"
+#include "Scripts/ZoomObjects/ShojiFacingGarden.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "engine/input/TapRouter.h"
+#include "engine/scene/Registry.h"
+#include "tests/support/GameTest.h"
+
+namespace game::testing::garden {
+
+using Pos = SubCameraZoomSetter::subCameraPositions;
+using Flag = SaveManager::GimmickFlag;
+using Played = engine::NullAudioBackend::PlayedSound;
+
+// The tiered food box as the garden's signals see it: only its switch pair and its tap.
+class TieredBoxProbe : public engine::Component {
+public:
+    bool isClickable_jubako = true;
+    int taps = 0;
+    void EnableClickJubako() { SetClickable(isClickable_jubako, "Jubako", true); }
+    void DisableClickFudzukueDrawar() { SetClickable(isClickable_jubako, "Jubako", false); }
+    void OnClick() {
+        if (isClickable_jubako) ++taps;
+    }
+};
+
+inline void RegisterTieredBoxProbe() {
+    engine::Registry::Global()
+        .Register<TieredBoxProbe>("TieredBoxProbe")
+        .Handler("EnableClickJubako", &TieredBoxProbe::EnableClickJubako)
+        .Handler("DisableClickFudzukueDrawar", &TieredBoxProbe::DisableClickFudzukueDrawar)
+        .Handler("OnClick", &TieredBoxProbe::OnClick);
+}
+
+inline constexpr glm::vec3 kMarker{0.0f, 1.0f, 0.0f};            // MainCameraPosition
+inline constexpr glm::vec3 kShoji{0.0f, 1.0f, 6.0f};             // in the North view
+inline constexpr glm::vec3 kShojiView{0.0f, 1.0f, 3.0f};         // viewpoint ShojiFacingGarden
+inline constexpr glm::vec3 kFusumaLeft{3.0f, 1.0f, 0.0f};        // in the East view
+inline constexpr glm::vec3 kFusumaView{-2.0f, 1.0f, 0.0f};       // viewpoint Fusuma_Exit, facing +x
+inline constexpr glm::vec3 kSubCameraStart{0.0f, 5.0f, -50.0f};  // before the first close-up
+
+inline glm::vec3 ViewpointAt(Pos view) {
+    if (view == Pos::ShojiFacingGarden) return kShojiView;
+    if (view == Pos::Fusuma_Exit) return kFusumaView;
+    return {1000.0f + 100.0f * static_cast<float>(view), 1.0f, 0.0f};
+}
+inline glm::vec3 ViewpointTurn(Pos view) { return view == Pos::Fusuma_Exit ? glm::vec3(0, 90, 0) : glm::vec3(0.0f); }
+// A point seen from a far-off viewpoint, dx right and dy up of the middle of its picture.
+inline glm::vec3 InView(Pos view, float dx, float dy = 0.0f) { return ViewpointAt(view) + glm::vec3(dx, dy, 8.0f); }
+
+inline std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+
+// A tap target bound to method of target (with an int argument when arg is given).
+inline std::string TapTarget(const std::string& name, glm::vec3 at, const std::string& target,
+                             const std::string& method, std::optional<int> arg = std::nullopt,
+                             const std::string& more = "") {
+    return fmt::format(
+        R"({{ "name": "{}", "position": {}, "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.2],
+           "onTap": {{ "target": "{}", "method": "{}"{} }} }} ]{} }})",
+        name, Vec(at), target, method, arg ? fmt::format(", \"arg\": {}", *arg) : "", more);
+}
+
+inline std::string Wire(const std::string& target, const std::string& method) {
+    return fmt::format(R"([ {{ "target": "{}", "method": "{}" }} ])", target, method);
+}
+
+struct GardenSceneOptions {
+    // The shoji's pattern, slot order (level data: slots 0, 2 and 3).
+    std::string shojiAnswer = "[true, false, true, true, false, false]";
+};
+
+inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {}) {
+    std::string markers;
+    std::string table;
+    for (int i = 0; i < static_cast<int>(Pos::Max); ++i) {
+        const auto view = static_cast<Pos>(i);
+        markers += fmt::format(R"({}{{ "name": "VP{}", "position": {}, "rotation": {} }})", i ? ",\n" : "", i,
+                               Vec(ViewpointAt(view)), Vec(ViewpointTurn(view)));
+        table += fmt::format(R"({}"Viewpoints/VP{}")", i ? ", " : "", i);
+    }
+
+    std::string effects;
+    for (const std::string& name : AudioManager::SENames()) effects += (effects.empty() ? "\"" : ", \"") + name + "\"";
+
+    const std::vector<Item::Type> kinds = {Item::Type::Key00, Item::Type::SakuraParts00, Item::Type::SakuraParts01,
+                                           Item::Type::SakuraParts02};
+    std::string records;
+    std::string pickups;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::string name(Item::TypeName(kinds[i]));
+        records += fmt::format(
+            R"({}{{ "type": "{}", "sprite": "icon", "zoomTemplate": "@ItemModel", "itemJapaneseName": "和名",
+              "itemEnglishName": "{}", "itemObjectName": "{}" }})",
+            i ? ",\n" : "", name, name, name);
+        // Out of every view: the items come into the bar from the save record.
+        pickups += fmt::format(
+            R"(    {{ "name": "{0}", "tag": "Items", "position": [-1000, {1}, 0],
+      "components": [ {{ "type": "BoxCollider", "onTap": {{ "target": "{0}#PickupObj", "method": "OnClickObj" }} }},
+                      {{ "component": "PickupObj", "type": "{0}" }} ] }},
+)",
+            name, 10 * i);
+    }
+
+    std::string slots;
+    for (int i = 0; i < 10; ++i)
+        slots += fmt::format(R"({}{{ "name": "Slot{}", "components": [
+            {{ "type": "RectTransform", "rect": [{}, 0, 90, 90] }}, {{ "type": "Image" }},
+            {{ "type": "Button", "onClick": [ {{ "target": "Items#ItemBox", "method": "OnSlotClick", "arg": {} }} ] }},
+            {{ "type": "Slot", "image": "Canvas/PanelItemBoxParent/Slot{}#Image" }} ] }})",
+                             i ? ",\n" : "", i, -450 + 100 * i, i, i);
+
+    // Six petal slots under the lock; each slot's filled petal is its child.
+    std::string petalSlots;
+    std::string filled;
+    for (int i = 0; i < 6; ++i) {
+        petalSlots += (i ? ",\n" : "") + TapTarget(fmt::format("PetalSlot{}", i),
+                                                   glm::vec3(-2.5f + static_cast<float>(i), 0.0f, 0.0f),
+                                                   "Shoji#ShojiFacingGarden", "OnKeyClick", i,
+                                                   fmt::format(R"(, "children": [ {{ "name": "Hanabira{}" }} ])", i));
+        filled += fmt::format(R"({}"SakuraKey/PetalSlot{}/Hanabira{}")", i ? ", " : "", i, i);
+    }
+
+    const std::string garden = "Garden#Garden";
+    const std::string tree = "SakuraTree#SakuraTree";
+    const std::string endai = "Endai#Endai";
+    const std::string exitDoor = "Exit#Fusuma_Exit";
+
+    std::string objects = fmt::format(
+        R"JSON(
+    {{ "name": "Main Camera", "tag": "MainCamera", "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
+    {{ "name": "SubCamera", "position": {subStart}, "components": [ {{ "type": "Camera", "depth": 1 }} ] }},
+    {{ "name": "MainCameraPosition", "position": {marker} }},
+    {{ "name": "Viewpoints", "children": [
+{markers}
+    ] }},
+    {{ "name": "Views", "components": [
+        {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
+        {{ "type": "MainCameraPositionSetter" }},
+        {{ "type": "SubCameraZoomSetter", "subCamera": "SubCamera#Camera", "cameraPositions": [{table}],
+           "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {{ "name": "SaveManager", "components": [ {{ "type": "SaveManager" }} ] }},
+    {{ "name": "Audio", "components": [
+        {{ "type": "AudioManager", "audioSourceBGM": "Audio#AudioSource", "audioSourceSE": "Audio/SE#AudioSource", "seList": [{effects}] }},
+        {{ "type": "AudioSource" }} ],
+      "children": [ {{ "name": "SE", "components": [ {{ "type": "AudioSource" }} ] }} ] }},
+    {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [
+{records} ] }} ] }},
+    {{ "name": "ItemDatabase", "components": [ {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }} ] }},
+    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }}, {{ "type": "ItemManager" }} ] }},
+{pickups}
+    {{ "name": "Shoji", "position": {shoji},
+       "components": [ {{ "type": "ShojiFacingGarden",
+          "hanabiraFilled": [{filled}],
+          "shojiInner": ["Shoji/ShojiInnerLeft", "Shoji/ShojiInnerRight"],
+          "subCamera": "SubCamera", "sakuraKey": "SakuraKey", "sakuraKey_sub": "SakuraKeySub",
+          "ShojiFacingGardenCamPos": "ShojiCamPos", "answer": {answer} }} ],
+       "children": [
+         {{ "name": "ShojiInnerLeft", "position": [-0.6, 0, 0], "components": [ {{ "type": "BoxCollider", "size": [1.2, 2, 0.1],
+            "onTap": {{ "target": "Shoji#ShojiFacingGarden", "method": "OnShojiKeyClick" }} }} ] }},
+         {{ "name": "ShojiInnerRight", "position": [0.6, 0, 0], "components": [ {{ "type": "BoxCollider", "size": [1.2, 2, 0.1],
+            "onTap": {{ "target": "Shoji#ShojiFacingGarden", "method": "OnShojiKeyClick" }} }} ] }} ] }},
+    {{ "name": "ShojiCamPos", "position": {shojiView} }},
+    {{ "name": "SakuraKey", "position": {lock}, "children": [
+{petalSlots} ] }},
+    {{ "name": "SakuraKeySub", "position": {lockSub} }},
+    {{ "name": "GardenView", "position": [0, 1, 12], "components": [ {{ "type": "BoxCollider", "size": [3, 2, 0.2],
+       "onTap": {{ "target": "{garden}", "method": "OnClick" }} }} ] }},
+    {{ "name": "Garden", "components": [ {{ "type": "Garden", "gardenCollider": "GardenView#BoxCollider",
+        "hideJubakoCube": "HideJubakoCube", "buttonParent": "Canvas/BackButtons",
+        "subCameraBackButton_Garden": "@GardenBack", "subCameraBackButton_Hints": "@HintsBack",
+        "EnableClickJubako": {enableJubako}, "DisableClickJubako": {disableJubako},
+        "EnableClickSakuraTree": {enableTree}, "DisableClickSakuraTree": {disableTree} }} ] }},
+    {drinks}, {fan}, {strawberry}, {cherryTree}, {bench}, {tieredBox},
+    {{ "name": "HideJubakoCube", "position": {cube} }},
+    {{ "name": "SakuraTree", "components": [ {{ "type": "SakuraTree", "buttonParent": "Canvas/BackButtons",
+        "subCameraBackButton_Tree": "@TreeBack",
+        "EnableClickHintObjects": {enableHints}, "DisableClickHintObjects": {disableHints} }} ] }},
+    {{ "name": "Endai", "components": [ {{ "type": "Endai", "endaiCollider": "Bench#BoxCollider",
+        "hakimonoParents": ["Hakimono/Pair0", "Hakimono/Pair1"], "buttonParent": "Canvas/BackButtons",
+        "subCameraBackButton_Endai": "@EndaiBack",
+        "EnableGardenClick": {enableGarden}, "DisableGardenClick": {disableGarden} }} ] }},
+    {{ "name": "Hakimono", "children": [
+        {{ "name": "Pair0", "position": {pair0}, "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.2],
+           "onTap": {{ "target": "{endai}", "method": "OnHakimonoClick", "arg": 0 }} }} ],
+          "children": [ {{ "name": "Piece0L", "rotation": [0, 180, 0] }}, {{ "name": "Piece0R", "rotation": [0, 180, 0] }} ] }},
+        {{ "name": "Pair1", "position": {pair1}, "rotation": [0, 45, 0], "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.2],
+           "onTap": {{ "target": "{endai}", "method": "OnHakimonoClick", "arg": 1 }} }} ],
+          "children": [ {{ "name": "Piece1L" }}, {{ "name": "Piece1R", "rotation": [20, 0, 10] }} ] }} ] }},
+    {{ "name": "Exit", "components": [ {{ "type": "Fusuma_Exit", "fusumaLeft": "FusumaLeft" }} ] }},
+    {{ "name": "FusumaLeft", "position": {fusuma}, "components": [ {{ "type": "BoxCollider", "size": [0.1, 2, 1.2],
+       "onTap": {{ "target": "{exitDoor}", "method": "FusumaLeftClick" }} }} ] }},
+    {keyHole},
+    {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ], "children": [
+        {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
+           {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
+        {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
+           {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
+        {{ "name": "BackArrow", "active": false, "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }},
+           {{ "type": "Image" }}, {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
+        {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }},
+        {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, 860, 1000, 100] }} ], "children": [
+{slots} ] }} ] }}
+)JSON",
+        fmt::arg("subStart", Vec(kSubCameraStart)), fmt::arg("marker", Vec(kMarker)), fmt::arg("markers", markers),
+        fmt::arg("table", table), fmt::arg("effects", effects), fmt::arg("records", records),
+        fmt::arg("pickups", pickups), fmt::arg("shoji", Vec(kShoji)), fmt::arg("filled", filled),
+        fmt::arg("answer", options.shojiAnswer), fmt::arg("shojiView", Vec(kShojiView)),
+        fmt::arg("lock", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f))), fmt::arg("petalSlots", petalSlots),
+        fmt::arg("lockSub", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f, 3.0f))), fmt::arg("garden", garden),
+        fmt::arg("enableJubako", Wire("TieredBox#TieredBoxProbe", "EnableClickJubako")),
+        fmt::arg("disableJubako", Wire("TieredBox#TieredBoxProbe", "DisableClickFudzukueDrawar")),
+        fmt::arg("enableTree", Wire(tree, "EnableClickSakuraTree")),
+        fmt::arg("disableTree", Wire(tree, "DisableClickSakuraTree")),
+        fmt::arg("drinks", TapTarget("Drinks", InView(Pos::Garden, -2.0f, 1.0f), garden, "OnDrinkClick")),
+        fmt::arg("fan", TapTarget("Fan", InView(Pos::Garden, -1.0f, 1.0f), garden, "OnFanClick")),
+        fmt::arg("strawberry", TapTarget("Strawberry", InView(Pos::Garden, 0.0f, 1.0f), garden, "OnStrawberryClick")),
+        fmt::arg("cherryTree", TapTarget("CherryTree", InView(Pos::Garden, 2.0f, 1.0f), tree, "OnCherryTreeClick")),
+        fmt::arg("bench", TapTarget("Bench", InView(Pos::Garden, -1.0f, -1.5f), endai, "OnClick")),
+        fmt::arg("tieredBox", fmt::format(R"({{ "name": "TieredBox", "position": {}, "components": [
+           {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.2], "onTap": {{ "target": "TieredBox#TieredBoxProbe", "method": "OnClick" }} }},
+           {{ "type": "TieredBoxProbe" }} ] }})",
+                                          Vec(InView(Pos::Garden, 1.5f, -1.5f)))),
+        fmt::arg("cube", Vec(InView(Pos::Garden, 1.5f, -1.5f))),
+        fmt::arg("enableHints", Wire(garden, "EnableClickHints")),
+        fmt::arg("disableHints", Wire(garden, "DisableClickHints")),
+        fmt::arg("enableGarden", Wire(garden, "EnableClickGarden")),
+        fmt::arg("disableGarden", Wire(garden, "DisableClickGarden")), fmt::arg("endai", endai),
+        fmt::arg("pair0", Vec(InView(Pos::Endai, -1.0f))), fmt::arg("pair1", Vec(InView(Pos::Endai, 1.0f))),
+        fmt::arg("fusuma", Vec(kFusumaLeft)), fmt::arg("exitDoor", exitDoor),
+        fmt::arg("keyHole", TapTarget("ExitKeyHole", InView(Pos::ExitKey, 0.0f), exitDoor, "ExitKeyClick")),
+        fmt::arg("slots", slots));
+
+    std::string templates = R"(
+    "SharedBackButton": { "name": "SharedBackButton", "components": [ { "type": "RectTransform", "rect": [0, -860, 160, 160] }, { "type": "Image" }, { "type": "Button" } ] },
+    "ItemModel": { "name": "ItemModel" })";
+    for (const char* back : {"GardenBack", "HintsBack", "TreeBack", "EndaiBack"})
+        templates += fmt::format(
+            R"(,
+    "{0}": {{ "name": "{0}", "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }})",
+            back);
+
+    return fmt::format(R"({{ "scene": "GameScene", "objects": [{}], "templates": {{{}
+  }} }})",
+                       objects, templates);
+}
+
+class GardenAndDoorsTest : public GameTest {
+protected:
+    GardenAndDoorsTest() { RegisterTieredBoxProbe(); }
+
+    // The save record the next load starts from.
+    void WriteSave(const SaveData& data) {
+        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+    }
+    static SaveData Record(std::initializer_list<Item::Type> acquired, std::initializer_list<Flag> solved = {}) {
+        SaveData data;
+        for (Item::Type type : acquired) data.getItems[static_cast<std::size_t>(type)] = true;
+        for (Flag flag : solved) data.gimmick[static_cast<std::size_t>(flag)] = true;
+        return data;
+    }
+    // Loads (or reloads, as a restart of the game scene does) the scene.
+    void Load(const GardenSceneOptions& options = {}) {
+        LoadSceneText("GameScene", GardenAndDoorsSceneText(options));
+        audio_.ClearPlayed();
+    }
+
+    template <typename T>
+    T& Object(const std::string& name) {
+        engine::GameObject* object = scene().FindByPath(name);
+        EXPECT_NE(object, nullptr) << name;
+        T* component = object ? object->GetComponent<T>() : nullptr;
+        EXPECT_NE(component, nullptr) << name;
+        return *component;
+    }
+    ShojiFacingGarden& shoji() { return Object<ShojiFacingGarden>("Shoji"); }
+    Garden& garden() { return Object<Garden>("Garden"); }
+    SakuraTree& tree() { return Object<SakuraTree>("SakuraTree"); }
+    Endai& endai() { return Object<Endai>("Endai"); }
+    Fusuma_Exit& exitDoor() { return Object<Fusuma_Exit>("Exit"); }
+    TieredBoxProbe& tieredBox() { return Object<TieredBoxProbe>("TieredBox"); }
+
+    engine::GameObject& At(const std::string& path) {
+        engine::GameObject* object = scene().FindByPath(path);
+        EXPECT_NE(object, nullptr) << path;
+        return *object;
+    }
+    bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
+
+    // Whether a player's tap on the shown object would reach it.
+    bool Reachable(const std::string& name) {
+        engine::GameObject* target = Find(name);
+        if (!target) return false;
+        std::string why;
+        const std::optional<glm::vec2> point = engine::TapPointOf(scene(), *target, why);
+        return point && engine::TapReaches(engine::HitTest(scene(), *point), *target);
+    }
+
+    // The close-up camera's viewpoint, or nullopt in the room view (or between viewpoints).
+    std::optional<Pos> CloseUp() {
+        engine::GameObject& camera = At("SubCamera");
+        if (!camera.activeInHierarchy()) return std::nullopt;
+        for (int i = 0; i < static_cast<int>(Pos::Max); ++i)
+            if (camera.transform().position() == ViewpointAt(static_cast<Pos>(i))) return static_cast<Pos>(i);
+        return std::nullopt;
+    }
+
+    // Names of the back buttons that exist, oldest first.
+    std::vector<std::string> BackButtons() {
+        std::vector<std::string> names;
+        engine::GameObject& parent = At("Canvas/BackButtons");
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+            if (!parent.Child(i).destroyPending()) names.push_back(parent.Child(i).name());
+        return names;
+    }
+
+    std::vector<std::string> Effects() {
+        std::vector<std::string> names;
+        for (const Played& sound : audio_.Played())
+            if (sound.kind == Played::Kind::Effect) names.push_back(sound.clip);
+        return names;
+    }
+
+    int SlotOf(Item::Type type) {
+        for (std::size_t i = 0; i < ItemBox::kSlotCount; ++i) {
+            const engine::Ref<Slot>& slot = ItemBox::instance->slots[i];
+            if (slot && slot->GetItem() && slot->GetItem()->type == type) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    bool InBar(Item::Type type) { return SlotOf(type) >= 0; }
+    std::optional<Item::Type> Selected() {
+        const std::shared_ptr<Item> item = ItemBox::instance->GetSelectItem();
+        return item ? std::optional<Item::Type>(item->type) : std::nullopt;
+    }
+    // Selects the item in the bar, as a tap on its slot does.
+    void Select(Item::Type type) {
+        const int slot = SlotOf(type);
+        ASSERT_GE(slot, 0) << Item::TypeName(type) << " is not in the bar";
+        Tap(fmt::format("Slot{}", slot));
+        ASSERT_EQ(Selected(), type);
+    }
+
+    // From the room view facing North into the door's close-up with the door open (the lock
+    // must be solved).
+    void OpenShojiFromRoom() {
+        Tap("ShojiInnerLeft");
+        ASSERT_EQ(CloseUp(), Pos::ShojiFacingGarden);
+        ASSERT_FALSE(Shown("Shoji/ShojiInnerLeft"));
+    }
+    // On to the garden close-up.
+    void EnterGarden() {
+        OpenShojiFromRoom();
+        Tap("GardenView");
+        ASSERT_EQ(CloseUp(), Pos::Garden);
+    }
+
+    // Log lines written from now on: mark, act, then LinesSince(mark).
+    std::size_t LogMark() { return log_.InfoTexts().size(); }
+    std::vector<std::string> LinesSince(std::size_t mark) {
+        const std::vector<std::string> all = log_.InfoTexts();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end()};
+    }
+    bool LoggedSince(std::size_t mark, const std::string& line) {
+        for (const std::string& text : LinesSince(mark))
+            if (text == line) return true;
+        return false;
+    }
+};
+
+}  // namespace game::testing::garden
