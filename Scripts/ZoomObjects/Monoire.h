@@ -6,9 +6,8 @@
 // back buttons.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "Scripts/Gimmicks/PassNumberPanel.h"
 #include "engine/input/BoxCollider.h"

@@ -5,9 +5,8 @@
 // returns to the closet close-up with the door shut.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "Scripts/Gimmicks/SequencePuzzle.h"
 #include "engine/input/BoxCollider.h"
@@ -21,13 +20,13 @@ namespace game {
 class Oshiire : public engine::Component {
 public:
     engine::Ref<SequencePuzzle> sequencePuzzle;
-    std::vector<engine::ObjectRef> marks;              // one per lock button, by position
-    engine::Ref<engine::BoxCollider> keyCollider;      // the lock; calls OnOshiireKeyZoomClick
-    engine::Ref<engine::BoxCollider> futonCollider;    // the futon; calls OnFutonClick
-    engine::ObjectRef fusuma;                          // the sliding door
-    glm::vec3 defaultFusumapos{0.0f};                  // the shut door's local position, taken at start
-    bool isOpenedOshiireKey = false;                   // mirror of OpenedOshiire
-    bool isOpenedOshiire = false;                      // the door is open now
+    std::vector<engine::ObjectRef> marks;            // one per lock button, by position
+    engine::Ref<engine::BoxCollider> keyCollider;    // the lock; calls OnOshiireKeyZoomClick
+    engine::Ref<engine::BoxCollider> futonCollider;  // the futon; calls OnFutonClick
+    engine::ObjectRef fusuma;                        // the sliding door
+    glm::vec3 defaultFusumapos{0.0f};                // the shut door's local position, taken at start
+    bool isOpenedOshiireKey = false;                 // mirror of OpenedOshiire
+    bool isOpenedOshiire = false;                    // the door is open now
     // Level data: the five presses (positions into marks) that open the door.
     std::vector<std::int32_t> answer;
 

@@ -1,0 +1,144 @@
+#include "Scripts/ZoomObjects/BoxInMonoireLeft.h"
+
+#include <algorithm>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Items/Item.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("BoxInMonoireLeft: no SubCameraZoomSetter in the scene");
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+// A word the wheels can spell: six letters, none of them the blank.
+bool SpellableWord(const std::string& word) {
+    const std::string_view letters = BoxInMonoireLeft::kWheelLetters.substr(1);
+    return word.size() == static_cast<std::size_t>(BoxInMonoireLeft::kWheelCount) &&
+           std::all_of(word.begin(), word.end(), [&](char c) { return letters.find(c) != std::string_view::npos; });
+}
+
+}  // namespace
+
+void BoxInMonoireLeft::Start() {
+    SaveManager* save = SaveManager::instance;
+    if (!save) engine::Log::Error("BoxInMonoireLeft: no SaveManager in the scene; the box starts locked");
+    boxGimmickClear = save && save->GetGimmickFlag(Flag::OpenedBoxInMonoireLeft);
+    if (!boxGimmickClear) {
+        if (!SpellableWord(answer))
+            engine::Log::ErrorF("BoxInMonoireLeft: the word (field answer) \"{}\" is not six letters of \"{}\"", answer,
+                                kWheelLetters);
+        if (passWordPanel) {
+            passWordPanel->numbers.assign(static_cast<std::size_t>(kWheelCount), 0);
+            passWordPanel->words = std::string(kWheelLetters);
+            passWordPanel->collectAnswers = answer;
+        } else {
+            engine::Log::Error("BoxInMonoireLeft: no letter lock (field passWordPanel)");
+        }
+        SetShown(keyTebunko, false);
+    }
+    SetEnabled(boxCollider, true);
+    isClickable_BoxLeftKey = false;
+}
+
+void BoxInMonoireLeft::OnBoxClick() {
+    engine::Log::Info("BoxLeft Click");
+    engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeft));
+    if (!isClickable_BoxLeft) return;
+    getKeyTebunko = SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::KeyTebunko);
+    MoveCamera(View::Monoire_BoxLeft);
+    subCameraBackButtonObj_Box =
+        CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] { ZoomBoxBackButtonClick(); });
+    engine::Log::Info("BoxLeftのBackButton作成");
+    if (!boxGimmickClear) {
+        SetEnabled(boxCollider, false);
+        SetEnabled(boxLeftKeyCollider, true);
+        isClickable_BoxLeftKey = true;
+    } else {
+        SetShown(boxCover, false);
+        SetEnabled(boxCollider, false);
+        if (!getKeyTebunko) SetShown(keyTebunko, true);
+    }
+    SetEnabled(BoxRightCollider, false);
+    DisableClickBoxLeft();
+    DisableClickBoxInMonoireRight.Raise();
+    DisableClickZabuton.Raise();
+}
+
+void BoxInMonoireLeft::ZoomBoxBackButtonClick() {
+    SetShown(boxCover, true);
+    SetShown(keyTebunko, false);
+    SetEnabled(boxCollider, true);
+    SetEnabled(BoxRightCollider, true);
+    isClickable_BoxLeftKey = false;
+    EnableClickBoxLeft();
+    EnableClickBoxInMonoireRight.Raise();
+    EnableClickZabuton.Raise();
+    SetEnabled(boxLeftKeyCollider, true);
+    MoveCamera(View::Monoire);
+    DestroyBackButton(subCameraBackButtonObj_Box);
+}
+
+void BoxInMonoireLeft::OnBoxKeyClick() {
+    engine::Log::Info("BoxLeftKey Click");
+    engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeftKey));
+    if (boxGimmickClear || !isClickable_BoxLeftKey) return;
+    MoveCamera(View::Monoire_BoxLeft_Key);
+    SetEnabled(boxLeftKeyCollider, false);
+    subCameraBackButtonObj_Key =
+        CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent, [this] { ZoomBoxKeyBackButtonClick(); });
+    engine::Log::Info("BoxLeftKeyのBackButton作成");
+}
+
+void BoxInMonoireLeft::ZoomBoxKeyBackButtonClick() {
+    SetEnabled(boxLeftKeyCollider, true);
+    MoveCamera(View::Monoire_BoxLeft);
+    DestroyBackButton(subCameraBackButtonObj_Key);
+}
+
+void BoxInMonoireLeft::OnKeyButton() {
+    Play(SE::Button03);
+    // Once open, the wheels still spell the word: a second solve would put a key that was
+    // already taken back into the box.
+    if (boxGimmickClear) return;
+    if (!passWordPanel || !passWordPanel->CheckClear()) return;
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireLeft);
+    ZoomBoxKeyBackButtonClick();
+    Play(SE::BoxOpen);
+    SetShown(boxCover, false);
+    SetShown(keyTebunko, true);
+    SetEnabled(boxLeftKeyCollider, true);
+    boxGimmickClear = true;
+    isClickable_BoxLeftKey = false;
+}
+
+void BoxInMonoireLeft::EnableClickBoxLeft() { SetClickable(isClickable_BoxLeft, "BoxLeft", true); }
+
+void BoxInMonoireLeft::DisableClickBoxLeft() { SetClickable(isClickable_BoxLeft, "BoxLeft", false); }
+
+}  // namespace game

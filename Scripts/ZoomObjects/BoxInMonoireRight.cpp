@@ -1,0 +1,154 @@
+#include "Scripts/ZoomObjects/BoxInMonoireRight.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Items/Item.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("BoxInMonoireRight: no SubCameraZoomSetter in the scene");
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+bool PencilTaken() {
+    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::Pencil);
+}
+
+}  // namespace
+
+void BoxInMonoireRight::Start() {
+    SaveManager* save = SaveManager::instance;
+    if (!save) engine::Log::Error("BoxInMonoireRight: no SaveManager in the scene; the box starts locked");
+    boxGimmickClear = save && save->GetGimmickFlag(Flag::OpenedBoxInMonoireRight);
+    getPencil = PencilTaken();
+    if (!boxGimmickClear) {
+        if (answer.size() != static_cast<std::size_t>(kPressCount))
+            engine::Log::ErrorF("BoxInMonoireRight: the sequence (field answer) must be {} presses; it has {}",
+                                kPressCount, answer.size());
+        if (sequencePuzzle) {
+            sequencePuzzle->userInputs.clear();
+            sequencePuzzle->numberOfUserInputs = kPressCount;
+            sequencePuzzle->collectAnswer.clear();
+            for (suit s : answer) sequencePuzzle->collectAnswer.push_back(static_cast<std::int32_t>(s));
+        } else {
+            engine::Log::Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
+        }
+        SetShown(Pencil, false);
+    }
+    isClickable_BoxRightKey = false;
+}
+
+void BoxInMonoireRight::OnBoxClick() {
+    engine::Log::Info("BoxRight Click");
+    if (!isClickable_BoxRight) return;
+    DisableClickBoxRight();
+    DisableClickBoxInMonoireLeft.Raise();
+    DisableClickZabuton.Raise();
+    SetEnabled(boxCollider, false);
+    SetEnabled(boxLeftCollider, false);
+    getPencil = PencilTaken();
+    MoveCamera(View::Monoire_BoxRight);
+    subCameraBackButtonObj_Box = CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] {
+        ZoomBackButtonClick(View::Monoire, subCameraBackButtonObj_Box);
+    });
+    if (boxGimmickClear) {
+        SetShown(boxCover, false);
+        if (!getPencil) SetShown(Pencil, true);
+    } else {
+        isClickable_BoxRightKey = true;
+        SetEnabled(boxRightKeyCollider, true);
+    }
+}
+
+void BoxInMonoireRight::OnBoxKeyClick() {
+    if (boxGimmickClear || !isClickable_BoxRightKey) return;
+    MoveCamera(View::Monoire_BoxRight_Key);
+    SetEnabled(boxRightKeyCollider, false);
+    subCameraBackButtonObj_Key = CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent, [this] {
+        ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);
+    });
+}
+
+void BoxInMonoireRight::OnKeyButton(int pos) {
+    if (boxGimmickClear || !isClickable_BoxRightKey) return;
+    Play(SE::Button02);
+    StartCoroutine(MarkOnOff(pos));
+    engine::Log::Info("Press");
+    engine::Log::InfoF("{}", pos);
+    if (!sequencePuzzle) {
+        engine::Log::Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
+        return;
+    }
+    sequencePuzzle->OnClick(pos);
+    if (!sequencePuzzle->CheckClear()) return;
+    engine::Log::Info("Pass");
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireRight);
+    ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);
+    Play(SE::BoxOpen);
+    SetShown(boxCover, false);
+    SetShown(Pencil, true);
+    SetEnabled(boxRightKeyCollider, false);
+    isClickable_BoxRightKey = false;
+    boxGimmickClear = true;
+    SetEnabled(boxCollider, false);
+}
+
+void BoxInMonoireRight::ZoomBackButtonClick(SubCameraZoomSetter::subCameraPositions movepos,
+                                            engine::ObjectRef& backButtonObj) {
+    if (movepos == View::Monoire_BoxRight) {
+        if (sequencePuzzle) sequencePuzzle->ResetInput();
+        isClickable_BoxRightKey = true;
+    } else if (movepos == View::Monoire) {
+        SetShown(boxCover, true);
+        SetShown(Pencil, false);
+        SetEnabled(boxCollider, true);
+        SetEnabled(boxLeftCollider, true);
+        EnableClickBoxRight();
+        EnableClickBoxInMonoireLeft.Raise();
+        EnableClickZabuton.Raise();
+    }
+    SetEnabled(boxRightKeyCollider, true);
+    MoveCamera(movepos);
+    DestroyBackButton(backButtonObj);
+}
+
+engine::Routine BoxInMonoireRight::MarkOnOff(int pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= marks.size()) {
+        engine::Log::ErrorF("BoxInMonoireRight: no mark at position {} (field marks has {})", pos, marks.size());
+        co_return;
+    }
+    // Copied: the routine outlives this call, and the list is scene data that stays put.
+    const engine::ObjectRef mark = marks[static_cast<std::size_t>(pos)];
+    SetShown(mark, false);
+    co_await engine::WaitForSeconds(kMarkBlinkSeconds);
+    SetShown(mark, true);
+}
+
+void BoxInMonoireRight::EnableClickBoxRight() { SetClickable(isClickable_BoxRight, "BoxRight", true); }
+
+void BoxInMonoireRight::DisableClickBoxRight() { SetClickable(isClickable_BoxRight, "BoxRight", false); }
+
+}  // namespace game

@@ -1,0 +1,171 @@
+#include "Scripts/ZoomObjects/Monoire.h"
+
+#include <algorithm>
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+constexpr std::size_t kDigitCount = 4;
+constexpr glm::vec3 kOpenDoorPosition{-12.26f, -4.34f, 10.14f};
+constexpr glm::vec3 kOpenDoorRotation{0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kClosedDoorRotation{0.0f, 90.0f, 0.0f};
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("Monoire: no SubCameraZoomSetter in the scene");
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+}  // namespace
+
+void Monoire::Start() {
+    SaveManager* save = SaveManager::instance;
+    if (!save) engine::Log::Error("Monoire: no SaveManager in the scene; the closet starts locked");
+    gimmickClear = save && save->GetGimmickFlag(Flag::OpenedMonoire);
+    if (gimmickClear) {
+        SetEnabled(keyCollider, false);
+        isClickable_MonoireKey = false;
+        isClickable_Monoire = true;
+    } else {
+        const bool digits = std::all_of(answer.begin(), answer.end(), [](std::int32_t d) { return d >= 0 && d <= 9; });
+        if (answer.size() != kDigitCount || !digits)
+            engine::Log::ErrorF("Monoire: the code (field answer) must be {} digits 0-9; it has {} values", kDigitCount,
+                                answer.size());
+        if (passNumberPanel)
+            passNumberPanel->collectAnswer = answer;
+        else
+            engine::Log::Error("Monoire: no code panel (field passNumberPanel)");
+        isClickable_MonoireKey = true;
+        isClickable_Monoire = false;
+    }
+    // The contents are shut in behind the door, whatever the flag says.
+    DisableClickBoxInMonoireLeft.Raise();
+    DisableClickBoxInMonoireRight.Raise();
+    DisableClickZabuton.Raise();
+    if (monoireDoor)
+        defaultMonoireDoorPosition = monoireDoor->transform().localPosition();
+    else
+        engine::Log::Error("Monoire: no door (field monoireDoor)");
+    isDoorOpen = false;
+}
+
+void Monoire::OnClick() {
+    MoveCamera(View::Monoire);
+    engine::Log::Info("Monoire Onclick");
+}
+
+void Monoire::OnKeyClick() {
+    if (gimmickClear || !isClickable_MonoireKey) return;
+    engine::Log::Info("Key Zoom");
+    SetEnabled(keyCollider, false);
+    SetEnabled(fusumaSurfaceCollider, false);
+    isClickable_Monoire = false;
+    isClickable_MonoireKey = false;
+    MoveCamera(View::MonoireKey);
+    subCameraBackButtonObj_key =
+        CreateOwnBackButton(scene(), subCameraBackButton_key, buttonParent, [this] { ZoomBackButtonKeyClick(); });
+    engine::Log::Info("MonoireKeyのBackButton作成");
+}
+
+void Monoire::ZoomBackButtonKeyClick() {
+    if (!gimmickClear) SetEnabled(keyCollider, true);
+    SetEnabled(fusumaSurfaceCollider, true);
+    isClickable_MonoireKey = true;
+    MoveCamera(View::Monoire);
+    DestroyBackButton(subCameraBackButtonObj_key);
+    engine::Log::Info("MonoireKeyのBackButton削除");
+}
+
+void Monoire::OnClickButton() {
+    Play(SE::Button04);
+    // The enter button may still be reachable once the closet is open (the code panel's
+    // collider no longer covers it); a second solve would open the door over an open door and
+    // lose its back button.
+    if (gimmickClear) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    ZoomBackButtonKeyClick();
+    isClickable_MonoireKey = false;
+    SetEnabled(keyCollider, false);
+    EnableClickMonoire();
+    engine::Log::Info("Monoire Open");
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedMonoire);
+    gimmickClear = true;
+    OnFusumaClick();
+}
+
+void Monoire::OnFusumaClick() {
+    engine::Log::Info("Fusuma Click");
+    engine::Log::InfoF("is Gimmick Clear? {}", TrueFalse(gimmickClear));
+    engine::Log::InfoF("is Clickable Monoire? {}", TrueFalse(isClickable_Monoire));
+    if (!gimmickClear || !isClickable_Monoire) return;
+    DoorOpen();
+    EnableClickBoxInMonoireLeft.Raise();
+    EnableClickBoxInMonoireRight.Raise();
+    EnableClickZabuton.Raise();
+    subCameraBackButtonObj_Monoire = CreateOwnBackButton(scene(), subCameraBackButton_Monoire, buttonParent,
+                                                         [this] { ZoomBackButtonFusumaClick(); });
+    engine::Log::Info("Monoire Fusuma Onclick");
+    engine::Log::Info("MonoireのBackButton作成");
+}
+
+void Monoire::ZoomBackButtonFusumaClick() {
+    if (isDoorOpen) DoorClose();
+    DisableClickBoxInMonoireLeft.Raise();
+    DisableClickBoxInMonoireRight.Raise();
+    DisableClickZabuton.Raise();
+    MoveCamera(View::Monoire);
+    DestroyBackButton(subCameraBackButtonObj_Monoire);
+    engine::Log::Info("MonoireのBackButton削除");
+}
+
+void Monoire::EnableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire", true); }
+
+void Monoire::DisableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire", false); }
+
+void Monoire::DoorOpen() {
+    Play(SE::Monoire);
+    if (monoireDoor) {
+        monoireDoor->transform().SetLocalPosition(kOpenDoorPosition);
+        monoireDoor->transform().SetLocalEulerAngles(kOpenDoorRotation);
+    }
+    isDoorOpen = true;
+    DisableClickMonoire();
+    EnableClickBoxInMonoireLeft.Raise();
+    EnableClickBoxInMonoireRight.Raise();
+    EnableClickZabuton.Raise();
+}
+
+void Monoire::DoorClose() {
+    Play(SE::Monoire);
+    if (monoireDoor) {
+        monoireDoor->transform().SetLocalPosition(defaultMonoireDoorPosition);
+        monoireDoor->transform().SetLocalEulerAngles(kClosedDoorRotation);
+    }
+    EnableClickMonoire();
+    DisableClickBoxInMonoireLeft.Raise();
+    DisableClickBoxInMonoireRight.Raise();
+    DisableClickZabuton.Raise();
+    isDoorOpen = false;
+}
+
+}  // namespace game

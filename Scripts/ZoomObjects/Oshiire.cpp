@@ -1,0 +1,136 @@
+#include "Scripts/ZoomObjects/Oshiire.h"
+
+#include "Scripts/Audio/AudioManager.h"
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/SaveManager/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using Flag = SaveManager::GimmickFlag;
+using View = SubCameraZoomSetter::subCameraPositions;
+using SE = AudioManager::SE;
+
+void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
+    if (collider) collider->enabled = enabled;
+}
+
+void MoveCamera(View view) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
+    else
+        engine::Log::Error("Oshiire: no SubCameraZoomSetter in the scene");
+}
+
+void Play(SE se) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
+}
+
+bool Solved() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedOshiire); }
+
+}  // namespace
+
+void Oshiire::Start() {
+    if (!SaveManager::instance) engine::Log::Error("Oshiire: no SaveManager in the scene; the closet starts locked");
+    isOpenedOshiireKey = Solved();
+    if (!isOpenedOshiireKey) {
+        bool inRange = answer.size() == static_cast<std::size_t>(kPressCount);
+        for (std::int32_t pos : answer) inRange = inRange && pos >= 0 && static_cast<std::size_t>(pos) < marks.size();
+        if (!inRange)
+            engine::Log::ErrorF("Oshiire: the sequence (field answer) must be {} positions of the {} marks; it has {}",
+                                kPressCount, marks.size(), answer.size());
+        if (sequencePuzzle) {
+            sequencePuzzle->userInputs.clear();
+            sequencePuzzle->collectAnswer = answer;
+            sequencePuzzle->numberOfUserInputs = kPressCount;
+        } else {
+            engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
+        }
+    }
+    SetEnabled(futonCollider, false);
+    if (fusuma)
+        defaultFusumapos = fusuma->transform().localPosition();
+    else
+        engine::Log::Error("Oshiire: no door (field fusuma)");
+    isOpenedOshiire = false;
+}
+
+void Oshiire::OnOshiireClick() { MoveCamera(View::WashitsuSecond_Oshiire); }
+
+void Oshiire::OnOshiireKeyZoomClick() {
+    isOpenedOshiireKey = Solved();
+    if (isOpenedOshiireKey) {
+        SetEnabled(futonCollider, true);
+        FusumaOpen();
+    } else {
+        MoveCamera(View::WashitsuSecond_OshiireKey);
+    }
+    SetEnabled(keyCollider, false);
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) return;
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+}
+
+void Oshiire::OnKeyButton(int pos) {
+    StartCoroutine(MarkOnOff(pos));
+    Play(SE::Button02);
+    if (!sequencePuzzle) {
+        engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
+        return;
+    }
+    sequencePuzzle->OnClick(pos);
+    if (!sequencePuzzle->CheckClear()) return;
+    isOpenedOshiireKey = true;
+    engine::Log::Info("pass");
+    if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
+    MoveCamera(View::WashitsuSecond_Oshiire);
+    // A back tap before the door has opened does not stop it: the door then stands open
+    // without a back button, and the next tap on the lock shows it with one.
+    Invoke([this] { FusumaOpen(); }, kFusumaOpenDelay);
+    SetEnabled(futonCollider, true);
+}
+
+void Oshiire::OnFutonClick() {
+    MoveCamera(View::WashitsuSecond_FutonInOshiire);
+    SetEnabled(futonCollider, false);
+}
+
+void Oshiire::ZoomBackButtonClick() {
+    SetEnabled(keyCollider, true);
+    SetEnabled(futonCollider, false);
+    if (!isOpenedOshiireKey) {
+        if (sequencePuzzle) sequencePuzzle->ResetInput();
+        engine::Log::Info("Oshiire ResetInput");
+    }
+    if (isOpenedOshiire) FusumaClose();
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::WashitsuSecond_Oshiire);
+}
+
+engine::Routine Oshiire::MarkOnOff(int pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= marks.size()) {
+        engine::Log::ErrorF("Oshiire: no mark at position {} (field marks has {})", pos, marks.size());
+        co_return;
+    }
+    const engine::ObjectRef mark = marks[static_cast<std::size_t>(pos)];
+    if (mark) mark->SetActive(false);
+    co_await engine::WaitForSeconds(kMarkBlinkSeconds);
+    if (mark) mark->SetActive(true);
+}
+
+void Oshiire::FusumaOpen() {
+    Play(SE::FusumaOpen);
+    if (fusuma) fusuma->transform().SetLocalPosition({defaultFusumapos.x, defaultFusumapos.y, kOpenFusumaZ});
+    isOpenedOshiire = true;
+}
+
+void Oshiire::FusumaClose() {
+    Play(SE::FusumaClose);
+    if (fusuma) fusuma->transform().SetLocalPosition(defaultFusumapos);
+    isOpenedOshiire = false;
+}
+
+}  // namespace game

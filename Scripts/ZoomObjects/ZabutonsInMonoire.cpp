@@ -1,0 +1,44 @@
+#include "Scripts/ZoomObjects/ZabutonsInMonoire.h"
+
+#include "Scripts/Cameras/BackButtons.h"
+#include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+using View = SubCameraZoomSetter::subCameraPositions;
+
+}  // namespace
+
+void ZabutonsInMonoire::OnClick() {
+    if (!isClickable_Zabuton) return;
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    if (!zoom) {
+        engine::Log::Error("ZabutonsInMonoire: no SubCameraZoomSetter in the scene");
+        return;
+    }
+    zoom->SetSubCameraPosition(View::Monoire_Zabuton);
+    if (zabutonCollider) zabutonCollider->enabled = false;
+    DisableClickZabuton();
+    DisableClickBoxLeft.Raise();
+    DisableClickBoxRight.Raise();
+    zoom->CreateBackButton();
+    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
+        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+}
+
+void ZabutonsInMonoire::ZoomBackButtonClick() {
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Monoire);
+    if (zabutonCollider) zabutonCollider->enabled = true;
+    EnableClickZabuton();
+    EnableClickBoxLeft.Raise();
+    EnableClickBoxRight.Raise();
+}
+
+void ZabutonsInMonoire::EnableClickZabuton() { SetClickable(isClickable_Zabuton, "Zabuton", true); }
+
+void ZabutonsInMonoire::DisableClickZabuton() { SetClickable(isClickable_Zabuton, "Zabuton", false); }
+
+}  // namespace game
