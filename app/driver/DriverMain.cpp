@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Viewport.h"
 
 #ifndef TATAMI_CONTENT_DIR
 #define TATAMI_CONTENT_DIR "content"
@@ -170,12 +171,16 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         engine::Runtime runtime;
         if (audio) runtime.AddFrameHook([&audio](double now, double) { audio->Update(now); });
         runtime.SetContentRoot(options.content);
-        // Ads speak in density-independent points; the game's portrait layout is as wide as
-        // a 390-point phone.
-        auto density = [&runtime] { return runtime.screenSize().x / 390.0f; };
-        adNetwork.SetScreenSize(390.0f, runtime.screenSize().y / density());
+        // Ads speak in density-independent points and are drawn inside the game's letterboxed
+        // rectangle, which is as wide as a 390-point phone.
+        constexpr float kPointsWide = 390.0f;
+        auto toPoints = [&runtime](glm::vec2 screen) {
+            return engine::Viewport::Fit(runtime.screenSize()).ScreenToReference(screen) *
+                   (kPointsWide / engine::kReferenceResolution.x);
+        };
+        adNetwork.SetScreenSize(kPointsWide, engine::kReferenceResolution.y * kPointsWide / engine::kReferenceResolution.x);
         runtime.SetTapInterceptor([&](glm::vec2 screen) {
-            const glm::vec2 points = screen / density();
+            const glm::vec2 points = toPoints(screen);
             return adNetwork.HandleTap(points.x, points.y);
         });
         runtime.AddFrameHook([&](double now, double) { ads.Tick(now); });
@@ -191,7 +196,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 ScriptRunner runner(runtime);
                 runner.SetOverlayAt([&](glm::vec2 screen) -> std::optional<std::string> {
                     const engine::AdsOverlay overlay = adNetwork.GetOverlay();
-                    const glm::vec2 points = screen / density();
+                    const glm::vec2 points = toPoints(screen);
                     if (overlay.fullScreenShown) return "the full-screen ad";
                     if (overlay.banner && overlay.banner->Contains(points.x, points.y)) return "the ad banner";
                     return std::nullopt;
