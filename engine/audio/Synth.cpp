@@ -71,28 +71,28 @@ Biquad::Kind KindOf(FilterSpec::Type type) {
 
 class LayerFilter {
 public:
-    LayerFilter(const FilterSpec& spec, double sampleRate, std::uint64_t seed)
-        : spec_(spec), sr_(sampleRate), wander_(seed, spec.wander.rate, sampleRate) {
-        moves_ = spec.cutoffEnd.has_value() || (spec.wander.rate > 0.0f && spec.wander.depth != 0.0f);
-        biquad_.Set(KindOf(spec.type), spec.cutoff, spec.q, spec.gainDb, sr_);
+    LayerFilter(const FilterSpec& params, double sampleRate, std::uint64_t seed)
+        : params_(params), sr_(sampleRate), wander_(seed, params.wander.rate, sampleRate) {
+        moves_ = params.cutoffEnd.has_value() || (params.wander.rate > 0.0f && params.wander.depth != 0.0f);
+        biquad_.Set(KindOf(params.type), params.cutoff, params.q, params.gainDb, sr_);
     }
     double Process(double x, std::size_t i) {
         if (moves_ && i % kFilterUpdateStep == 0) {
             const double t = static_cast<double>(i) / sr_;
-            double cutoff = spec_.cutoff;
-            if (spec_.cutoffEnd) {
-                const double span = spec_.sweepTime > 0.0f ? spec_.sweepTime : 1.0;
-                cutoff *= std::pow(*spec_.cutoffEnd / spec_.cutoff, std::min(1.0, t / span));
+            double cutoff = params_.cutoff;
+            if (params_.cutoffEnd) {
+                const double span = params_.sweepTime > 0.0f ? params_.sweepTime : 1.0;
+                cutoff *= std::pow(*params_.cutoffEnd / params_.cutoff, std::min(1.0, t / span));
             }
-            if (spec_.wander.rate > 0.0f) cutoff *= std::exp2(spec_.wander.depth * wanderValue_);
-            biquad_.Set(KindOf(spec_.type), cutoff, spec_.q, spec_.gainDb, sr_);
+            if (params_.wander.rate > 0.0f) cutoff *= std::exp2(params_.wander.depth * wanderValue_);
+            biquad_.Set(KindOf(params_.type), cutoff, params_.q, params_.gainDb, sr_);
         }
-        if (spec_.wander.rate > 0.0f) wanderValue_ = wander_.Next();
+        if (params_.wander.rate > 0.0f) wanderValue_ = wander_.Next();
         return biquad_.Process(x);
     }
 
 private:
-    FilterSpec spec_;
+    FilterSpec params_;
     double sr_;
     Biquad biquad_;
     SmoothNoise wander_;
@@ -148,7 +148,7 @@ std::vector<float> RenderLayerSamples(const LayerRecipe& layer, int sampleRate, 
     SmoothNoise roughness(rng.Next(), layer.roughness.rate, sr);
     std::vector<LayerFilter> filters;
     if (filtered)
-        for (const FilterSpec& spec : layer.filters) filters.emplace_back(spec, sr, rng.Next());
+        for (const FilterSpec& params : layer.filters) filters.emplace_back(params, sr, rng.Next());
 
     std::vector<float> out(frames);
     const auto tailStart = static_cast<std::size_t>(std::max(0.0, (seconds - 0.005) * sr));
@@ -271,9 +271,9 @@ AudioClip RenderClip(const ClipRecipe& recipe) {
     }
     const auto filterMemory = static_cast<std::size_t>(0.5 * sr);
     for (auto& [id, bus] : buses) {
-        for (const FilterSpec& spec : bus.filters) {
+        for (const FilterSpec& params : bus.filters) {
             Biquad filter;
-            filter.Set(KindOf(spec.type), spec.cutoff, spec.q, spec.gainDb, sr);
+            filter.Set(KindOf(params.type), params.cutoff, params.q, params.gainDb, sr);
             if (recipe.loop) {
                 std::vector<double> warmUp(bus.samples.end() - static_cast<std::ptrdiff_t>(std::min(filterMemory, frames)),
                                            bus.samples.end());
