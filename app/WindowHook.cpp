@@ -38,8 +38,9 @@ std::string CommandLine() {
         const std::string arg = raw.substr(begin, end - begin);
         begin = end + 1;
         if (!command.empty()) command += ' ';
-        const bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                                  "0123456789-_./=:,+@%") == std::string::npos;
+        const bool plain = !arg.empty() && arg.find_first_not_of(
+                                               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                               "0123456789-_./=:,+@%") == std::string::npos;
         if (plain) {
             command += arg;
             continue;

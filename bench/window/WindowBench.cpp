@@ -57,7 +57,8 @@ struct Output {
             }
             pending.append(buffer, static_cast<std::size_t>(got));
             for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-                const bool found = wanted && std::string_view(pending.data(), end).find(wanted) != std::string_view::npos;
+                const bool found =
+                    wanted && std::string_view(pending.data(), end).find(wanted) != std::string_view::npos;
                 pending.erase(0, end + 1);
                 if (found) return true;
             }

@@ -2,7 +2,7 @@
 # The desktop window against the floor (a bare GLFW + GLES window clearing at 60 fps),
 # measured in the same run on one Xvfb server: start-up to the first frame presented,
 # peak resident memory, and CPU used during 5 s of a still view. Builds the release
-# preset first. RUNS=N (default 3) runs each program N times, alternating, and prints
+# preset first. RUNS=N (default 5) runs each program N times, alternating, and prints
 # the medians.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,7 +15,7 @@ if [ "${1:-}" != "--measure" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --measure
 fi
 
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -43,7 +43,7 @@ row() {
   startup=$(cut -f1 "$file" | median)
   rss=$(cut -f2 "$file" | median)
   cpu=$(cut -f3 "$file" | median)
-  printf '| %-26s | %14.0f | %13.1f | %15.3f |\n' "$name" "$startup" "$(echo "$rss / 1024" | bc -l)" \
+  printf '| %-26s | %14.0f | %12.1f | %18.3f |\n' "$name" "$startup" "$(echo "$rss / 1024" | bc -l)" \
     "$(echo "$cpu / 1000" | bc -l)"
 }
 

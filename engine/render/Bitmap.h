@@ -16,7 +16,8 @@ struct Bitmap {
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
 
     Bitmap() = default;
-    Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
+    Bitmap(int w, int h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }

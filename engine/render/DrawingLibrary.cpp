@@ -1,11 +1,12 @@
 #include "engine/render/DrawingLibrary.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 
-#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
@@ -115,7 +116,8 @@ public:
             }
         } else if (ok) {
             ok = v.size() % 2 == 0 && std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); });
-            for (std::size_t i = 0; ok && i + 1 < v.size(); i += 2) out.emplace_back(v[i].get<float>(), v[i + 1].get<float>());
+            for (std::size_t i = 0; ok && i + 1 < v.size(); i += 2)
+                out.emplace_back(v[i].get<float>(), v[i + 1].get<float>());
         }
         if (!ok || out.size() < minimum) {
             Error(where, fmt::format("expected a list of at least {} points [x, y]", minimum));
@@ -138,7 +140,9 @@ public:
         } else if (v.is_string()) {
             const std::string& s = v.get_ref<const std::string&>();
             std::string hex = s.size() > 1 && s[0] == '#' ? s.substr(1) : std::string();
-            const bool isHex = !hex.empty() && std::all_of(hex.begin(), hex.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
+            const bool isHex = !hex.empty() && std::all_of(hex.begin(), hex.end(), [](char ch) {
+                return std::isxdigit(static_cast<unsigned char>(ch));
+            });
             if (isHex && (hex.size() == 3 || hex.size() == 4)) {
                 std::string wide;
                 for (char ch : hex) wide += {ch, ch};
@@ -147,7 +151,8 @@ public:
             if (isHex && (hex.size() == 6 || hex.size() == 8)) {
                 glm::vec4 c(1.0f);
                 for (std::size_t i = 0; i < hex.size() / 2; ++i)
-                    c[static_cast<glm::length_t>(i)] = static_cast<float>(std::stoi(hex.substr(i * 2, 2), nullptr, 16)) / 255.0f;
+                    c[static_cast<glm::length_t>(i)] =
+                        static_cast<float>(std::stoi(hex.substr(i * 2, 2), nullptr, 16)) / 255.0f;
                 out = c;
                 return true;
             }
@@ -218,13 +223,13 @@ public:
 
 private:
     std::optional<Op> ReadOp(const json& v, const std::string& where) {
-        static const std::vector<std::string> kShapes = {"rect", "circle", "ellipse", "polygon", "line",
-                                                         "polyline", "arc", "wave", "text", "group"};
+        static const std::vector<std::string> kShapes = {"rect",     "circle", "ellipse", "polygon", "line",
+                                                         "polyline", "arc",    "wave",    "text",    "group"};
         static const std::vector<std::string> kKeys = {
-            "rect", "circle", "ellipse", "polygon", "line", "polyline", "arc", "wave", "text", "group",
-            "fill", "stroke", "width", "cap", "join", "miterLimit", "opacity", "radius", "closed",
-            "amplitude", "wavelength", "phase", "at", "size", "align", "wrap", "lineSpacing", "translate",
-            "rotate", "scale", "repeat", "step"};
+            "rect",    "circle", "ellipse",     "polygon",   "line",       "polyline", "arc",    "wave",
+            "text",    "group",  "fill",        "stroke",    "width",      "cap",      "join",   "miterLimit",
+            "opacity", "radius", "closed",      "amplitude", "wavelength", "phase",    "at",     "size",
+            "align",   "wrap",   "lineSpacing", "translate", "rotate",     "scale",    "repeat", "step"};
         if (!v.is_object()) {
             Error(where, "expected an operation object ({\"rect\": ...}, {\"circle\": ...}, ...)");
             return std::nullopt;
@@ -306,7 +311,8 @@ private:
             const int steps = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / 2.0f)), 2, 720);
             for (int i = 0; i <= steps; ++i) {
                 const float deg = a[3] + sweep * static_cast<float>(i) / static_cast<float>(steps);
-                points.push_back(glm::vec2(a[0], a[1]) + a[2] * glm::vec2(std::cos(glm::radians(deg)), std::sin(glm::radians(deg))));
+                points.push_back(glm::vec2(a[0], a[1]) +
+                                 a[2] * glm::vec2(std::cos(glm::radians(deg)), std::sin(glm::radians(deg))));
             }
             op.strokePath.AddPolygon(points, false);
             points.insert(points.begin(), glm::vec2(a[0], a[1]));
@@ -344,9 +350,12 @@ private:
         if (v.contains("miterLimit") && !Number(v["miterLimit"], style.miterLimit, where + ".miterLimit")) return false;
         if (v.contains("cap")) {
             const std::string cap = v["cap"].is_string() ? v["cap"].get<std::string>() : "";
-            if (cap == "butt") style.cap = LineCap::Butt;
-            else if (cap == "round") style.cap = LineCap::Round;
-            else if (cap == "square") style.cap = LineCap::Square;
+            if (cap == "butt")
+                style.cap = LineCap::Butt;
+            else if (cap == "round")
+                style.cap = LineCap::Round;
+            else if (cap == "square")
+                style.cap = LineCap::Square;
             else {
                 Error(where + ".cap", "expected butt, round or square");
                 return false;
@@ -354,9 +363,12 @@ private:
         }
         if (v.contains("join")) {
             const std::string join = v["join"].is_string() ? v["join"].get<std::string>() : "";
-            if (join == "miter") style.join = LineJoin::Miter;
-            else if (join == "round") style.join = LineJoin::Round;
-            else if (join == "bevel") style.join = LineJoin::Bevel;
+            if (join == "miter")
+                style.join = LineJoin::Miter;
+            else if (join == "round")
+                style.join = LineJoin::Round;
+            else if (join == "bevel")
+                style.join = LineJoin::Bevel;
             else {
                 Error(where + ".join", "expected miter, round or bevel");
                 return false;
@@ -391,8 +403,8 @@ private:
             return std::nullopt;
         if (v.contains("wrap")) op.textStyle.wrap = v["wrap"].is_boolean() && v["wrap"].get<bool>();
         if (v.contains("align")) {
-            static const char* kAnchors[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                             "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+            static const char* kAnchors[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                             "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
             const std::string name = v["align"].is_string() ? v["align"].get<std::string>() : "";
             const auto* found = std::find(std::begin(kAnchors), std::end(kAnchors), name);
             if (found == std::end(kAnchors)) {
@@ -412,7 +424,8 @@ private:
         op.kind = Op::Kind::Group;
         glm::vec2 translate(0.0f), scale(1.0f);
         float rotate = 0.0f;
-        if (v.contains("translate") && !Numbers(v["translate"], &translate.x, 2, where + ".translate")) return std::nullopt;
+        if (v.contains("translate") && !Numbers(v["translate"], &translate.x, 2, where + ".translate"))
+            return std::nullopt;
         if (v.contains("rotate") && !Number(v["rotate"], rotate, where + ".rotate")) return std::nullopt;
         if (v.contains("scale")) {
             if (v["scale"].is_number())
@@ -525,7 +538,8 @@ bool DrawingLibrary::LoadText(std::string_view text, const std::string& sourceNa
         return false;
     }
     for (const auto& [key, value] : root.items())
-        if (key != "drawings") Log::ErrorF("{}: unknown key \"{}\" (a drawing file holds \"drawings\")", sourceName, key);
+        if (key != "drawings")
+            Log::ErrorF("{}: unknown key \"{}\" (a drawing file holds \"drawings\")", sourceName, key);
     bool ok = root.size() == 1;
     for (const auto& [name, value] : root["drawings"].items()) {
         std::vector<std::string> errors;
@@ -554,9 +568,11 @@ bool DrawingLibrary::LoadText(std::string_view text, const std::string& sourceNa
                 parser.Error("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));
                 usable = false;
             }
-            if (value.contains("slice") && !parser.Numbers(value["slice"], &drawing->info.slice.x, 4, "slice")) usable = false;
+            if (value.contains("slice") && !parser.Numbers(value["slice"], &drawing->info.slice.x, 4, "slice"))
+                usable = false;
             drawing->info.slice = glm::max(drawing->info.slice, glm::vec4(0.0f));
-            if (value.contains("background") && !(drawing->background = parser.ReadPaint(value["background"], "background")))
+            if (value.contains("background") &&
+                !(drawing->background = parser.ReadPaint(value["background"], "background")))
                 usable = false;
             if (value.contains("ops"))
                 drawing->ops = parser.Ops(value["ops"], "ops");

@@ -147,10 +147,17 @@ Path Font::GlyphOutline(int glyph, float emPixels, glm::vec2 pen) const {
                 path.Close();
                 path.MoveTo(p);
                 break;
-            case STBTT_vline: path.LineTo(p); break;
-            case STBTT_vcurve: path.QuadTo(at(v.cx, v.cy), p); break;
-            case STBTT_vcubic: path.CubicTo(at(v.cx, v.cy), at(v.cx1, v.cy1), p); break;
-            default: break;
+            case STBTT_vline:
+                path.LineTo(p);
+                break;
+            case STBTT_vcurve:
+                path.QuadTo(at(v.cx, v.cy), p);
+                break;
+            case STBTT_vcubic:
+                path.CubicTo(at(v.cx, v.cy), at(v.cx1, v.cy1), p);
+                break;
+            default:
+                break;
         }
     }
     path.Close();

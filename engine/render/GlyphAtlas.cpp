@@ -10,7 +10,8 @@ namespace {
 constexpr int kPadding = 1;  // empty pixels between glyphs, so filtering never bleeds
 }
 
-GlyphAtlas::GlyphAtlas(int initialSize, int maxSize) : bitmap_(initialSize, initialSize), maxSize_(std::max(maxSize, initialSize)) {
+GlyphAtlas::GlyphAtlas(int initialSize, int maxSize)
+    : bitmap_(initialSize, initialSize), maxSize_(std::max(maxSize, initialSize)) {
     MarkDirty(0, bitmap_.height);
 }
 
@@ -29,8 +30,8 @@ void GlyphAtlas::MarkClean() { dirtyTop_ = dirtyBottom_ = 0; }
 void GlyphAtlas::Clear() {
     slots_.clear();
     std::fill(bitmap_.pixels.begin(), bitmap_.pixels.end(), 0);
-    shelfX_ = shelfY_ = kPadding;
-    shelfHeight_ = 0;
+    shelves_.clear();
+    nextShelfY_ = kPadding;
     ++generation_;
     ++clears_;
     MarkDirty(0, bitmap_.height);
@@ -38,15 +39,18 @@ void GlyphAtlas::Clear() {
 
 bool GlyphAtlas::Place(glm::ivec2 size, glm::ivec2& origin) {
     if (size.x + 2 * kPadding > bitmap_.width) return false;
-    if (shelfX_ + size.x + kPadding > bitmap_.width) {
-        shelfY_ += shelfHeight_ + kPadding;
-        shelfX_ = kPadding;
-        shelfHeight_ = 0;
+    // The first shelf it fits on without wasting much of the shelf's height.
+    for (Shelf& shelf : shelves_) {
+        if (size.y > shelf.height || size.y * 10 < shelf.height * 7) continue;
+        if (shelf.x + size.x + kPadding > bitmap_.width) continue;
+        origin = {shelf.x, shelf.y};
+        shelf.x += size.x + kPadding;
+        return true;
     }
-    if (shelfY_ + size.y + kPadding > bitmap_.height) return false;
-    origin = {shelfX_, shelfY_};
-    shelfX_ += size.x + kPadding;
-    shelfHeight_ = std::max(shelfHeight_, size.y);
+    if (nextShelfY_ + size.y + kPadding > bitmap_.height) return false;
+    shelves_.push_back({nextShelfY_, size.y, kPadding + size.x + kPadding});
+    origin = {kPadding, nextShelfY_};
+    nextShelfY_ += size.y + kPadding;
     return true;
 }
 
@@ -60,8 +64,6 @@ bool GlyphAtlas::Grow() {
         Bitmap wider(bitmap_.width * 2, bitmap_.height);
         for (int y = 0; y < bitmap_.height; ++y) std::copy_n(bitmap_.At(0, y), bitmap_.width * 4, wider.At(0, y));
         bitmap_ = std::move(wider);
-        // The shelves now have room to the right; new glyphs start a fresh shelf below.
-        shelfX_ = bitmap_.width;
     }
     ++generation_;
     MarkDirty(0, bitmap_.height);

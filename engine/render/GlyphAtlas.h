@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -57,10 +58,16 @@ private:
     bool Grow();
     void MarkDirty(int top, int bottom);
 
+    // A row of glyphs of about one height; when the atlas widens every shelf gains room.
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+
     Bitmap bitmap_;
     int maxSize_;
     std::unordered_map<Key, Slot, KeyHash> slots_;
-    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    std::vector<Shelf> shelves_;
+    int nextShelfY_ = 1;
     int dirtyTop_ = 0, dirtyBottom_ = 0;
     int generation_ = 0;
     int clears_ = 0;

@@ -19,7 +19,9 @@ public:
         mesh_.vertices.push_back({position, normal, uv});
         return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
     }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
     // a b / d c as seen on the surface: two triangles.
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         Triangle(a, b, c);
@@ -102,7 +104,8 @@ void RoundedBox(MeshBuilder& b, glm::vec3 half, float radius, int segments) {
             const glm::vec3 core = glm::clamp(onBox, -inner, inner);
             const glm::vec3 out = onBox - core;
             const glm::vec3 normal = glm::length(out) > 1e-6f ? glm::normalize(out) : n;
-            return MeshVertex{core + normal * radius, normal,
+            return MeshVertex{core + normal * radius,
+                              normal,
                               {(u + faceHalf.x) / (2.0f * faceHalf.x), 1.0f - (v + faceHalf.y) / (2.0f * faceHalf.y)}};
         });
     }
@@ -124,7 +127,8 @@ void Frustum(MeshBuilder& b, glm::vec2 radii, float height, float top, int segme
         if (glm::dot(normal, radial) < 0.0f) normal = -normal;
         normal = glm::length(normal) > 1e-6f ? glm::normalize(normal) : radial;
         // Texture: once around (u), top of the image at the top (v = 0).
-        return MeshVertex{row == 0 ? apex : base, normal,
+        return MeshVertex{row == 0 ? apex : base,
+                          normal,
                           {1.0f - static_cast<float>(column) / static_cast<float>(segments), static_cast<float>(row)}};
     });
     auto cap = [&](float y, float scale, glm::vec3 normal) {
@@ -132,8 +136,8 @@ void Frustum(MeshBuilder& b, glm::vec2 radii, float height, float top, int segme
         std::uint32_t first = 0;
         for (int i = 0; i <= segments; ++i) {
             const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-            const std::uint32_t v = b.Vertex(ring(a, scale, y), normal,
-                                             {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a) * -normal.y});
+            const std::uint32_t v =
+                b.Vertex(ring(a, scale, y), normal, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a) * -normal.y});
             if (i > 0) b.Triangle(centre, first, v);
             first = v;
         }
@@ -151,7 +155,8 @@ void Sphere(MeshBuilder& b, glm::vec3 radii, int segments) {
                              std::sin(latitude) * std::sin(longitude));
         glm::vec3 normal = unit / (radii * radii);
         normal = glm::length(normal) > 1e-12f ? glm::normalize(normal) : unit;
-        return MeshVertex{unit * radii, normal,
+        return MeshVertex{unit * radii,
+                          normal,
                           {1.0f - static_cast<float>(column) / static_cast<float>(segments),
                            static_cast<float>(row) / static_cast<float>(rings)}};
     });
@@ -172,7 +177,8 @@ void TorusSegment(MeshBuilder& b, float ringRadius, float tubeRadius, float arcD
         const float theta = 2.0f * kPi * static_cast<float>(row) / static_cast<float>(tube);
         glm::vec3 normal;
         const glm::vec3 p = point(phi, theta, &normal);
-        return MeshVertex{p, normal,
+        return MeshVertex{p,
+                          normal,
                           {static_cast<float>(column) / static_cast<float>(around),
                            static_cast<float>(row) / static_cast<float>(tube)}};
     });
@@ -180,12 +186,13 @@ void TorusSegment(MeshBuilder& b, float ringRadius, float tubeRadius, float arcD
     for (float phi : {0.0f, arc}) {
         const glm::vec3 tangent(-std::sin(phi), 0.0f, std::cos(phi));
         const glm::vec3 normal = phi == 0.0f ? -tangent : tangent;
-        const std::uint32_t centre = b.Vertex(glm::vec3(std::cos(phi), 0.0f, std::sin(phi)) * ringRadius, normal, {0.5f, 0.5f});
+        const std::uint32_t centre =
+            b.Vertex(glm::vec3(std::cos(phi), 0.0f, std::sin(phi)) * ringRadius, normal, {0.5f, 0.5f});
         std::uint32_t previous = 0;
         for (int i = 0; i <= tube; ++i) {
             const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(tube);
-            const std::uint32_t v =
-                b.Vertex(point(phi, theta, nullptr), normal, {0.5f + 0.5f * std::cos(theta), 0.5f - 0.5f * std::sin(theta)});
+            const std::uint32_t v = b.Vertex(point(phi, theta, nullptr), normal,
+                                             {0.5f + 0.5f * std::cos(theta), 0.5f - 0.5f * std::sin(theta)});
             if (i > 0) b.Triangle(centre, previous, v);
             previous = v;
         }
@@ -229,7 +236,9 @@ MeshData BuildMesh(const MeshParams& params) {
     const glm::vec3 half = size * 0.5f;
     const int segments = std::clamp(params.segments, 3, 128);
     switch (params.shape) {
-        case MeshShape::Box: Box(b, half); break;
+        case MeshShape::Box:
+            Box(b, half);
+            break;
         case MeshShape::RoundedBox: {
             const float radius = std::clamp(params.radius, 0.0f, std::min({half.x, half.y, half.z}));
             if (radius <= 1e-5f)
@@ -238,9 +247,15 @@ MeshData BuildMesh(const MeshParams& params) {
                 RoundedBox(b, half, radius, segments);
             break;
         }
-        case MeshShape::Cylinder: Frustum(b, {half.x, half.z}, size.y, 1.0f, segments); break;
-        case MeshShape::Cone: Frustum(b, {half.x, half.z}, size.y, std::clamp(params.top, 0.0f, 4.0f), segments); break;
-        case MeshShape::Sphere: Sphere(b, half, segments); break;
+        case MeshShape::Cylinder:
+            Frustum(b, {half.x, half.z}, size.y, 1.0f, segments);
+            break;
+        case MeshShape::Cone:
+            Frustum(b, {half.x, half.z}, size.y, std::clamp(params.top, 0.0f, 4.0f), segments);
+            break;
+        case MeshShape::Sphere:
+            Sphere(b, half, segments);
+            break;
         case MeshShape::Plane:
             FlatRect(b, glm::vec3(0.0f), {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {half.x, half.z});
             mesh.doubleSided = true;
@@ -270,7 +285,9 @@ MeshData BuildMesh(const MeshParams& params) {
 
 std::size_t MeshParamsHash::operator()(const MeshParams& p) const {
     std::size_t h = std::hash<int>()(static_cast<int>(p.shape));
-    auto mix = [&h](float v) { h ^= std::hash<float>()(v) + static_cast<std::size_t>(0x9e3779b9u) + (h << 6) + (h >> 2); };
+    auto mix = [&h](float v) {
+        h ^= std::hash<float>()(v) + static_cast<std::size_t>(0x9e3779b9u) + (h << 6) + (h >> 2);
+    };
     mix(p.size.x);
     mix(p.size.y);
     mix(p.size.z);

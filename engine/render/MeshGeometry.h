@@ -27,10 +27,10 @@ enum class MeshShape {
 struct MeshParams {
     MeshShape shape = MeshShape::Box;
     glm::vec3 size{1.0f};
-    float radius = 0.1f;   // RoundedBox: edge radius; TorusSegment: tube radius
-    float arc = 360.0f;    // TorusSegment
-    float top = 0.0f;      // Cone: top diameter as a fraction of the base (0: a point)
-    int segments = 24;     // around round shapes
+    float radius = 0.1f;  // RoundedBox: edge radius; TorusSegment: tube radius
+    float arc = 360.0f;   // TorusSegment
+    float top = 0.0f;     // Cone: top diameter as a fraction of the base (0: a point)
+    int segments = 48;    // around round shapes
 
     bool operator==(const MeshParams&) const = default;
 };

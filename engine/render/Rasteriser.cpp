@@ -104,9 +104,7 @@ PixelBox BoundsOf(const std::vector<Polyline>& contours, int width, int height) 
             hi = glm::max(hi, p);
         }
     if (lo.x > hi.x) return {};
-    auto clampTo = [](float v, int limit) {
-        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit)));
-    };
+    auto clampTo = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit))); };
     return {clampTo(std::floor(lo.x), width), clampTo(std::floor(lo.y), height), clampTo(std::ceil(hi.x), width),
             clampTo(std::ceil(hi.y), height)};
 }

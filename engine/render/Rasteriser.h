@@ -47,7 +47,9 @@ public:
     // Fills closed contours (every polyline is closed for filling), drawn over what is
     // there (source over).
     void Fill(const std::vector<Polyline>& contours, const Paint& paint, float opacity = 1.0f);
-    void Fill(const Path& path, const Paint& paint, float opacity = 1.0f) { Fill(path.Flatten(kTolerance), paint, opacity); }
+    void Fill(const Path& path, const Paint& paint, float opacity = 1.0f) {
+        Fill(path.Flatten(kTolerance), paint, opacity);
+    }
     void Stroke(const Path& path, const StrokeStyle& style, const Paint& paint, float opacity = 1.0f) {
         Fill(StrokeOutline(path.Flatten(kTolerance), style, kTolerance), paint, opacity);
     }

@@ -26,13 +26,13 @@ public:
     float radius = 0.1f;
     float arc = 360.0f;
     float top = 0.0f;
-    int segments = 24;
-    glm::vec4 color{1.0f};       // multiplies the texture; alpha below 1 draws see-through
-    std::string texture;         // a drawing's name; empty: the colour alone
-    glm::vec2 tiling{1.0f};      // texture repeats across each face
-    bool unlit = false;          // shows its colour as is (paper with a light behind it)
-    float specular = 0.15f;      // highlight strength
-    float shininess = 24.0f;     // highlight tightness
+    int segments = 48;        // around round shapes, at most: fewer when it shows small
+    glm::vec4 color{1.0f};    // multiplies the texture; alpha below 1 draws see-through
+    std::string texture;      // a drawing's name; empty: the colour alone
+    glm::vec2 tiling{1.0f};   // texture repeats across each face
+    bool unlit = false;       // shows its colour as is (paper with a light behind it)
+    float specular = 0.15f;   // highlight strength
+    float shininess = 24.0f;  // highlight tightness
     bool enabled = true;
 
     MeshParams Params() const { return {shape, size, radius, arc, top, segments}; }

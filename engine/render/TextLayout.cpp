@@ -17,7 +17,8 @@ bool IsWide(char32_t c) {
 // Japanese line-breaking rules (kinsoku): these never start a line...
 bool NoLineStart(char32_t c) {
     static constexpr std::u32string_view kMarks =
-        U"、。，．・：；？！ー―‐〜～）」』】〕〉》〙〗〟｝］ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻ゝゞヽヾ"
+        U"、。，．・：；？！ー―‐〜～）」』】〕〉》〙〗〟｝］ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻ゝゞヽ"
+        U"ヾ"
         U")]}.,;:!?%'\"";
     return kMarks.find(c) != std::u32string_view::npos;
 }
@@ -62,8 +63,10 @@ std::u32string DecodeUtf8(std::string_view text) {
         }
         bool valid = i + extra < n;
         for (int k = 1; valid && k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) valid = false;
-            else c = (c << 6) | (s[i + k] & 0x3F);
+            if ((s[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                c = (c << 6) | (s[i + k] & 0x3F);
         }
         static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
         if (!valid || c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
@@ -130,11 +133,16 @@ TextLayout LayoutText(const Font& font, std::string_view utf8, glm::vec2 box, co
     switch (style.anchor) {
         case TextAnchor::MiddleLeft:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight: top = (box.y - total) * 0.5f; break;
+        case TextAnchor::MiddleRight:
+            top = (box.y - total) * 0.5f;
+            break;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: top = box.y - total; break;
-        default: break;
+        case TextAnchor::LowerRight:
+            top = box.y - total;
+            break;
+        default:
+            break;
     }
     const float inLine = (layout.lineHeight - ascent - descent) * 0.5f + ascent;
     layout.min = {box.x, top};
@@ -155,11 +163,16 @@ TextLayout LayoutText(const Font& font, std::string_view utf8, glm::vec2 box, co
         switch (style.anchor) {
             case TextAnchor::UpperCenter:
             case TextAnchor::MiddleCenter:
-            case TextAnchor::LowerCenter: line.left = (box.x - line.width) * 0.5f; break;
+            case TextAnchor::LowerCenter:
+                line.left = (box.x - line.width) * 0.5f;
+                break;
             case TextAnchor::UpperRight:
             case TextAnchor::MiddleRight:
-            case TextAnchor::LowerRight: line.left = box.x - line.width; break;
-            default: break;
+            case TextAnchor::LowerRight:
+                line.left = box.x - line.width;
+                break;
+            default:
+                break;
         }
         for (std::size_t g = line.first; g < layout.glyphs.size(); ++g) layout.glyphs[g].pen.x += line.left;
         layout.min.x = std::min(layout.min.x, line.left);

@@ -30,8 +30,8 @@ struct PlacedGlyph {
 struct TextLine {
     std::size_t first = 0;  // into TextLayout::glyphs
     std::size_t count = 0;
-    float width = 0.0f;     // without trailing spaces
-    float left = 0.0f;      // where the line starts in the box
+    float width = 0.0f;  // without trailing spaces
+    float left = 0.0f;   // where the line starts in the box
     float baseline = 0.0f;
 };
 

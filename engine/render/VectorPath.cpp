@@ -149,11 +149,21 @@ void Path::AddPolygon(const std::vector<glm::vec2>& points, bool closed) {
 void Path::Append(const Path& other) {
     for (const Command& c : other.commands_) {
         switch (c.verb) {
-            case Verb::Move: MoveTo(c.p[0]); break;
-            case Verb::Line: LineTo(c.p[0]); break;
-            case Verb::Quad: QuadTo(c.p[0], c.p[1]); break;
-            case Verb::Cubic: CubicTo(c.p[0], c.p[1], c.p[2]); break;
-            case Verb::Close: Close(); break;
+            case Verb::Move:
+                MoveTo(c.p[0]);
+                break;
+            case Verb::Line:
+                LineTo(c.p[0]);
+                break;
+            case Verb::Quad:
+                QuadTo(c.p[0], c.p[1]);
+                break;
+            case Verb::Cubic:
+                CubicTo(c.p[0], c.p[1], c.p[2]);
+                break;
+            case Verb::Close:
+                Close();
+                break;
         }
     }
 }
@@ -245,8 +255,9 @@ std::vector<Polyline> StrokeOutline(const std::vector<Polyline>& lines, const St
         if (pts.size() == 1) {
             // A dot: round and square caps still show it.
             if (style.cap == LineCap::Round) AddPositive(out, Circle(pts[0], hw, tolerance));
-            if (style.cap == LineCap::Square) AddPositive(out, {pts[0] + glm::vec2(-hw, -hw), pts[0] + glm::vec2(hw, -hw),
-                                                                pts[0] + glm::vec2(hw, hw), pts[0] + glm::vec2(-hw, hw)});
+            if (style.cap == LineCap::Square)
+                AddPositive(out, {pts[0] + glm::vec2(-hw, -hw), pts[0] + glm::vec2(hw, -hw), pts[0] + glm::vec2(hw, hw),
+                                  pts[0] + glm::vec2(-hw, hw)});
             continue;
         }
         if (pts.size() < 2) continue;

@@ -6,8 +6,8 @@ namespace engine {
 
 RedrawDecision RedrawPolicy::Decide(const LoopActivity& activity, double now) {
     const bool changed = activity.tapped || activity.sceneReplaced || activity.resized || activity.exposed ||
-                         activity.adsOverlayChanged || activity.adsCountingDown ||
-                         activity.activeRoutines > 0 || activity.activeTweens > 0;
+                         activity.adsOverlayChanged || activity.adsCountingDown || activity.activeRoutines > 0 ||
+                         activity.activeTweens > 0;
     if (changed) drawUntil_ = now + kGracePeriod;
     if (drawUntil_ && now < *drawUntil_) return {true, kFrameInterval};
     drawUntil_.reset();

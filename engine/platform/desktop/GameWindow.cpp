@@ -75,8 +75,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
     }
     const glm::ivec2 size = FitToMonitor(options.size);
     GLFWwindow* window = CreateGlfwWindow(options, size, GLFW_NATIVE_CONTEXT_API);
-    // Some X servers offer ES contexts only through EGL.
-    if (!window) window = CreateGlfwWindow(options, size, GLFW_EGL_CONTEXT_API);
+    if (!window) {
+        // Some X servers offer ES contexts only through EGL.
+        Log::InfoF("Window: no native OpenGL ES 3.0 context ({}); trying EGL", LastGlfwError());
+        window = CreateGlfwWindow(options, size, GLFW_EGL_CONTEXT_API);
+    }
     if (!window) {
         error = {WindowOpenError::Kind::NoContext, "no window with an OpenGL ES 3.0 context: " + LastGlfwError()};
         glfwTerminate();
@@ -126,9 +129,8 @@ void GameWindow::InstallCallbacks() {
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
         if (!focused) From(w).tapDetector_.Cancel();
     });
-    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
-        From(w).OnMouseButton(button, action);
-    });
+    glfwSetMouseButtonCallback(
+        window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
 }
 
 void GameWindow::OnMouseButton(int button, int action) {
@@ -181,9 +183,9 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
         LoopActivity activity;
         activity.resized = std::exchange(resized_, false);
         activity.exposed = std::exchange(exposed_, false);
-        if (activity.resized) {
+        // A minimised window has no size; the game keeps the last one it was laid out for.
+        if (activity.resized && framebufferSize_.x > 0 && framebufferSize_.y > 0)
             runtime.SetScreenSize(glm::vec2(framebufferSize_));
-            }
         activity.tapped = !taps_.empty();
         for (glm::vec2 tap : taps_) runtime.QueueTap(tap);
         taps_.clear();

@@ -2,10 +2,8 @@
 
 namespace engine {
 
-std::optional<glm::vec2> CursorToFramebuffer(glm::dvec2 cursor, glm::ivec2 windowSize,
-                                             glm::ivec2 framebufferSize) {
-    if (windowSize.x <= 0 || windowSize.y <= 0 || framebufferSize.x <= 0 || framebufferSize.y <= 0)
-        return std::nullopt;
+std::optional<glm::vec2> CursorToFramebuffer(glm::dvec2 cursor, glm::ivec2 windowSize, glm::ivec2 framebufferSize) {
+    if (windowSize.x <= 0 || windowSize.y <= 0 || framebufferSize.x <= 0 || framebufferSize.y <= 0) return std::nullopt;
     const glm::dvec2 scale = glm::dvec2(framebufferSize) / glm::dvec2(windowSize);
     return glm::vec2(cursor * scale);
 }

@@ -14,8 +14,7 @@ namespace engine {
 
 // A cursor position (screen coordinates, origin top-left, y down) as a framebuffer pixel.
 // Nothing while the window has no size (minimised).
-std::optional<glm::vec2> CursorToFramebuffer(glm::dvec2 cursor, glm::ivec2 windowSize,
-                                             glm::ivec2 framebufferSize);
+std::optional<glm::vec2> CursorToFramebuffer(glm::dvec2 cursor, glm::ivec2 windowSize, glm::ivec2 framebufferSize);
 
 // A press and a release close together is a tap, at the point pressed; a press that moves
 // further before its release is a drag and taps nothing. There is no time limit: a slow,

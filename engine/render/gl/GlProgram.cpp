@@ -1,8 +1,8 @@
 #include "engine/render/gl/GlProgram.h"
 
-#include <vector>
-
 #include <fmt/format.h>
+
+#include <vector>
 
 namespace engine {
 namespace {
@@ -29,7 +29,8 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, const std::string& name, std::string& error) {
+bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, const std::string& name,
+                      std::string& error) {
     std::string log;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (!vs) {

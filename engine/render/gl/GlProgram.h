@@ -1,10 +1,10 @@
 #pragma once
 // A linked GLSL ES 3.00 program and the locations of its uniforms.
 
+#include <GLES3/gl3.h>
+
 #include <string>
 #include <unordered_map>
-
-#include <GLES3/gl3.h>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/render/gl/OffscreenContext.h"
 
-#include <algorithm>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -50,8 +50,18 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(glm::ivec2 size, std:
         error = "EGL cannot bind OpenGL ES";
         return nullptr;
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -94,7 +104,8 @@ bool OffscreenContext::CreateBuffers(std::string& error) {
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? samples_ : 0, GL_RGBA8, size_.x, size_.y);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? samples_ : 0, GL_DEPTH24_STENCIL8, size_.x, size_.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled ? samples_ : 0, GL_DEPTH24_STENCIL8, size_.x,
+                                     size_.y);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
@@ -145,6 +156,7 @@ void OffscreenContext::Bind() {
 
 std::vector<std::uint8_t> OffscreenContext::ReadPixels() {
     if (resolveFramebuffer_) {
+        glDisable(GL_SCISSOR_TEST);  // a blit only copies what the scissor lets through
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -160,7 +172,8 @@ std::vector<std::uint8_t> OffscreenContext::ReadPixels() {
     // GL counts rows from the bottom; images from the top.
     std::vector<std::uint8_t> flipped(pixels.size());
     for (int y = 0; y < size_.y; ++y)
-        std::copy_n(&pixels[static_cast<std::size_t>(size_.y - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&pixels[static_cast<std::size_t>(size_.y - 1 - y) * row], row,
+                    &flipped[static_cast<std::size_t>(y) * row]);
     return flipped;
 }
 

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/Font.h"
@@ -40,28 +41,38 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    // Linear fog, per vertex: no fog (0) unless the range is set.
+    vFog = uFogRange.y > uFogRange.x
+               ? clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
+               : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lighting happens in linear light; colours in scene data and drawings are sRGB.
-constexpr const char* kMeshFragment = R"(#version 300 es
+// Lighting happens in linear light; colours in scene data and drawings are sRGB. Built in
+// variants (POINT_LIGHTS, UNLIT are defined in front of it): loops of a fixed count unroll,
+// and llvmpipe runs the lanes of a dynamic loop or branch both ways, paying for every
+// light up to the largest count. Unused light slots have no colour.
+constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in float vFog;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec2 uTiling;
-uniform float uUnlit;
+uniform vec4 uUvTransform;  // scale, offset: the mesh's tiling and the piece drawn
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uCameraPosition;
@@ -69,55 +80,62 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPositionRange[POINT_LIGHTS];  // xyz, 1 / range^2
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Gamma 2 instead of the exact sRGB curve: a multiply and a square root per pixel instead
+// of two pow() calls, which llvmpipe (and a phone) feel; the difference is slight.
+vec3 ToLinear(vec3 c) { return c * c; }
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
     float diffuse = max(dot(n, l), 0.0);
-    if (diffuse <= 0.0) return vec3(0.0);
     vec3 h = normalize(l + v);
-    float highlight = uSpecular * pow(max(dot(n, h), 0.0), uShininess);
-    return radiance * (albedo * diffuse + vec3(highlight * diffuse));
+    // Blinn-Phong's highlight with Schlick's stand-in for pow(x, shininess): one division
+    // where pow costs a log and an exp per pixel and light on a software rasteriser.
+    float x = max(dot(n, h), 0.0);
+    float highlight = uSpecular * x / (uShininess - uShininess * x + x);
+    return radiance * diffuse * (albedo + vec3(highlight));
 }
 
 void main() {
-    vec4 texel = texture(uTexture, vUv * uTiling);
-    vec3 texColor = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
-    vec3 albedo = ToLinear(uColor.rgb * texColor);
+    // Drawings are premultiplied. With gamma 2, lighting a premultiplied colour gives the
+    // premultiplied lit colour (highlights aside), so no division by alpha is needed.
+    vec4 texel = texture(uTexture, vUv * uUvTransform.xy + uUvTransform.zw);
+    vec3 albedo = ToLinear(uColor.rgb * texel.rgb);
     float alpha = uColor.a * texel.a;
+#if UNLIT
     vec3 color = albedo;
-    if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCameraPosition - vWorld);
-        color = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * albedo;
-        color += Shade(albedo, n, v, -uLightDirection, uLightColor);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uPointCount) break;
-            vec3 toLight = uPointPositionRange[i].xyz - vWorld;
-            float d2 = dot(toLight, toLight);
-            float range = uPointPositionRange[i].w;
-            float fade = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
-            if (fade <= 0.0) continue;
-            // Inverse-square falloff, windowed to reach zero at the range.
-            float attenuation = fade * fade / (1.0 + d2);
-            color += Shade(albedo, n, v, toLight * inversesqrt(max(d2, 1e-8)), uPointColor[i] * attenuation);
-        }
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 color = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * albedo;
+    color += Shade(albedo, n, v, -uLightDirection, uLightColor);
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+        float d2 = dot(toLight, toLight);
+        float fade = clamp(1.0 - d2 * uPointPositionRange[i].w, 0.0, 1.0);
+        // Inverse-square falloff, windowed to reach zero at the range.
+        float attenuation = fade * fade / (1.0 + d2);
+        color += Shade(albedo, n, v, toLight * inversesqrt(max(d2, 1e-8)), uPointColor[i] * attenuation);
     }
-    if (uFogRange.y > uFogRange.x) {
-        float f = clamp((distance(uCameraPosition, vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    color = pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2));
-    fragColor = vec4(color * alpha, alpha);
+#endif
+#endif
+    color = mix(color, uFogColor, vFog);
+    color = sqrt(clamp(color, 0.0, 1.0));
+    fragColor = vec4(color * uColor.a, alpha);
 }
 )";
+
+// The light counts the mesh program is built for; a mesh uses the smallest that holds the
+// lights reaching it.
+constexpr int kLightVariants[] = {0, 1, 2, 3, 4, 6, 8};
+constexpr int kLightVariantCount = static_cast<int>(sizeof(kLightVariants) / sizeof(kLightVariants[0]));
 
 // UI vertices come in framebuffer pixels, origin top-left.
 constexpr const char* kUiVertex = R"(#version 300 es
@@ -154,13 +172,20 @@ constexpr const char* kAdDrawings = R"({ "drawings": {
     { "rect": [1, 1, 62, 62], "radius": 14, "fill": "#ffffff", "stroke": "#c8c8c8", "width": 2 } ] }
 } })";
 
-glm::vec3 ToLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+// As the mesh shader's ToLinear: gamma 2.
+glm::vec3 ToLinear(glm::vec3 c) { return glm::max(c, glm::vec3(0.0f)) * glm::max(c, glm::vec3(0.0f)); }
 glm::vec4 Premultiplied(glm::vec4 c) { return {glm::vec3(c) * c.w, c.w}; }
 
 struct MeshUniforms {
-    GLint model, normalMatrix, viewProjection, texture, color, tiling, unlit, specular, shininess, cameraPosition,
-        ambientSky, ambientGround, lightDirection, lightColor, pointCount, pointPositionRange, pointColor, fogColor,
-        fogRange;
+    GLint model, normalMatrix, viewProjection, texture, color, uvTransform, specular, shininess, cameraPosition,
+        ambientSky, ambientGround, lightDirection, lightColor, pointPositionRange, pointColor, fogColor, fogRange;
+};
+
+struct MeshProgram {
+    GlProgram program;
+    MeshUniforms u{};
+    int lights = 0;
+    bool unlit = false;
 };
 
 struct GpuMesh {
@@ -173,7 +198,6 @@ struct GpuMesh {
 
 struct GpuTexture {
     GLuint id = 0;  // 0: no such drawing (drawn with the white texture)
-    glm::ivec2 pixels{1};
     bool opaque = true;
     DrawingInfo info;
 };
@@ -215,6 +239,60 @@ struct CachedLayout {
     bool used = false;
 };
 
+// Round shapes need fewer sides the smaller they show: enough that no side strays more
+// than about half a pixel from the true outline (n >= pi sqrt(radius in pixels)), from a
+// few fixed counts so the mesh cache stays small.
+int SegmentsFor(float radiusPixels, int most) {
+    static constexpr int kCounts[] = {8, 12, 16, 24, 32, 48, 64, 96, 128};
+    const float wanted = 3.1416f * std::sqrt(std::max(radiusPixels, 0.0f));
+    for (int count : kCounts)
+        if (static_cast<float>(count) >= wanted) return std::min(count, most);
+    return most;
+}
+
+// The parameters that make the mesh: the ones a shape ignores are cleared, so boxes of one
+// size share one mesh whatever else their data says.
+MeshParams CacheKey(MeshParams p) {
+    switch (p.shape) {
+        case MeshShape::Box:
+        case MeshShape::Plane:
+        case MeshShape::Quad:
+            p.radius = p.arc = p.top = 0.0f, p.segments = 0;
+            break;
+        case MeshShape::Sphere:
+        case MeshShape::Cylinder:
+            p.radius = p.arc = p.top = 0.0f;
+            break;
+        case MeshShape::Cone:
+            p.radius = p.arc = 0.0f;
+            break;
+        case MeshShape::RoundedBox:
+            p.arc = p.top = 0.0f;
+            break;
+        case MeshShape::TorusSegment:
+            p.top = 0.0f;
+            break;
+    }
+    return p;
+}
+
+// The six planes of what a camera sees, facing inwards (from the view-projection matrix's
+// rows, Gribb and Hartmann's way).
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / glm::max(glm::length(glm::vec3(raw[i])), 1e-12f);
+    }
+    bool Touches(glm::vec3 centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
 struct PointLightData {
     glm::vec3 position;
     float range;
@@ -224,9 +302,9 @@ struct PointLightData {
 
 struct RendererState {
     bool ready = false;
-    GlProgram meshProgram;
+    // kLightVariantCount lit programs, then the unlit one.
+    std::vector<std::unique_ptr<MeshProgram>> meshPrograms;
     GlProgram uiProgram;
-    MeshUniforms mesh{};
     GLint uiScreen = -1, uiTexture = -1;
     GLuint whiteTexture = 0;
     GLuint repeatSampler = 0, clampSampler = 0, atlasSampler = 0;
@@ -300,9 +378,12 @@ struct RendererState {
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.doubleSided = data.doubleSided;
@@ -320,7 +401,7 @@ struct RendererState {
         drawings.Release();
         drawings.library = std::make_shared<DrawingLibrary>();
         if (font) drawings.library->SetFont(font);
-        const std::string folder = root + "/drawings";
+        const std::string folder = PathJoin(root, "drawings");
         std::error_code error;
         if (std::filesystem::is_directory(folder, error)) drawings.library->LoadFolder(folder);
     }
@@ -337,7 +418,6 @@ struct RendererState {
         const Bitmap* bitmap = cache.library->Get(name);
         if (!bitmap || bitmap->empty()) return nullptr;
         texture.info = *cache.library->Find(name);
-        texture.pixels = {bitmap->width, bitmap->height};
         texture.opaque = true;
         for (std::size_t i = 3; i < bitmap->pixels.size(); i += 4)
             if (bitmap->pixels[i] != 255) {
@@ -384,15 +464,26 @@ bool Renderer::Initialise(std::string& error) {
         error = "no OpenGL ES context is current";
         return false;
     }
-    if (!s.meshProgram.Build(kMeshVertex, kMeshFragment, "mesh", error)) return false;
+    for (int variant = 0; variant <= kLightVariantCount; ++variant) {
+        auto program = std::make_unique<MeshProgram>();
+        program->unlit = variant == kLightVariantCount;
+        program->lights = program->unlit ? 0 : kLightVariants[variant];
+        const std::string source = fmt::format("#version 300 es\n#define POINT_LIGHTS {}\n#define UNLIT {}\n{}",
+                                               program->lights, program->unlit ? 1 : 0, kMeshFragment);
+        if (!program->program.Build(kMeshVertex, source.c_str(), "mesh", error)) return false;
+        GlProgram& m = program->program;
+        program->u = {m.Uniform("uModel"),          m.Uniform("uNormalMatrix"),
+                      m.Uniform("uViewProjection"), m.Uniform("uTexture"),
+                      m.Uniform("uColor"),          m.Uniform("uUvTransform"),
+                      m.Uniform("uSpecular"),       m.Uniform("uShininess"),
+                      m.Uniform("uCameraPosition"), m.Uniform("uAmbientSky"),
+                      m.Uniform("uAmbientGround"),  m.Uniform("uLightDirection"),
+                      m.Uniform("uLightColor"),     m.Uniform("uPointPositionRange"),
+                      m.Uniform("uPointColor"),     m.Uniform("uFogColor"),
+                      m.Uniform("uFogRange")};
+        s.meshPrograms.push_back(std::move(program));
+    }
     if (!s.uiProgram.Build(kUiVertex, kUiFragment, "UI", error)) return false;
-    GlProgram& m = s.meshProgram;
-    s.mesh = {m.Uniform("uModel"), m.Uniform("uNormalMatrix"), m.Uniform("uViewProjection"), m.Uniform("uTexture"),
-              m.Uniform("uColor"), m.Uniform("uTiling"), m.Uniform("uUnlit"), m.Uniform("uSpecular"),
-              m.Uniform("uShininess"), m.Uniform("uCameraPosition"), m.Uniform("uAmbientSky"),
-              m.Uniform("uAmbientGround"), m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
-              m.Uniform("uPointCount"), m.Uniform("uPointPositionRange"), m.Uniform("uPointColor"),
-              m.Uniform("uFogColor"), m.Uniform("uFogRange")};
     s.uiScreen = s.uiProgram.Uniform("uScreen");
     s.uiTexture = s.uiProgram.Uniform("uTexture");
 
@@ -412,9 +503,16 @@ bool Renderer::Initialise(std::string& error) {
     glSamplerParameteri(s.repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(s.repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // Floors and walls are seen at a slant: anisotropic filtering keeps their patterns
-    // sharp where the extension exists (it does on Mesa and in most browsers).
+    // sharp where the extension exists (most GPUs and browsers). Software rasterisers
+    // (llvmpipe, SwiftShader) pay for it with half their frame time, so they go without.
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions && std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos)
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = rendererName ? rendererName : "";
+    const bool software = name.find("llvmpipe") != std::string_view::npos ||
+                          name.find("softpipe") != std::string_view::npos ||
+                          name.find("SwiftShader") != std::string_view::npos;
+    if (!software && extensions &&
+        std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos)
         glSamplerParameterf(s.repeatSampler, kTextureMaxAnisotropy, 4.0f);
     glGenSamplers(1, &s.clampSampler);
     glSamplerParameteri(s.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -438,7 +536,8 @@ bool Renderer::Initialise(std::string& error) {
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
@@ -477,8 +576,7 @@ namespace {
 class FrameDrawer {
 public:
     FrameDrawer(RendererState& state, RenderStats& stats, glm::ivec2 framebuffer)
-        : s_(state), stats_(stats), framebuffer_(framebuffer),
-          viewport_(Viewport::Fit(glm::vec2(framebuffer))) {
+        : s_(state), stats_(stats), framebuffer_(framebuffer), viewport_(Viewport::Fit(glm::vec2(framebuffer))) {
         // The game's rectangle in whole pixels, so the 3D view and the UI share its edges.
         gameMin_ = glm::ivec2(glm::round(viewport_.offset));
         gameSize_ = glm::max(glm::ivec2(glm::round(viewport_.size())), glm::ivec2(1));
@@ -518,74 +616,74 @@ public:
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
 
-        glUseProgram(s_.meshProgram.id());
-        const MeshUniforms& u = s_.mesh;
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-        glUniform1i(u.texture, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, s_.repeatSampler);
-
+        frame_.viewProjection = viewProjection;
+        frame_.eye = eye;
         const std::vector<Environment*> environments = scene.FindObjectsOfType<Environment>();
         const Environment fallback;
         const Environment& env = environments.empty() ? fallback : *environments.front();
-        glUniform3fv(u.ambientSky, 1, glm::value_ptr(ToLinear(env.ambientColor)));
-        glUniform3fv(u.ambientGround, 1, glm::value_ptr(ToLinear(env.GroundColor())));
-        glUniform3fv(u.fogColor, 1, glm::value_ptr(ToLinear(env.fogColor)));
-        glUniform2f(u.fogRange, env.fogStart, env.HasFog() ? env.fogEnd : env.fogStart);
+        frame_.ambientSky = ToLinear(env.ambientColor);
+        frame_.ambientGround = ToLinear(env.GroundColor());
+        frame_.fogColor = ToLinear(env.fogColor);
+        frame_.fogRange = {env.fogStart, env.HasFog() ? env.fogEnd : env.fogStart};
 
         const DirectionalLight* sun = nullptr;
         float sunStrength = 0.0f;
         for (DirectionalLight* light : scene.FindObjectsOfType<DirectionalLight>()) {
-            const float strength = light->intensity * glm::max(light->color.x, glm::max(light->color.y, light->color.z));
+            const float strength =
+                light->intensity * glm::max(light->color.x, glm::max(light->color.y, light->color.z));
             if (!sun || strength > sunStrength) sun = light, sunStrength = strength;
         }
-        const glm::vec3 sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
-        const glm::vec3 sunColor = sun ? ToLinear(sun->color) * sun->intensity : glm::vec3(0.0f);
-        glUniform3fv(u.lightDirection, 1, glm::value_ptr(sunDirection));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(sunColor));
+        frame_.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
+        frame_.sunColor = sun ? ToLinear(sun->color) * sun->intensity : glm::vec3(0.0f);
+        prepared_.assign(s_.meshPrograms.size(), false);
+        uploaded_.assign(s_.meshPrograms.size(), {});
 
         s_.pointLights.clear();
         for (PointLight* light : scene.FindObjectsOfType<PointLight>()) {
             if (light->intensity <= 0.0f || light->range <= 0.0f) continue;
             const glm::vec3 color = ToLinear(light->color) * light->intensity;
-            s_.pointLights.push_back({light->transform().position(), light->range, color,
-                                      glm::max(color.x, glm::max(color.y, color.z))});
+            s_.pointLights.push_back(
+                {light->transform().position(), light->range, color, glm::max(color.x, glm::max(color.y, color.z))});
         }
 
-        struct Item {
-            const MeshRenderer* renderer;
-            const GpuMesh* mesh;
-            const GpuTexture* texture;
-            glm::mat4 model;
-            float depth;
-        };
+        const Frustum frustum(viewProjection);
+        const float tanHalfFov = std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
+        const float pixelsPerHalfHeight = static_cast<float>(gameSize_.y) * 0.5f;
         std::vector<Item> opaque, transparent;
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->enabled || r->color.w <= 0.0f) continue;
             const GpuTexture* texture = s_.Texture(s_.drawings, r->texture);
             const glm::mat4 model = r->transform().LocalToWorld();
-            Item item{r, &s_.Mesh(r->Params()), texture, model, 0.0f};
-            const bool seeThrough = r->color.w < 0.999f || (texture && !texture->opaque);
-            if (seeThrough) {
-                item.depth = glm::distance(eye, glm::vec3(model * glm::vec4(item.mesh->centre, 1.0f)));
-                transparent.push_back(item);
-            } else {
-                opaque.push_back(item);
+            MeshParams params = CacheKey(r->Params());
+            const glm::vec3 centre(model[3]);
+            const float distance = glm::distance(eye, centre);
+            if (params.segments > 0) {
+                const float scale =
+                    glm::max(glm::length(glm::vec3(model[0])),
+                             glm::max(glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))));
+                const float radius = 0.5f * glm::max(params.size.x, glm::max(params.size.y, params.size.z)) * scale;
+                const float pixels = distance > radius ? radius / (distance * tanHalfFov) * pixelsPerHalfHeight
+                                                       : pixelsPerHalfHeight * 2.0f;
+                params.segments = SegmentsFor(pixels, std::clamp(params.segments, 3, 128));
             }
+            Item item{r, &s_.Mesh(params), texture, model, distance};
+            if (!InView(frustum, BoundingSphere(model, *item.mesh))) continue;
+            const bool seeThrough = r->color.w < 0.999f || (texture && !texture->opaque);
+            (seeThrough ? transparent : opaque).push_back(item);
         }
-        // Fewer texture switches for the opaque ones; far to near for the see-through ones.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            const GLuint ta = a.texture ? a.texture->id : 0, tb = b.texture ? b.texture->id : 0;
-            return ta < tb;
-        });
-        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        // Near to far for the opaque ones, so hidden fragments fail the depth test before
+        // they are shaded; far to near for the see-through ones, so they blend right.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-        for (const Item& item : opaque) DrawMesh(item.renderer, *item.mesh, item.texture, item.model);
+        for (const Item& item : opaque) DrawItem(item, frustum);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : transparent) DrawMesh(item.renderer, *item.mesh, item.texture, item.model);
+        for (const Item& item : transparent) DrawItem(item, frustum);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -605,8 +703,10 @@ public:
                 if (s_.atlas.clears() == clears) break;
             }
             for (auto it = s_.layouts.begin(); it != s_.layouts.end();) {
-                if (!it->second.used) it = s_.layouts.erase(it);
-                else (it++)->second.used = false;
+                if (!it->second.used)
+                    it = s_.layouts.erase(it);
+                else
+                    (it++)->second.used = false;
             }
         }
         CollectAds();
@@ -616,30 +716,132 @@ public:
     }
 
 private:
+    struct Item {
+        const MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        const GpuTexture* texture;
+        glm::mat4 model;
+        float depth;
+    };
+
     void ScissorToGame() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
     }
 
-    void DrawMesh(const MeshRenderer* r, const GpuMesh& mesh, const GpuTexture* texture, const glm::mat4& model) {
-        const MeshUniforms& u = s_.mesh;
-        const glm::mat3 linear(model);
+    // Switches to a variant of the mesh program, giving it the frame's uniforms the first
+    // time it is used in the frame.
+    MeshProgram& UseProgram(std::size_t index) {
+        MeshProgram& p = *s_.meshPrograms[index];
+        if (current_ != &p) {
+            glUseProgram(p.program.id());
+            current_ = &p;
+        }
+        if (prepared_[index]) return p;
+        prepared_[index] = true;
+        const MeshUniforms& u = p.u;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(frame_.eye));
+        glUniform1i(u.texture, 0);
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(frame_.ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(frame_.ambientGround));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(frame_.fogColor));
+        glUniform2fv(u.fogRange, 1, glm::value_ptr(frame_.fogRange));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(frame_.sunDirection));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(frame_.sunColor));
+        return p;
+    }
+
+    // A lit floor or wall is larger than a light's reach: drawn whole, every pixel of it
+    // would pay for every light that reaches any part of it. Drawn in pieces about a
+    // light's range across, each piece pays only for the lights near it.
+    void DrawItem(const Item& item, const Frustum& frustum) {
+        const MeshRenderer& r = *item.renderer;
+        const bool flat = r.shape == MeshShape::Plane || r.shape == MeshShape::Quad;
+        glm::ivec2 pieces(1);
+        glm::vec2 extent(0.0f);
+        if (flat && !r.unlit && !s_.pointLights.empty()) {
+            ChooseLights(BoundingSphere(item.model, *item.mesh));
+            float reach = 1e30f;
+            for (int light : chosen_) reach = std::min(reach, s_.pointLights[light].range);
+            const glm::vec3 across = r.shape == MeshShape::Plane ? glm::vec3(item.model[2]) : glm::vec3(item.model[1]);
+            extent = glm::vec2(glm::length(glm::vec3(item.model[0])) * r.size.x,
+                               glm::length(across) * (r.shape == MeshShape::Plane ? r.size.z : r.size.y));
+            if (!chosen_.empty())
+                pieces = glm::clamp(glm::ivec2(glm::ceil(extent / reach)), glm::ivec2(1), glm::ivec2(8));
+        }
+        ++stats_.meshesDrawn;
+        if (pieces == glm::ivec2(1)) {
+            DrawMesh(r, *item.mesh, item.texture, item.model, item.model, {1.0f, 1.0f, 0.0f, 0.0f},
+                     BoundingSphere(item.model, *item.mesh));
+            return;
+        }
+        const glm::vec2 step = 1.0f / glm::vec2(pieces);
+        for (int j = 0; j < pieces.y; ++j)
+            for (int i = 0; i < pieces.x; ++i) {
+                // The piece's centre and size in the mesh's own space; texture rows run
+                // from the far edge (plane) or the top (quad), as BuildMesh lays them.
+                const float u = (static_cast<float>(i) + 0.5f) * step.x - 0.5f;
+                const float v = 0.5f - (static_cast<float>(j) + 0.5f) * step.y;
+                const bool plane = r.shape == MeshShape::Plane;
+                const glm::vec3 centre =
+                    plane ? glm::vec3(u * r.size.x, 0.0f, v * r.size.z) : glm::vec3(u * r.size.x, v * r.size.y, 0.0f);
+                const glm::vec3 scale = plane ? glm::vec3(step.x, 1.0f, step.y) : glm::vec3(step.x, step.y, 1.0f);
+                glm::mat4 piece = glm::translate(item.model, centre);
+                piece = glm::scale(piece, scale);
+                const glm::vec4 sphere(glm::vec3(piece[3]), 0.5f * glm::length(extent * step));
+                if (!InView(frustum, sphere)) continue;
+                DrawMesh(r, *item.mesh, item.texture, piece, item.model,
+                         {step.x, step.y, static_cast<float>(i) * step.x, static_cast<float>(j) * step.y}, sphere);
+            }
+    }
+
+    // model places the triangles; surface (the whole object's placement) orients their
+    // normals; uv picks the part of the texture (scale, offset) before the mesh's tiling;
+    // the lights are those reaching the sphere around what is drawn.
+    void DrawMesh(const MeshRenderer& r, const GpuMesh& mesh, const GpuTexture* texture, const glm::mat4& model,
+                  const glm::mat4& surface, glm::vec4 uv, glm::vec4 sphere) {
+        const glm::mat3 linear(surface);
         const float det = glm::determinant(linear);
         if (std::abs(det) < 1e-12f) return;
+        std::size_t variant = s_.meshPrograms.size() - 1;  // unlit
+        if (!r.unlit) {
+            ChooseLights(sphere);
+            variant = 0;
+            while (kLightVariants[variant] < static_cast<int>(chosen_.size())) ++variant;
+        }
+        MeshProgram& p = UseProgram(variant);
+        const MeshUniforms& u = p.u;
+        if (p.lights > 0 && uploaded_[variant] != chosen_) {
+            uploaded_[variant] = chosen_;
+            glm::vec4 positions[Renderer::kMaxPointLights];
+            glm::vec3 colors[Renderer::kMaxPointLights];
+            for (int k = 0; k < p.lights; ++k) {
+                if (k < static_cast<int>(chosen_.size())) {
+                    const PointLightData& light = s_.pointLights[chosen_[k]];
+                    positions[k] = glm::vec4(light.position, 1.0f / (light.range * light.range));
+                    colors[k] = light.color;
+                } else {
+                    positions[k] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+                    colors[k] = glm::vec3(0.0f);
+                }
+            }
+            glUniform4fv(u.pointPositionRange, p.lights, glm::value_ptr(positions[0]));
+            glUniform3fv(u.pointColor, p.lights, glm::value_ptr(colors[0]));
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(u.color, 1, glm::value_ptr(r->color));
-        glUniform2fv(u.tiling, 1, glm::value_ptr(r->tiling));
-        glUniform1f(u.unlit, r->unlit ? 1.0f : 0.0f);
-        glUniform1f(u.specular, r->specular);
-        glUniform1f(u.shininess, glm::max(r->shininess, 1.0f));
+        glUniform4fv(u.color, 1, glm::value_ptr(r.color));
+        const glm::vec4 uvTransform(glm::vec2(uv) * r.tiling, glm::vec2(uv.z, uv.w) * r.tiling);
+        glUniform4fv(u.uvTransform, 1, glm::value_ptr(uvTransform));
+        glUniform1f(u.specular, r.specular);
+        glUniform1f(u.shininess, glm::max(r.shininess, 1.0f));
         const GLuint textureId = texture ? texture->id : s_.whiteTexture;
         if (textureId != boundTexture_) {
             glBindTexture(GL_TEXTURE_2D, textureId);
             boundTexture_ = textureId;
         }
-        if (!r->unlit) ChooseLights(model, mesh);
         if (mesh.doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
@@ -650,16 +852,25 @@ private:
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
-        ++stats_.meshesDrawn;
         stats_.triangles += mesh.indexCount / 3;
     }
 
-    // The point lights that reach the mesh, strongest first when there are too many.
-    void ChooseLights(const glm::mat4& model, const GpuMesh& mesh) {
-        const glm::vec3 centre(model * glm::vec4(mesh.centre, 1.0f));
+    static bool InView(const Frustum& frustum, const glm::vec4& sphere) {
+        return frustum.Touches(glm::vec3(sphere), sphere.w);
+    }
+
+    // Where a mesh is (a sphere around it), for choosing its lights.
+    static glm::vec4 BoundingSphere(const glm::mat4& model, const GpuMesh& mesh) {
         const float scale = glm::max(glm::length(glm::vec3(model[0])),
                                      glm::max(glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))));
-        const float radius = mesh.radius * scale;
+        return glm::vec4(glm::vec3(model * glm::vec4(mesh.centre, 1.0f)), mesh.radius * scale);
+    }
+
+    // The point lights that reach a sphere (into chosen_), strongest first when there are
+    // too many.
+    void ChooseLights(glm::vec4 sphere) {
+        const glm::vec3 centre(sphere);
+        const float radius = sphere.w;
         chosen_.clear();
         for (std::size_t i = 0; i < s_.pointLights.size(); ++i) {
             const PointLightData& light = s_.pointLights[i];
@@ -675,22 +886,6 @@ private:
             });
             chosen_.resize(Renderer::kMaxPointLights);
         }
-        if (chosen_ == uploaded_ && lightsUploaded_) return;
-        uploaded_ = chosen_;
-        lightsUploaded_ = true;
-        glm::vec4 positions[Renderer::kMaxPointLights];
-        glm::vec3 colors[Renderer::kMaxPointLights];
-        for (std::size_t k = 0; k < chosen_.size(); ++k) {
-            const PointLightData& light = s_.pointLights[chosen_[k]];
-            positions[k] = glm::vec4(light.position, light.range);
-            colors[k] = light.color;
-        }
-        const auto count = static_cast<GLsizei>(chosen_.size());
-        glUniform1i(s_.mesh.pointCount, count);
-        if (count > 0) {
-            glUniform4fv(s_.mesh.pointPositionRange, count, glm::value_ptr(positions[0]));
-            glUniform3fv(s_.mesh.pointColor, count, glm::value_ptr(colors[0]));
-        }
     }
 
     glm::vec2 ToScreen(const Canvas& canvas, glm::vec2 canvasPoint) const {
@@ -704,8 +899,10 @@ private:
             const glm::vec2 min = glm::min(a, b), max = glm::max(a, b);
             // Canvas units -> screen pixels.
             const float unit = viewport_.scale * kReferenceResolution.y / canvas.referenceResolution.y;
-            if (auto* image = dynamic_cast<Image*>(&graphic)) AddImage(*image, min, max, unit);
-            else if (auto* text = dynamic_cast<Text*>(&graphic)) AddText(*text, min, max, unit);
+            if (auto* image = dynamic_cast<Image*>(&graphic))
+                AddImage(*image, min, max, unit);
+            else if (auto* text = dynamic_cast<Text*>(&graphic))
+                AddText(*text, min, max, unit);
         });
     }
 
@@ -744,8 +941,12 @@ private:
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                s_.quads.push_back({texture->id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
-                                    {us[i + 1], vs[j + 1]}, color});
+                s_.quads.push_back({texture->id,
+                                    {xs[i], ys[j]},
+                                    {xs[i + 1], ys[j + 1]},
+                                    {us[i], vs[j]},
+                                    {us[i + 1], vs[j + 1]},
+                                    color});
             }
     }
 
@@ -784,8 +985,13 @@ private:
             const GlyphAtlas::Slot* slot = s_.atlas.Get(font, g.glyph, pixelSize);
             if (!slot || slot->size.x == 0) continue;
             const glm::vec2 p0 = base + glm::round(g.pen) + glm::vec2(slot->offset);
-            UiQuad quad{s_.atlasTexture, p0, p0 + glm::vec2(slot->size), glm::vec2(slot->origin),
-                        glm::vec2(slot->origin + slot->size), color, true};
+            UiQuad quad{s_.atlasTexture,
+                        p0,
+                        p0 + glm::vec2(slot->size),
+                        glm::vec2(slot->origin),
+                        glm::vec2(slot->origin + slot->size),
+                        color,
+                        true};
             s_.quads.push_back(quad);
         }
     }
@@ -821,7 +1027,11 @@ private:
         }
         if (overlay.fullScreenShown) {
             // A full-screen ad covers the bars too.
-            s_.quads.push_back({s_.whiteTexture, {0.0f, 0.0f}, glm::vec2(framebuffer_), {0.5f, 0.5f}, {0.5f, 0.5f},
+            s_.quads.push_back({s_.whiteTexture,
+                                {0.0f, 0.0f},
+                                glm::vec2(framebuffer_),
+                                {0.5f, 0.5f},
+                                {0.5f, 0.5f},
                                 {0.07f, 0.08f, 0.11f, 1.0f}});
             glm::vec2 min, max;
             screenRect(overlay.fullScreen, min, max);
@@ -829,7 +1039,8 @@ private:
             const glm::vec2 cardMin = min + size * glm::vec2(0.1f, 0.3f), cardMax = min + size * glm::vec2(0.9f, 0.62f);
             AddSprite(s_.Texture(s_.adDrawings, "panel"), cardMin, cardMax, glm::vec4(1.0f), unit);
             const float cardH = cardMax.y - cardMin.y;
-            AddLabel("Test Ad", cardMin, {cardMax.x, cardMin.y + cardH * 0.55f}, cardH * 0.2f, {0.12f, 0.12f, 0.16f, 1.0f});
+            AddLabel("Test Ad", cardMin, {cardMax.x, cardMin.y + cardH * 0.55f}, cardH * 0.2f,
+                     {0.12f, 0.12f, 0.16f, 1.0f});
             AddLabel("Rewarded ad", {cardMin.x, cardMin.y + cardH * 0.45f}, {cardMax.x, cardMin.y + cardH * 0.7f},
                      cardH * 0.085f, {0.4f, 0.4f, 0.45f, 1.0f});
             const std::string countdown =
@@ -837,7 +1048,8 @@ private:
                     ? std::string("Reward earned")
                     : fmt::format("Reward in {} s", static_cast<int>(std::ceil(overlay.secondsLeft)));
             AddLabel(countdown, {cardMin.x, cardMin.y + cardH * 0.68f}, {cardMax.x, cardMax.y - cardH * 0.05f},
-                     cardH * 0.1f, overlay.rewardEarned ? glm::vec4(0.1f, 0.55f, 0.25f, 1.0f) : glm::vec4(0.85f, 0.35f, 0.1f, 1.0f));
+                     cardH * 0.1f,
+                     overlay.rewardEarned ? glm::vec4(0.1f, 0.55f, 0.25f, 1.0f) : glm::vec4(0.85f, 0.35f, 0.1f, 1.0f));
             glm::vec2 closeMin, closeMax;
             screenRect(overlay.closeButton, closeMin, closeMax);
             AddSprite(s_.Texture(s_.adDrawings, "close"), closeMin, closeMax, glm::vec4(1.0f), unit);
@@ -888,6 +1100,7 @@ private:
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - first) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
             ++stats_.drawCalls;
+            ++stats_.uiBatches;
             first = i;
         }
         stats_.uiQuads = static_cast<int>(s.quads.size());
@@ -904,9 +1117,16 @@ private:
     glm::ivec2 gameSize_{1};
     const Camera* camera_ = nullptr;
     GLuint boundTexture_ = 0;
+    // What every mesh program is given once a frame.
+    struct FrameUniforms {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 eye{0.0f}, ambientSky{0.0f}, ambientGround{0.0f}, fogColor{0.0f}, sunDirection{0.0f}, sunColor{0.0f};
+        glm::vec2 fogRange{0.0f};
+    } frame_;
+    MeshProgram* current_ = nullptr;
+    std::vector<bool> prepared_;
     std::vector<int> chosen_;
-    std::vector<int> uploaded_;
-    bool lightsUploaded_ = false;
+    std::vector<std::vector<int>> uploaded_;  // per program: the lights it holds now
 };
 
 }  // namespace
@@ -920,6 +1140,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     frame.Clear(scene);
     if (scene) frame.DrawRoom(*scene);
     frame.DrawUi(scene);
+    glDisable(GL_SCISSOR_TEST);  // the host's own drawing and blits must not inherit it
     stats_.cachedMeshes = static_cast<int>(s.meshes.size());
     stats_.cachedTextures = static_cast<int>(s.drawings.textures.size() + s.adDrawings.textures.size());
 }

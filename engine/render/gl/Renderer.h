@@ -9,7 +9,9 @@
 //      camera's background colour (Camera::Active; none: black);
 //   2. every shown MeshRenderer, lit by the scene's Environment (ambient, fog), the
 //      strongest shown DirectionalLight and up to kMaxPointLights shown PointLights;
-//   3. canvases (ForEachGraphicInDrawOrder): images (colour x sprite), texts;
+//   3. canvases (ForEachGraphicInDrawOrder): images (colour x sprite, nine-sliced when the
+//      drawing says so), texts; all of them, over the room, as hit-testing sees them (a
+//      canvas's render camera does not hide it);
 //   4. the ads overlay (test banner, full-screen rewarded ad).
 //
 // Textures come from drawings (engine/render/DrawingLibrary.h), rasterised the first time
@@ -31,9 +33,10 @@ class Font;
 
 struct RenderStats {
     int drawCalls = 0;
-    int meshesDrawn = 0;
+    int meshesDrawn = 0;  // those in the camera's view
     int triangles = 0;
     int uiQuads = 0;
+    int uiBatches = 0;  // draw calls of the UI and the ads overlay
     // Kept across frames.
     int cachedMeshes = 0;
     int cachedTextures = 0;

@@ -1,9 +1,10 @@
-#include "engine/render/MeshGeometry.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
+
+#include "engine/render/MeshGeometry.h"
 
 namespace engine {
 namespace {
@@ -43,12 +44,13 @@ const ShapeCase kShapes[] = {
     {"cylinder", Params(MeshShape::Cylinder, {1, 2, 1}), kPi * 0.25f * 2.0f, 0.01f},
     {"cone", Params(MeshShape::Cone, {1, 2, 1}), kPi * 0.25f * 2.0f / 3.0f, 0.01f},
     // A frustum: h pi (R^2 + R r + r^2) / 3 with R = 0.5, r = 0.25.
-    {"frustum", Params(MeshShape::Cone, {1, 2, 1}, 0.1f, 360.0f, 0.5f), 2.0f * kPi * (0.25f + 0.125f + 0.0625f) / 3.0f, 0.01f},
+    {"frustum", Params(MeshShape::Cone, {1, 2, 1}, 0.1f, 360.0f, 0.5f), 2.0f * kPi*(0.25f + 0.125f + 0.0625f) / 3.0f,
+     0.01f},
     // A box with rounded edges is its inner box grown by a ball of the radius: for an inner
     // cube of side a, a^3 + 6 a^2 r + 3 pi a r^2 + 4/3 pi r^3.
     {"roundedBox", Params(MeshShape::RoundedBox, {2, 2, 2}, 0.5f), 1.0f + 3.0f + 0.75f * kPi + kPi / 6.0f, 0.01f},
     // Half a torus: pi^2 R r^2 (a whole one is 2 pi^2 R r^2), with capped ends.
-    {"torusSegment", Params(MeshShape::TorusSegment, {2, 1, 2}, 0.25f, 180.0f), kPi * kPi * 1.0f * 0.0625f, 0.02f},
+    {"torusSegment", Params(MeshShape::TorusSegment, {2, 1, 2}, 0.25f, 180.0f), kPi* kPi * 1.0f * 0.0625f, 0.02f},
     {"plane", Params(MeshShape::Plane, {2, 1, 3}), 0.0f, 0.0f},
     {"quad", Params(MeshShape::Quad, {2, 3, 1}), 0.0f, 0.0f},
 };
@@ -81,14 +83,17 @@ TEST(MeshGeometry, ShapesAreClosedFacingOutwardsAndFillTheirSize) {
             const MeshVertex& a = mesh.vertices[mesh.indices[i]];
             const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
             const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
-            ASSERT_LE(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal), 0.0f);
+            ASSERT_LE(
+                glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal),
+                0.0f);
         }
     }
 }
 
 TEST(MeshGeometry, BoundsMatchTheSize) {
     const glm::vec3 size(2, 3, 4);
-    for (MeshShape shape : {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone}) {
+    for (MeshShape shape :
+         {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone}) {
         const MeshData mesh = BuildMesh(Params(shape, size, 0.3f));
         EXPECT_NEAR(mesh.boundsMin.x, -1.0f, 1e-3f);
         EXPECT_NEAR(mesh.boundsMax.y, 1.5f, 1e-3f);

@@ -1,10 +1,11 @@
-#include "engine/render/Rasteriser.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
 
-#include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
+
+#include "engine/render/Rasteriser.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,9 @@ Path RectPath(glm::vec2 min, glm::vec2 size) {
     return p;
 }
 
-float At(const std::vector<float>& coverage, int width, int x, int y) { return coverage[static_cast<std::size_t>(y) * width + x]; }
+float At(const std::vector<float>& coverage, int width, int x, int y) {
+    return coverage[static_cast<std::size_t>(y) * width + x];
+}
 
 float Sum(const std::vector<float>& coverage) { return std::accumulate(coverage.begin(), coverage.end(), 0.0f); }
 
@@ -107,11 +110,10 @@ TEST(Rasteriser, StrokesCoverTheirWidthWithCapsAndJoins) {
         style.width = 2.0f;
         style.cap = c.cap;
         style.join = c.join;
-        const auto coverage =
-            Rasteriser::Coverage(StrokeOutline(Contours(l), style, Rasteriser::kTolerance), 20, 20);
+        const auto coverage = Rasteriser::Coverage(StrokeOutline(Contours(l), style, Rasteriser::kTolerance), 20, 20);
         EXPECT_NEAR(Sum(coverage), c.area, 0.05f);
-        EXPECT_FLOAT_EQ(At(coverage, 20, 8, 3), 1.0f);   // on the first leg
-        EXPECT_FLOAT_EQ(At(coverage, 20, 8, 5), 0.0f);   // beside it
+        EXPECT_FLOAT_EQ(At(coverage, 20, 8, 3), 1.0f);  // on the first leg
+        EXPECT_FLOAT_EQ(At(coverage, 20, 8, 5), 0.0f);  // beside it
     }
     // A closed outline strokes every side and leaves the inside empty.
     Path box = RectPath({4, 4}, {10, 10});

@@ -27,8 +27,8 @@ public:
     explicit Recorder(const TempFolder& folder, int exitStatus = 0)
         : program_(folder.Path("recorder")), output_(folder.Path("argv")) {
         std::ofstream script(program_);
-        script << "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" > '" << output_ << ".part'\nmv '" << output_
-               << ".part' '" << output_ << "'\nexit " << exitStatus << "\n";
+        script << "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" > '" << output_ << ".part'\nmv '" << output_ << ".part' '"
+               << output_ << "'\nexit " << exitStatus << "\n";
         script.close();
         std::filesystem::permissions(program_, std::filesystem::perms::owner_all);
     }
@@ -96,9 +96,9 @@ TEST(DesktopPlatform, OnlyWebAddressesAreOpened) {
     TempFolder folder;
     Recorder recorder(folder);
     DesktopPlatform platform(recorder.program());
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "mailto:someone@example.com",
-                            "--help", "", "https://", "http:/example.com", " https://example.com",
-                            "https://example.com/\nrm -rf ~", "ftp://example.com"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "mailto:someone@example.com", "--help", "", "https://",
+          "http:/example.com", " https://example.com", "https://example.com/\nrm -rf ~", "ftp://example.com"}) {
         SCOPED_TRACE(url);
         LogCapture log;
         platform.OpenURL(url);

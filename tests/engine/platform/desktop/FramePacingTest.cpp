@@ -66,13 +66,13 @@ TEST(FramePacing, FrameDeltaKeepsPlannedSleepsAndCutsStalls) {
         double expected;
     };
     const Case cases[] = {
-        {1.0 / 60.0, 1.0 / 60.0, 1.0 / 60.0},   // a drawn frame
-        {0.25, 0.25, 0.25},                     // an idle sleep counts in full
-        {0.30, 0.25, 0.30},                     // and a little beyond it
-        {0.07, 0.0, 0.07},                      // a slow frame
+        {1.0 / 60.0, 1.0 / 60.0, 1.0 / 60.0},            // a drawn frame
+        {0.25, 0.25, 0.25},                              // an idle sleep counts in full
+        {0.30, 0.25, 0.30},                              // and a little beyond it
+        {0.07, 0.0, 0.07},                               // a slow frame
         {4.0, 1.0 / 60.0, 1.0 / 60.0 + kMaxFrameDelta},  // a stall while drawing
-        {30.0, 0.25, 0.25 + kMaxFrameDelta},    // a stall while idle
-        {-0.001, 0.0, 0.0},                     // a clock that stepped back
+        {30.0, 0.25, 0.25 + kMaxFrameDelta},             // a stall while idle
+        {-0.001, 0.0, 0.0},                              // a clock that stepped back
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FrameDelta(c.measured, c.plannedWait), c.expected) << c.measured << " " << c.plannedWait;

@@ -1,6 +1,5 @@
 #include "engine/platform/desktop/GameWindow.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -42,9 +43,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
-                        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"),
-                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+        char* argv[] = {
+            const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+            const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1280x1024x24"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
         const int failed = posix_spawn(&server_, "/usr/bin/Xvfb", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -79,6 +81,18 @@ private:
     bool available_ = false;
 };
 
+// glfwTerminate unloads the window system's libraries (Mesa's, the X extensions'), and
+// the LeakSanitizer then reports what they keep for the life of the process as leaks of
+// an unknown module. Pinned, they stay loaded and what they hold stays reachable.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // A still scene: a camera looking at nothing, no routine, no tween. The game's quit
 // button is a delayed call 1.5 s in.
 TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
@@ -91,6 +105,7 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
     std::unique_ptr<GameWindow> window = GameWindow::Open({}, error);
     if (!window && error.kind == WindowOpenError::Kind::NoDisplay) GTEST_SKIP() << error.message;
     ASSERT_TRUE(window) << error.message;
+    PinLoadedLibraries();
     const glm::ivec2 framebuffer = window->FramebufferSize();
     EXPECT_GT(framebuffer.y, framebuffer.x) << "portrait";
 
