@@ -8,6 +8,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/WorldAnchor.h"
 
 namespace engine {
 
@@ -65,6 +66,12 @@ void RegisterEngineComponents(Registry& registry) {
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
         .Handler("Click", &Button::Click);
+
+    registry.Register<WorldAnchor>("WorldAnchor")
+        .Field("target", &WorldAnchor::target)
+        .Field("offset", &WorldAnchor::offset)
+        .Field("viewpoint", &WorldAnchor::viewpoint)
+        .Field("tolerance", &WorldAnchor::tolerance);
 
     registry.Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)

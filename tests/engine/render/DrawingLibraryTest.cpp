@@ -193,7 +193,8 @@ TEST(DrawingLibrary, TheGamesDrawingsLoadCleanlyAndDrawSomething) {
         ASSERT_NE(bitmap, nullptr) << name;
         int opaque = 0;
         for (std::size_t i = 3; i < bitmap->pixels.size(); i += 4) opaque += bitmap->pixels[i] > 0;
-        EXPECT_GT(opaque, bitmap->width * bitmap->height / 10) << name;
+        // A lone glyph covers little of its square; a blank or mis-scaled drawing covers nothing.
+        EXPECT_GT(opaque, bitmap->width * bitmap->height / 50) << name;
     }
 }
 

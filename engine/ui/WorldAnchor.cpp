@@ -1,0 +1,43 @@
+#include "engine/ui/WorldAnchor.h"
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void WorldAnchor::Start() { Update(); }
+
+void WorldAnchor::Update() {
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    Canvas* canvas = rt ? rt->canvas() : nullptr;
+    Camera* camera = Camera::Active(scene());
+    GameObject* anchor = target.Get();
+
+    bool show = canvas && camera && anchor && anchor->activeInHierarchy();
+    glm::vec2 point(0.0f);
+    if (show) show = camera->WorldToViewportPoint(anchor->transform().TransformPoint(offset), point);
+    if (show && viewpoint) {
+        const glm::vec3 eye = camera->transform().position();
+        show = glm::distance(eye, viewpoint->transform().position()) <= tolerance;
+    }
+    if (show) {
+        UiRect parentRect = canvas->Rect();
+        if (const GameObject* parent = gameObject().parent())
+            if (const auto* parentRt = parent->GetComponent<RectTransform>()) parentRect = parentRt->CanvasRect();
+        rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+        rt->anchoredPosition = ReferenceToCanvas(*canvas, point) - parentRect.min;
+    }
+    ShowChildren(show);
+}
+
+void WorldAnchor::ShowChildren(bool show) {
+    if (applied_ && show == visible_) return;
+    applied_ = true;
+    visible_ = show;
+    GameObject& self = gameObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) self.Child(i).SetActive(show);
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// The three shipped scenes: they load cleanly, hold the objects the code and the tools look
+// up by name, and their buttons are big enough for a finger.
+#include <string>
+#include <vector>
+
+#include "Scripts/Comfirmation/Comfirmation.h"
+#include "engine/ui/Button.h"
+#include "tests/content/ContentTest.h"
+
+namespace game::testing {
+namespace {
+
+struct SceneNames {
+    const char* scene;
+    std::vector<std::string> names;
+};
+
+const std::vector<SceneNames>& FixedNames() {
+    static const std::vector<SceneNames> table = {
+        {"TitleScene", {"StartButton", "ContinueButton", "PrivacyButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas",
+                        "WhitePanel", "MusicSwitch", "SoundSwitch"}},
+        {"ClearScene", {"ExitButton", "BackToTitleButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel"}},
+        {"GameScene", {"PanelItemBoxParent", "Slot0", "Slot9", "RightArrow", "LeftArrow", "BackArrow", "MainCameraPosition",
+                       "ItemEnglishName", "ItemJapaneseName", "MenuButton", "TitleButton", "WalkthroughButton", "ExitWay",
+                       "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos"}},
+    };
+    return table;
+}
+
+class ScenesTest : public ContentTest, public ::testing::WithParamInterface<SceneNames> {};
+
+TEST_P(ScenesTest, LoadsWithoutErrorsAndHoldsTheFixedNames) {
+    const SceneNames& expected = GetParam();
+    LoadContentScene(expected.scene);
+    EXPECT_EQ(runtime_.activeSceneName(), expected.scene);
+    for (const std::string& name : expected.names) {
+        const auto all = FindAllAny(name);
+        EXPECT_EQ(all.size(), 1u) << expected.scene << " should hold exactly one object named " << name;
+    }
+    // The dialog's Yes button is made from its template, named as the tools expect.
+    ASSERT_NE(Comfirmation::instance, nullptr);
+    Comfirmation::instance->OpenMenu("en", "ja");
+    Frames(1);
+    EXPECT_NE(scene().Find("ButtonYes"), nullptr);
+    Comfirmation::instance->CloseMenu();
+}
+
+TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
+    LoadContentScene(GetParam().scene);
+    for (engine::Button* button : scene().FindObjectsOfType<engine::Button>(true)) {
+        const auto* rt = button->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(rt, nullptr) << button->gameObject().name();
+        const glm::vec2 size = rt->CanvasRect().size();
+        EXPECT_GE(size.x, kMinTapSize) << button->gameObject().name();
+        EXPECT_GE(size.y, kMinTapSize) << button->gameObject().name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ScenesTest, ::testing::ValuesIn(FixedNames()),
+                         [](const ::testing::TestParamInfo<SceneNames>& p) { return std::string(p.param.scene); });
+
+TEST_F(ContentTest, TheTitleOffersToContinueOnlyWithASave) {
+    LoadContentScene("TitleScene");
+    EXPECT_EQ(scene().Find("ContinueButton"), nullptr);
+    Tap("StartButton");
+    Wait(2.0);
+    EXPECT_EQ(runtime_.activeSceneName(), "GameScene");
+    for (const std::string& e : log_.ErrorTexts()) ADD_FAILURE() << e;
+    runtime_.LoadScene("TitleScene");
+    Frames(2);
+    EXPECT_NE(scene().Find("ContinueButton"), nullptr);
+}
+
+TEST_F(ContentTest, TheAdBannerStripHoldsNoTapTargetOfTheGameScene) {
+    LoadContentScene("GameScene");
+    // The banner: 100..420 points from the left and 50 high on a 390-point screen.
+    const float scale = 1080.0f / 390.0f;
+    const engine::UiRect banner{{100.0f * scale, 0.0f}, {420.0f * scale, 50.0f * scale}};
+    for (engine::Button* button : scene().FindObjectsOfType<engine::Button>(true)) {
+        const auto* rt = button->gameObject().GetComponent<engine::RectTransform>();
+        const engine::UiRect r = rt->CanvasRect();
+        // canvas units are y-up; the strip is at the top
+        const glm::vec2 min = engine::CanvasToReference(*rt->canvas(), {r.min.x, r.max.y});
+        const glm::vec2 max = engine::CanvasToReference(*rt->canvas(), {r.max.x, r.min.y});
+        const bool overlaps = min.x < banner.max.x && max.x > banner.min.x && min.y < banner.max.y && max.y > banner.min.y;
+        EXPECT_FALSE(overlaps) << button->gameObject().name();
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
