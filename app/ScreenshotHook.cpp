@@ -10,6 +10,9 @@
 namespace app {
 namespace {
 
+// The driver lays ads out on a 390-point-wide game.
+constexpr float kAdsPointsToReference = 1080.0f / 390.0f;
+
 // The off-screen context and renderer, made at the first screenshot and kept for the
 // next ones (a script may take many).
 struct OffscreenRenderer {
@@ -50,11 +53,13 @@ struct OffscreenRenderer {
 
 decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
     auto offscreen = std::make_shared<OffscreenRenderer>();
-    return [offscreen](engine::Runtime& runtime, const std::string& file, std::string& error) {
+    return [offscreen](engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
+                       const std::string& file, std::string& error) {
         // The frame as the runtime's screen shows it (1080 x 1920 unless the host says
         // otherwise).
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(runtime.screenSize())), glm::ivec2(1));
         if (!offscreen->Ready(size, error)) return false;
+        offscreen->renderer->SetAdsOverlay(adsOverlay, kAdsPointsToReference);
         offscreen->renderer->DrawFrame(runtime.activeScene(), size);
         if (!engine::SavePng(file, size.x, size.y, offscreen->context->ReadPixels())) {
             error = "cannot write " + file;

@@ -17,7 +17,6 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include <memory>
 #include <string>
 
-#include "engine/ads/LocalAdNetwork.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/GameWindow.h"
@@ -61,11 +60,9 @@ void ExplainNoDisplay(const engine::WindowOpenError& error) {
               << "  " << command << " --headless --script FILE\n";
 }
 
-// ads: the host's ad network, whose overlay is drawn over the game; null when the host
-// has none to share.
-int RunWindow(engine::Runtime& runtime, engine::LocalAdNetwork* ads) {
+int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay) {
     engine::GameWindowOptions options;
-    if (ads) options.adsOverlay = [ads] { return ads->GetOverlay(); };
+    options.adsOverlay = adsOverlay;
     engine::WindowOpenError error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
     if (!window) {
@@ -87,7 +84,7 @@ int RunWindow(engine::Runtime& runtime, engine::LocalAdNetwork* ads) {
 }  // namespace
 
 decltype(driver::DriverHooks::runWindow) WindowHook() {
-    return [](engine::Runtime& runtime) { return RunWindow(runtime, nullptr); };
+    return RunWindow;
 }
 
 }  // namespace app

@@ -43,6 +43,9 @@ void Fusuma_Exit::FusumaLeftClick() {
         zoom->SetSubCameraPosition(View::ExitKey);
         return;
     }
+    // The panel stays tappable for the 0.3 s it takes to slide away; a tap then would make a
+    // second back button and leave the first over the back arrow for good.
+    if (zoom->subCameraBackButtonObj) return;
     zoom->SetSubCameraPosition(View::Fusuma_Exit);
     CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
     StartCoroutine(Open());

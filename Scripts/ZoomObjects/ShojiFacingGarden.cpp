@@ -86,6 +86,9 @@ void ShojiFacingGarden::OnShojiKeyClick() {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden_Key);
         return;
     }
+    // While the door's close-up has its back button (the 0.2 s after the solve, before the
+    // panels go), a second one would be left over the back arrow for good.
+    if (zoom->subCameraBackButtonObj) return;
     if (yaw == 0.0f) {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
         Open();

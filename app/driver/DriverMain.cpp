@@ -184,6 +184,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             return adNetwork.HandleTap(points.x, points.y);
         });
         runtime.AddFrameHook([&](double now, double) { ads.Tick(now); });
+        const DriverHooks::AdsOverlaySource adsOverlay = [&adNetwork] { return adNetwork.GetOverlay(); };
         if (!runtime.LoadSceneNow(options.scene)) {
             std::cerr << "tatami: cannot start: the scene " << options.scene << " did not load\n";
             status = 1;
@@ -203,7 +204,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 });
                 if (hooks.screenshot)
                     runner.SetScreenshot([&](const std::string& file, std::string& error) {
-                        return hooks.screenshot(runtime, file, error);
+                        return hooks.screenshot(runtime, adsOverlay, file, error);
                     });
                 const ScriptResult result = runner.Run(*script);
                 if (!result.ok) {
@@ -213,7 +214,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 }
             }
         } else if (!options.headless) {
-            status = hooks.runWindow(runtime);
+            status = hooks.runWindow(runtime, adsOverlay);
         } else {
             // Headless without a script: run a few seconds so start-up work (ads, fades) happens.
             for (int i = 0; i < 180 && !platform.QuitRequested(); ++i) runtime.Step();

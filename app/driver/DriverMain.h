@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
@@ -15,17 +16,21 @@ namespace driver {
 
 // What an executable adds to the driver.
 struct DriverHooks {
+    // The ads overlay as it stands (banner, full-screen ad), drawn over the game.
+    using AdsOverlaySource = std::function<engine::AdsOverlay()>;
+
     // The game's component types.
     std::function<void(engine::Registry&)> registerComponents;
     // Saves the current frame as a PNG (headless: rendered off-screen). Absent: the
     // screenshot command fails with a clear message.
-    std::function<bool(engine::Runtime&, const std::string& file, std::string& error)> screenshot;
+    std::function<bool(engine::Runtime&, const AdsOverlaySource&, const std::string& file, std::string& error)>
+        screenshot;
     // The sound output for a run with a window (null: none could be opened, the game plays
     // on silently). Headless runs always use the recording null output.
     std::function<std::unique_ptr<engine::AudioBackend>()> createAudio;
     // Opens the window and runs the game until it closes; returns the exit status. Absent:
     // this build has no window.
-    std::function<int(engine::Runtime&)> runWindow;
+    std::function<int(engine::Runtime&, const AdsOverlaySource&)> runWindow;
 };
 
 // The game's executable: parses the options, sets up the platform, the data folder, the

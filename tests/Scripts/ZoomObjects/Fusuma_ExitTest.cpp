@@ -105,6 +105,21 @@ TEST_F(Fusuma_ExitTest, BackSlidesThePanelBackWhileTheCameraStaysAtTheDoor) {
     EXPECT_EQ(CloseUp(), std::nullopt);
 }
 
+TEST_F(Fusuma_ExitTest, APanelTapWhileItSlidesAwayMakesNoSecondBackButton) {
+    LoadFacingEast();
+    Unlock();
+    Frames(5);
+    Tap("FusumaLeft");
+    Frames(kSlideFrames);
+    EXPECT_FALSE(Shown("FusumaLeft"));
+    EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
+
+    Tap("SharedBackButton");
+    EXPECT_TRUE(BackButtons().empty());
+    Tap("BackArrow");
+    EXPECT_EQ(CloseUp(), std::nullopt);
+}
+
 TEST_F(Fusuma_ExitTest, BackDuringTheOpeningLetsBothSlidesRunInTheOrderTheirWaitsEnd) {
     LoadFacingEast();
     Unlock();

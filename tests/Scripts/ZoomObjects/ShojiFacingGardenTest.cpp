@@ -208,6 +208,23 @@ TEST_F(ShojiFacingGardenTest, SolvingSavesEverythingAtOnceAndOpensTheDoorAFifthO
     EXPECT_FALSE(Reachable("PetalSlot4"));
 }
 
+TEST_F(ShojiFacingGardenTest, ADoorTapBeforeThePanelsGoMakesNoSecondBackButton) {
+    LoadWithPetals();
+    ToLock();
+    Place(Type::SakuraParts00, 0);
+    Place(Type::SakuraParts01, 2);
+    Place(Type::SakuraParts02, 3);
+    ASSERT_TRUE(Shown("Shoji/ShojiInnerLeft"));
+    Tap("ShojiInnerLeft");
+    Frames(12);
+    EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
+
+    Tap("SharedBackButton");
+    EXPECT_TRUE(BackButtons().empty());
+    Tap("BackArrow");
+    EXPECT_EQ(CloseUp(), std::nullopt);
+}
+
 TEST_F(ShojiFacingGardenTest, BackClosesTheDoorWhereTheCameraIsAndATapOnTheDoorOpensItAgain) {
     LoadWithPetals({Flag::OpenedShojiFacingGarden});
     OpenShojiFromRoom();
