@@ -8,6 +8,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -16,25 +17,6 @@ namespace {
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
-
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("BoxInMonoireLeft: no SubCameraZoomSetter in the scene");
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 // A word the wheels can spell: six letters, none of them the blank.
 bool SpellableWord(const std::string& word) {
@@ -62,7 +44,7 @@ void BoxInMonoireLeft::Start() {
         }
         SetShown(keyTebunko, false);
     }
-    SetEnabled(boxCollider, true);
+    SetColliderEnabled(boxCollider, true);
     isClickable_BoxLeftKey = false;
 }
 
@@ -71,20 +53,20 @@ void BoxInMonoireLeft::OnBoxClick() {
     engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeft));
     if (!isClickable_BoxLeft) return;
     getKeyTebunko = SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::KeyTebunko);
-    MoveCamera(View::Monoire_BoxLeft);
+    MoveCloseUp(View::Monoire_BoxLeft, "BoxInMonoireLeft");
     subCameraBackButtonObj_Box =
         CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] { ZoomBoxBackButtonClick(); });
     engine::Log::Info("BoxLeftのBackButton作成");
     if (!boxGimmickClear) {
-        SetEnabled(boxCollider, false);
-        SetEnabled(boxLeftKeyCollider, true);
+        SetColliderEnabled(boxCollider, false);
+        SetColliderEnabled(boxLeftKeyCollider, true);
         isClickable_BoxLeftKey = true;
     } else {
         SetShown(boxCover, false);
-        SetEnabled(boxCollider, false);
+        SetColliderEnabled(boxCollider, false);
         if (!getKeyTebunko) SetShown(keyTebunko, true);
     }
-    SetEnabled(BoxRightCollider, false);
+    SetColliderEnabled(BoxRightCollider, false);
     DisableClickBoxLeft();
     DisableClickBoxInMonoireRight.Raise();
     DisableClickZabuton.Raise();
@@ -93,14 +75,14 @@ void BoxInMonoireLeft::OnBoxClick() {
 void BoxInMonoireLeft::ZoomBoxBackButtonClick() {
     SetShown(boxCover, true);
     SetShown(keyTebunko, false);
-    SetEnabled(boxCollider, true);
-    SetEnabled(BoxRightCollider, true);
+    SetColliderEnabled(boxCollider, true);
+    SetColliderEnabled(BoxRightCollider, true);
     isClickable_BoxLeftKey = false;
     EnableClickBoxLeft();
     EnableClickBoxInMonoireRight.Raise();
     EnableClickZabuton.Raise();
-    SetEnabled(boxLeftKeyCollider, true);
-    MoveCamera(View::Monoire);
+    SetColliderEnabled(boxLeftKeyCollider, true);
+    MoveCloseUp(View::Monoire, "BoxInMonoireLeft");
     DestroyBackButton(subCameraBackButtonObj_Box);
 }
 
@@ -108,31 +90,31 @@ void BoxInMonoireLeft::OnBoxKeyClick() {
     engine::Log::Info("BoxLeftKey Click");
     engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeftKey));
     if (boxGimmickClear || !isClickable_BoxLeftKey) return;
-    MoveCamera(View::Monoire_BoxLeft_Key);
-    SetEnabled(boxLeftKeyCollider, false);
+    MoveCloseUp(View::Monoire_BoxLeft_Key, "BoxInMonoireLeft");
+    SetColliderEnabled(boxLeftKeyCollider, false);
     subCameraBackButtonObj_Key =
         CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent, [this] { ZoomBoxKeyBackButtonClick(); });
     engine::Log::Info("BoxLeftKeyのBackButton作成");
 }
 
 void BoxInMonoireLeft::ZoomBoxKeyBackButtonClick() {
-    SetEnabled(boxLeftKeyCollider, true);
-    MoveCamera(View::Monoire_BoxLeft);
+    SetColliderEnabled(boxLeftKeyCollider, true);
+    MoveCloseUp(View::Monoire_BoxLeft, "BoxInMonoireLeft");
     DestroyBackButton(subCameraBackButtonObj_Key);
 }
 
 void BoxInMonoireLeft::OnKeyButton() {
-    Play(SE::Button03);
+    PlayEffect(SE::Button03);
     // Once open, the wheels still spell the word: a second solve would put a key that was
     // already taken back into the box.
     if (boxGimmickClear) return;
     if (!passWordPanel || !passWordPanel->CheckClear()) return;
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireLeft);
     ZoomBoxKeyBackButtonClick();
-    Play(SE::BoxOpen);
+    PlayEffect(SE::BoxOpen);
     SetShown(boxCover, false);
     SetShown(keyTebunko, true);
-    SetEnabled(boxLeftKeyCollider, true);
+    SetColliderEnabled(boxLeftKeyCollider, true);
     boxGimmickClear = true;
     isClickable_BoxLeftKey = false;
 }

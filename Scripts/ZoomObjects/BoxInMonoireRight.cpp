@@ -5,6 +5,7 @@
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -13,25 +14,6 @@ namespace {
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
-
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("BoxInMonoireRight: no SubCameraZoomSetter in the scene");
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 bool PencilTaken() {
     return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::Pencil);
@@ -67,10 +49,10 @@ void BoxInMonoireRight::OnBoxClick() {
     DisableClickBoxRight();
     DisableClickBoxInMonoireLeft.Raise();
     DisableClickZabuton.Raise();
-    SetEnabled(boxCollider, false);
-    SetEnabled(boxLeftCollider, false);
+    SetColliderEnabled(boxCollider, false);
+    SetColliderEnabled(boxLeftCollider, false);
     getPencil = PencilTaken();
-    MoveCamera(View::Monoire_BoxRight);
+    MoveCloseUp(View::Monoire_BoxRight, "BoxInMonoireRight");
     subCameraBackButtonObj_Box = CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] {
         ZoomBackButtonClick(View::Monoire, subCameraBackButtonObj_Box);
     });
@@ -79,14 +61,14 @@ void BoxInMonoireRight::OnBoxClick() {
         if (!getPencil) SetShown(Pencil, true);
     } else {
         isClickable_BoxRightKey = true;
-        SetEnabled(boxRightKeyCollider, true);
+        SetColliderEnabled(boxRightKeyCollider, true);
     }
 }
 
 void BoxInMonoireRight::OnBoxKeyClick() {
     if (boxGimmickClear || !isClickable_BoxRightKey) return;
-    MoveCamera(View::Monoire_BoxRight_Key);
-    SetEnabled(boxRightKeyCollider, false);
+    MoveCloseUp(View::Monoire_BoxRight_Key, "BoxInMonoireRight");
+    SetColliderEnabled(boxRightKeyCollider, false);
     subCameraBackButtonObj_Key = CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent, [this] {
         ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);
     });
@@ -94,7 +76,7 @@ void BoxInMonoireRight::OnBoxKeyClick() {
 
 void BoxInMonoireRight::OnKeyButton(int pos) {
     if (boxGimmickClear || !isClickable_BoxRightKey) return;
-    Play(SE::Button02);
+    PlayEffect(SE::Button02);
     StartCoroutine(MarkOnOff(pos));
     engine::Log::Info("Press");
     engine::Log::InfoF("{}", pos);
@@ -107,13 +89,13 @@ void BoxInMonoireRight::OnKeyButton(int pos) {
     engine::Log::Info("Pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireRight);
     ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);
-    Play(SE::BoxOpen);
+    PlayEffect(SE::BoxOpen);
     SetShown(boxCover, false);
     SetShown(Pencil, true);
-    SetEnabled(boxRightKeyCollider, false);
+    SetColliderEnabled(boxRightKeyCollider, false);
     isClickable_BoxRightKey = false;
     boxGimmickClear = true;
-    SetEnabled(boxCollider, false);
+    SetColliderEnabled(boxCollider, false);
 }
 
 void BoxInMonoireRight::ZoomBackButtonClick(SubCameraZoomSetter::subCameraPositions movepos,
@@ -124,14 +106,14 @@ void BoxInMonoireRight::ZoomBackButtonClick(SubCameraZoomSetter::subCameraPositi
     } else if (movepos == View::Monoire) {
         SetShown(boxCover, true);
         SetShown(Pencil, false);
-        SetEnabled(boxCollider, true);
-        SetEnabled(boxLeftCollider, true);
+        SetColliderEnabled(boxCollider, true);
+        SetColliderEnabled(boxLeftCollider, true);
         EnableClickBoxRight();
         EnableClickBoxInMonoireLeft.Raise();
         EnableClickZabuton.Raise();
     }
-    SetEnabled(boxRightKeyCollider, true);
-    MoveCamera(movepos);
+    SetColliderEnabled(boxRightKeyCollider, true);
+    MoveCloseUp(movepos, "BoxInMonoireRight");
     DestroyBackButton(backButtonObj);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -17,19 +18,12 @@ constexpr glm::vec3 kUpsideDown{0.0f, 180.0f, 180.0f};
 constexpr glm::vec3 kUpright{0.0f, 180.0f, 0.0f};
 constexpr double kTurnedOverSeconds = 1.0;
 
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("Endai: no SubCameraZoomSetter in the scene");
-}
-
 }  // namespace
 
 void Endai::Start() { isClickable_hakimonos = false; }
 
 void Endai::OnClick() {
-    MoveCamera(View::Endai);
+    MoveCloseUp(View::Endai, "Endai");
     if (endaiCollider) endaiCollider->enabled = false;
     isClickable_hakimonos = true;
     DisableGardenClick.Raise();
@@ -40,7 +34,7 @@ void Endai::OnClick() {
 void Endai::ZoomBackButtonClick() {
     EnableGardenClick.Raise();
     if (endaiCollider) endaiCollider->enabled = true;
-    MoveCamera(View::Garden);
+    MoveCloseUp(View::Garden, "Endai");
     DestroyBackButton(subCameraBackButtonObj_Endai);
     // isClickable_hakimonos stays on: once looked at, the footwear keeps taking taps.
 }

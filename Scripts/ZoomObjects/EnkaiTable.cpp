@@ -5,6 +5,7 @@
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -15,10 +16,6 @@ using View = SubCameraZoomSetter::subCameraPositions;
 // By direction: the plates' viewpoints are numbered clockwise from the top, the directions are not.
 constexpr std::array<View, 4> kPlateViews{View::Plate_00, View::Plate_02, View::Plate_03, View::Plate_01};
 constexpr std::array<const char*, 4> kDirectionNames{"Top", "Bottom", "Left", "Right"};
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 SubCameraZoomSetter* Zoom() {
     if (!SubCameraZoomSetter::instance) engine::Log::Error("EnkaiTable: no SubCameraZoomSetter in the scene");

@@ -5,6 +5,7 @@
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -24,14 +25,6 @@ bool DrawerSolved() {
 
 bool ScrewDriverTaken() {
     return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::ScrewDriver);
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
-
-void MoveView(View view) {
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(view);
 }
 
 void SetDrawerX(const engine::ObjectRef& drawer, float x) {
@@ -61,7 +54,7 @@ void Fudzukue::Start() {
     EnableClickFudzukueDrawar();
 }
 
-void Fudzukue::OnClick() { MoveView(View::Desk); }
+void Fudzukue::OnClick() { MoveCloseUp(View::Desk, "Fudzukue"); }
 
 void Fudzukue::OnDrawerClick() {
     if (!isClickable_FudzukueDrawar) return;
@@ -84,7 +77,7 @@ void Fudzukue::OnDrawerClick() {
 }
 
 void Fudzukue::OnDrawerKeyClick(int pos) {
-    Play(SE::Button03);
+    PlayEffect(SE::Button03);
     if (!spriteMatchPanel) {
         engine::Log::Error("Fudzukue: no picture lock (field spriteMatchPanel)");
         return;
@@ -109,14 +102,14 @@ void Fudzukue::EnableClickFudzukueDrawar() { SetClickable(isClickable_FudzukueDr
 void Fudzukue::DisableClickFudzukueDrawar() { SetClickable(isClickable_FudzukueDrawar, "FudzukueDrawar", false); }
 
 void Fudzukue::Open() {
-    Play(SE::DrawerOpen);
+    PlayEffect(SE::DrawerOpen);
     SetDrawerX(fudukueDrawer, kDrawerOutX);
     isDrawerOpen = true;
     if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(true);
 }
 
 void Fudzukue::Close() {
-    Play(SE::DrawerClose);
+    PlayEffect(SE::DrawerClose);
     SetDrawerX(fudukueDrawer, kDrawerInX);
     isDrawerOpen = false;
     if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(false);
@@ -131,7 +124,7 @@ engine::Routine Fudzukue::DrawerOpenAfterClear() {
 }
 
 engine::Routine Fudzukue::MoveSubCameraPositionAfterClear() {
-    MoveView(View::Desk);
+    MoveCloseUp(View::Desk, "Fudzukue");
     co_await engine::WaitOneFrame();
 }
 

@@ -8,6 +8,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -18,16 +19,6 @@ using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 
 constexpr double kSlideSeconds = 0.3;
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
-
-// The shared back button of the open-door close-up, with the door's back handler.
-void CreateSharedBackButton(SubCameraZoomSetter& zoom, std::function<void()> onClick) {
-    zoom.CreateBackButton();
-    if (zoom.subCameraBackButtonObj) AddBackListener(*zoom.subCameraBackButtonObj, std::move(onClick));
-}
 
 }  // namespace
 
@@ -61,7 +52,7 @@ void Fusuma_Exit::ExitKeyClick() {
     box->UseSelectItem(Item::Type::Key00);
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (zoom) zoom->SetSubCameraPosition(View::Fusuma_Exit);
-    Play(SE::OpenExitKey);
+    PlayEffect(SE::OpenExitKey);
     StartCoroutine(Open());
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpendExitFusuma);
     if (zoom) CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
@@ -75,13 +66,13 @@ void Fusuma_Exit::ZoomBackButtonClick() {
 // Opening and closing are not cancelled by each other: a back tap during the opening slides
 // the panel away and then back, in the order the waits end.
 engine::Routine Fusuma_Exit::Open() {
-    Play(SE::FusumaOpen);
+    PlayEffect(SE::FusumaOpen);
     co_await engine::WaitForSeconds(kSlideSeconds);
     if (fusumaLeft) fusumaLeft->SetActive(false);
 }
 
 engine::Routine Fusuma_Exit::Close() {
-    Play(SE::FusumaClose);
+    PlayEffect(SE::FusumaClose);
     co_await engine::WaitForSeconds(kSlideSeconds);
     if (fusumaLeft) fusumaLeft->SetActive(true);
 }

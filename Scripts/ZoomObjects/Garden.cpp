@@ -2,23 +2,13 @@
 
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
 namespace {
 
 using View = SubCameraZoomSetter::subCameraPositions;
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("Garden: no SubCameraZoomSetter in the scene");
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -30,7 +20,7 @@ void Garden::Start() {
 void Garden::OnClick() {
     if (!isClickable_garden) return;
     engine::Log::Info("Garden Clicked");
-    MoveCamera(View::Garden);
+    MoveCloseUp(View::Garden, "Garden");
     isClickable_garden = false;
     if (gardenCollider) gardenCollider->enabled = false;
     subCameraBackButtonObj_Garden =
@@ -40,7 +30,7 @@ void Garden::OnClick() {
 
 void Garden::ZoomGardenBackButtonClick() {
     if (gardenCollider) gardenCollider->enabled = true;
-    MoveCamera(View::ShojiFacingGarden);
+    MoveCloseUp(View::ShojiFacingGarden, "Garden");
     DestroyBackButton(subCameraBackButtonObj_Garden);
     engine::Log::Info("Back to ShojiFacingGarden");
     isClickable_garden = true;
@@ -69,7 +59,7 @@ void Garden::OnStrawberryClick() {
 }
 
 void Garden::OnHints(SubCameraZoomSetter::subCameraPositions position) {
-    MoveCamera(position);
+    MoveCloseUp(position, "Garden");
     SetShown(hideJubakoCube, true);
     subCameraBackButtonObj_Hints =
         CreateOwnBackButton(scene(), subCameraBackButton_Hints, buttonParent, [this] { ZoomHintsBackButtonClick(); });
@@ -81,7 +71,7 @@ void Garden::OnHints(SubCameraZoomSetter::subCameraPositions position) {
 
 void Garden::ZoomHintsBackButtonClick() {
     SetShown(hideJubakoCube, false);
-    MoveCamera(View::Garden);
+    MoveCloseUp(View::Garden, "Garden");
     DestroyBackButton(subCameraBackButtonObj_Hints);
     engine::Log::Info("Back to Garden");
     isClickable_hints = true;

@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -14,18 +15,6 @@ using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 
 constexpr std::size_t kRightWheelCount = 4;
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetColliderEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
 
 bool IsSet(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
 
@@ -117,7 +106,7 @@ void Jibukuro::OnRightKeyClick() {
 
 void Jibukuro::OnClickLeftKeyButton(int pos) {
     engine::Log::InfoF("{}", pos);
-    Play(SE::Button01);
+    PlayEffect(SE::Button01);
     if (!pictureMatchingPanel) {
         engine::Log::Error("Jibukuro: no left lock (field pictureMatchingPanel)");
         return;
@@ -136,7 +125,7 @@ void Jibukuro::OnClickLeftKeyButton(int pos) {
 
 void Jibukuro::OnClickRightKeyButton(int pos) {
     engine::Log::InfoF("{}", pos);
-    Play(SE::Button01);
+    PlayEffect(SE::Button01);
     if (!spriteMatchPanel) {
         engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
         return;
@@ -176,13 +165,13 @@ void Jibukuro::RightZoomBackButtonClick(subCameraPositions pos) {
 }
 
 engine::Routine Jibukuro::OpenJibukuroDoor(engine::ObjectRef door, double waitTime) {
-    Play(SE::FusumaOpen);
+    PlayEffect(SE::FusumaOpen);
     co_await engine::WaitForSeconds(waitTime);
     SetShown(door, false);
 }
 
 engine::Routine Jibukuro::CloseJibukuroDoor(engine::ObjectRef door) {
-    Play(SE::FusumaClose);
+    PlayEffect(SE::FusumaClose);
     SetShown(door, true);
     co_await engine::WaitOneFrame();
 }

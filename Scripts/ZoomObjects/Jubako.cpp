@@ -8,6 +8,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -21,26 +22,7 @@ using State = Jubako::BoxState;
 constexpr std::array<const char*, 5> kStateNames{"ZoomedIn", "CoverClosed", "FirstLayerVisible",
                                                  "SecondLayerCoverClosed", "SecondLayerVisible"};
 
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 bool IsShown(const engine::ObjectRef& object) { return object && object->activeSelf(); }
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("Jubako: no SubCameraZoomSetter in the scene");
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 bool GimmickFlag(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
 
@@ -83,7 +65,7 @@ void Jubako::OnClick() {
     switch (current) {
         case State::ZoomedIn:
             DisableClickHintObjects.Raise();
-            MoveCamera(View::Jubako);
+            MoveCloseUp(View::Jubako, "Jubako");
             SetShown(hideFanCube, true);
             SetShown(hideStrawberryCube, true);
             subCameraBackButtonObj_Jubako =
@@ -97,7 +79,7 @@ void Jubako::OnClick() {
                     engine::Log::Info("state: ZoomedIn -> CoverClosed -> CoverClosed");
                     return;
                 }
-                Play(SE::JubakoOpen);
+                PlayEffect(SE::JubakoOpen);
                 if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJubako);
                 isOpenJubakoCover = true;
                 ItemBox::instance->UseSelectItem(Item::Type::KeyJubako);
@@ -110,20 +92,20 @@ void Jubako::OnClick() {
             SetShown(jubakoFirstLayer, false);
             SetShown(jubakoSecondLayerCoverKey, !isJubakoSecondLayerGimmickClear);
             // While the lock is unsolved the taps go to its dials, not to the box.
-            SetEnabled(jubakoCollider, isJubakoSecondLayerGimmickClear);
+            SetColliderEnabled(jubakoCollider, isJubakoSecondLayerGimmickClear);
             boxStateStack.push(State::SecondLayerCoverClosed);
             engine::Log::Info("state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed");
             break;
         case State::SecondLayerCoverClosed:
             if (IsShown(jubakoSecondLayerCoverKey)) {
-                SetEnabled(jubakoCollider, false);
+                SetColliderEnabled(jubakoCollider, false);
                 engine::Log::Info(
                     "state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed -> "
                     "SecondLayerCoverClosed");
                 engine::Log::Info("jubakoSecondLayerCoverKey visible");
             } else {
                 boxStateStack.push(State::SecondLayerVisible);
-                SetEnabled(jubakoCollider, false);
+                SetColliderEnabled(jubakoCollider, false);
                 SetShown(jubakoSecondLayerCover, false);
                 hasHanamiParts = PieceTaken();
                 engine::Log::InfoF("Has HanamiParts02?{}", TrueFalse(hasHanamiParts));
@@ -166,7 +148,7 @@ void Jubako::UndoAction() {
             if (IsShown(jubakoSecondLayerCoverKey)) {
                 engine::Log::Info("secondlayerkey inactive and jubakocollider enable");
                 SetShown(jubakoSecondLayerCoverKey, false);
-                SetEnabled(jubakoCollider, true);
+                SetColliderEnabled(jubakoCollider, true);
             }
             SetShown(jubakoFirstLayer, true);
             engine::Log::InfoF("SecondLayerVisible -> {} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
@@ -174,7 +156,7 @@ void Jubako::UndoAction() {
         case State::SecondLayerVisible:
             SetShown(hanamiParts, false);
             SetShown(jubakoSecondLayerCover, true);
-            SetEnabled(jubakoCollider, true);
+            SetColliderEnabled(jubakoCollider, true);
             EnableClickJubako();
             engine::Log::InfoF("{} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
             break;
@@ -193,13 +175,13 @@ void Jubako::ZoomOut() {
     boxStateStack.push(State::ZoomedIn);
     engine::Log::InfoF("Stack Clear and added {}", BoxStateName(CurrentState()));
     // The garden's own back button is left alone: it leads on from the garden close-up.
-    MoveCamera(View::Garden);
+    MoveCloseUp(View::Garden, "Jubako");
     engine::Log::Info("Back to Garden From Jubako");
     EnableClickHintObjects.Raise();
 }
 
 void Jubako::OnKeyJubakoSecondLayerCover() {
-    Play(SE::Button04);
+    PlayEffect(SE::Button04);
     // The dials are only in view on the closed second tier of an unsolved box; should a press
     // reach them otherwise, the tier must not open a second time onto the stack.
     if (isJubakoSecondLayerGimmickClear || CurrentState() != State::SecondLayerCoverClosed) return;
@@ -207,7 +189,7 @@ void Jubako::OnKeyJubakoSecondLayerCover() {
     SetShown(jubakoSecondLayerCoverKey, false);
     SetShown(jubakoSecondLayerCover, false);
     SetShown(hanamiParts, true);
-    Play(SE::BoxOpen);
+    PlayEffect(SE::BoxOpen);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJubakoBottomCover);
     isJubakoSecondLayerGimmickClear = true;
     boxStateStack.push(State::SecondLayerVisible);

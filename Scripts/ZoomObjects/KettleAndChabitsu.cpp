@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -19,10 +20,6 @@ constexpr glm::vec3 kLidClosedPosition{0.0f, 0.437f, 0.0f};
 constexpr glm::vec3 kLidClosedRotation{90.0f, 180.0f, 0.0f};
 constexpr glm::vec3 kLidOpenPosition{1.627f, -0.364f, 0.0f};
 constexpr glm::vec3 kLidOpenRotation{270.0f, 0.0f, 0.0f};
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 void ShowAll(const std::vector<engine::ObjectRef>& objects, bool shown) {
     for (const engine::ObjectRef& object : objects)
@@ -53,7 +50,7 @@ void KettleAndChabitsu::OnClick() {
 void KettleAndChabitsu::KettleClick() {
     ItemBox* items = ItemBox::instance;
     if (!items || !items->CheckSelectItem(Item::Type::TeaPot)) return;
-    Play(SE::PouredHotWater);
+    PlayEffect(SE::PouredHotWater);
     engine::Log::InfoF("Check select Item{}", TrueFalse(items->CheckSelectItem(Item::Type::TeaPot)));
     items->UseSelectItem(Item::Type::TeaPot);
     if (KyusuWithTea) KyusuWithTea->SetActive(true);
@@ -85,7 +82,7 @@ void KettleAndChabitsu::ChabitsuClick() {
             if (!isChabitsuOpen || !items || !items->CheckSelectItem(Item::Type::TeaPotWithTea)) return;
             chabitsuClickCount = 0;
             items->UseSelectItem(Item::Type::TeaPotWithTea);
-            Play(SE::PouredHotTea);
+            PlayEffect(SE::PouredHotTea);
             if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::PouredTea);
             ShowAll(teas, true);
             return;
@@ -103,7 +100,7 @@ void KettleAndChabitsu::ZoomBackButtonClick() {
 }
 
 void KettleAndChabitsu::ChabitsuOpen() {
-    Play(SE::DangoOpen);
+    PlayEffect(SE::DangoOpen);
     if (!ChabitsuCover) return;
     ChabitsuCover->transform().SetLocalPosition(kLidOpenPosition);
     ChabitsuCover->transform().SetLocalEulerAngles(kLidOpenRotation);

@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -11,14 +12,6 @@ namespace {
 
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 }  // namespace
 
@@ -35,7 +28,7 @@ void MagagineInSideChest::OnMagagineClick() {
         return;
     }
     if (isZoomedIn) {
-        Play(SE::BookOpen);
+        PlayEffect(SE::BookOpen);
         SetClickable(isClickable_Magagine, "Magagine", false);
         SetShown(magagineOpen, true);
         SetShown(magagineClose, false);
@@ -57,7 +50,7 @@ void MagagineInSideChest::OnMagagineClick() {
 }
 
 void MagagineInSideChest::OnZoomBackButton() {
-    if (magagineOpen && magagineOpen->activeSelf()) Play(SE::BookClose);
+    if (magagineOpen && magagineOpen->activeSelf()) PlayEffect(SE::BookClose);
     SetShown(magagineOpen, false);
     SetShown(magagineClose, true);
     isZoomedIn = false;

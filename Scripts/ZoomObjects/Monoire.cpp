@@ -7,6 +7,7 @@
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -21,21 +22,6 @@ constexpr glm::vec3 kOpenDoorPosition{-12.26f, -4.34f, 10.14f};
 constexpr glm::vec3 kOpenDoorRotation{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kClosedDoorRotation{0.0f, 90.0f, 0.0f};
 
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("Monoire: no SubCameraZoomSetter in the scene");
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
-
 }  // namespace
 
 void Monoire::Start() {
@@ -43,7 +29,7 @@ void Monoire::Start() {
     if (!save) engine::Log::Error("Monoire: no SaveManager in the scene; the closet starts locked");
     gimmickClear = save && save->GetGimmickFlag(Flag::OpenedMonoire);
     if (gimmickClear) {
-        SetEnabled(keyCollider, false);
+        SetColliderEnabled(keyCollider, false);
         isClickable_MonoireKey = false;
         isClickable_Monoire = true;
     } else {
@@ -70,34 +56,34 @@ void Monoire::Start() {
 }
 
 void Monoire::OnClick() {
-    MoveCamera(View::Monoire);
+    MoveCloseUp(View::Monoire, "Monoire");
     engine::Log::Info("Monoire Onclick");
 }
 
 void Monoire::OnKeyClick() {
     if (gimmickClear || !isClickable_MonoireKey) return;
     engine::Log::Info("Key Zoom");
-    SetEnabled(keyCollider, false);
-    SetEnabled(fusumaSurfaceCollider, false);
+    SetColliderEnabled(keyCollider, false);
+    SetColliderEnabled(fusumaSurfaceCollider, false);
     isClickable_Monoire = false;
     isClickable_MonoireKey = false;
-    MoveCamera(View::MonoireKey);
+    MoveCloseUp(View::MonoireKey, "Monoire");
     subCameraBackButtonObj_key =
         CreateOwnBackButton(scene(), subCameraBackButton_key, buttonParent, [this] { ZoomBackButtonKeyClick(); });
     engine::Log::Info("MonoireKeyのBackButton作成");
 }
 
 void Monoire::ZoomBackButtonKeyClick() {
-    if (!gimmickClear) SetEnabled(keyCollider, true);
-    SetEnabled(fusumaSurfaceCollider, true);
+    if (!gimmickClear) SetColliderEnabled(keyCollider, true);
+    SetColliderEnabled(fusumaSurfaceCollider, true);
     isClickable_MonoireKey = true;
-    MoveCamera(View::Monoire);
+    MoveCloseUp(View::Monoire, "Monoire");
     DestroyBackButton(subCameraBackButtonObj_key);
     engine::Log::Info("MonoireKeyのBackButton削除");
 }
 
 void Monoire::OnClickButton() {
-    Play(SE::Button04);
+    PlayEffect(SE::Button04);
     // The enter button may still be reachable once the closet is open (the code panel's
     // collider no longer covers it); a second solve would open the door over an open door and
     // lose its back button.
@@ -105,7 +91,7 @@ void Monoire::OnClickButton() {
     if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
     ZoomBackButtonKeyClick();
     isClickable_MonoireKey = false;
-    SetEnabled(keyCollider, false);
+    SetColliderEnabled(keyCollider, false);
     EnableClickMonoire();
     engine::Log::Info("Monoire Open");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedMonoire);
@@ -133,7 +119,7 @@ void Monoire::ZoomBackButtonFusumaClick() {
     DisableClickBoxInMonoireLeft.Raise();
     DisableClickBoxInMonoireRight.Raise();
     DisableClickZabuton.Raise();
-    MoveCamera(View::Monoire);
+    MoveCloseUp(View::Monoire, "Monoire");
     DestroyBackButton(subCameraBackButtonObj_Monoire);
     engine::Log::Info("MonoireのBackButton削除");
 }
@@ -143,7 +129,7 @@ void Monoire::EnableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire"
 void Monoire::DisableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire", false); }
 
 void Monoire::DoorOpen() {
-    Play(SE::Monoire);
+    PlayEffect(SE::Monoire);
     if (monoireDoor) {
         monoireDoor->transform().SetLocalPosition(kOpenDoorPosition);
         monoireDoor->transform().SetLocalEulerAngles(kOpenDoorRotation);
@@ -156,7 +142,7 @@ void Monoire::DoorOpen() {
 }
 
 void Monoire::DoorClose() {
-    Play(SE::Monoire);
+    PlayEffect(SE::Monoire);
     if (monoireDoor) {
         monoireDoor->transform().SetLocalPosition(defaultMonoireDoorPosition);
         monoireDoor->transform().SetLocalEulerAngles(kClosedDoorRotation);

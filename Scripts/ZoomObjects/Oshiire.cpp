@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -12,21 +13,6 @@ namespace {
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
-
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("Oshiire: no SubCameraZoomSetter in the scene");
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 bool Solved() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedOshiire); }
 
@@ -49,7 +35,7 @@ void Oshiire::Start() {
             engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
         }
     }
-    SetEnabled(futonCollider, false);
+    SetColliderEnabled(futonCollider, false);
     if (fusuma)
         defaultFusumapos = fusuma->transform().localPosition();
     else
@@ -57,17 +43,17 @@ void Oshiire::Start() {
     isOpenedOshiire = false;
 }
 
-void Oshiire::OnOshiireClick() { MoveCamera(View::WashitsuSecond_Oshiire); }
+void Oshiire::OnOshiireClick() { MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire"); }
 
 void Oshiire::OnOshiireKeyZoomClick() {
     isOpenedOshiireKey = Solved();
     if (isOpenedOshiireKey) {
-        SetEnabled(futonCollider, true);
+        SetColliderEnabled(futonCollider, true);
         FusumaOpen();
     } else {
-        MoveCamera(View::WashitsuSecond_OshiireKey);
+        MoveCloseUp(View::WashitsuSecond_OshiireKey, "Oshiire");
     }
-    SetEnabled(keyCollider, false);
+    SetColliderEnabled(keyCollider, false);
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) return;
     zoom->CreateBackButton();
@@ -77,7 +63,7 @@ void Oshiire::OnOshiireKeyZoomClick() {
 
 void Oshiire::OnKeyButton(int pos) {
     StartCoroutine(MarkOnOff(pos));
-    Play(SE::Button02);
+    PlayEffect(SE::Button02);
     if (!sequencePuzzle) {
         engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
         return;
@@ -87,21 +73,21 @@ void Oshiire::OnKeyButton(int pos) {
     isOpenedOshiireKey = true;
     engine::Log::Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
-    MoveCamera(View::WashitsuSecond_Oshiire);
+    MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire");
     // A back tap before the door has opened does not stop it: the door then stands open
     // without a back button, and the next tap on the lock shows it with one.
     Invoke([this] { FusumaOpen(); }, kFusumaOpenDelay);
-    SetEnabled(futonCollider, true);
+    SetColliderEnabled(futonCollider, true);
 }
 
 void Oshiire::OnFutonClick() {
-    MoveCamera(View::WashitsuSecond_FutonInOshiire);
-    SetEnabled(futonCollider, false);
+    MoveCloseUp(View::WashitsuSecond_FutonInOshiire, "Oshiire");
+    SetColliderEnabled(futonCollider, false);
 }
 
 void Oshiire::ZoomBackButtonClick() {
-    SetEnabled(keyCollider, true);
-    SetEnabled(futonCollider, false);
+    SetColliderEnabled(keyCollider, true);
+    SetColliderEnabled(futonCollider, false);
     if (!isOpenedOshiireKey) {
         if (sequencePuzzle) sequencePuzzle->ResetInput();
         engine::Log::Info("Oshiire ResetInput");
@@ -122,13 +108,13 @@ engine::Routine Oshiire::MarkOnOff(int pos) {
 }
 
 void Oshiire::FusumaOpen() {
-    Play(SE::FusumaOpen);
+    PlayEffect(SE::FusumaOpen);
     if (fusuma) fusuma->transform().SetLocalPosition({defaultFusumapos.x, defaultFusumapos.y, kOpenFusumaZ});
     isOpenedOshiire = true;
 }
 
 void Oshiire::FusumaClose() {
-    Play(SE::FusumaClose);
+    PlayEffect(SE::FusumaClose);
     if (fusuma) fusuma->transform().SetLocalPosition(defaultFusumapos);
     isOpenedOshiire = false;
 }

@@ -8,6 +8,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -45,10 +46,6 @@ void SetLocalX(engine::GameObject* object, float x) {
     glm::vec3 p = object->transform().localPosition();
     p.x = x;
     object->transform().SetLocalPosition(p);
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
 }
 
 bool Flagged(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
@@ -108,7 +105,7 @@ void Piano::OnKenbanClick() {
 
 void Piano::OnKeyClick(int pos) {
     StartCoroutine(KeyPushBack(pos));
-    if (pos >= 0 && pos < static_cast<int>(kKeySounds.size())) Play(kKeySounds[static_cast<std::size_t>(pos)]);
+    if (pos >= 0 && pos < static_cast<int>(kKeySounds.size())) PlayEffect(kKeySounds[static_cast<std::size_t>(pos)]);
     if (!sequencePuzzle) {
         engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
         return;
@@ -117,7 +114,7 @@ void Piano::OnKeyClick(int pos) {
     if (!sequencePuzzle->CheckClear()) return;
 
     engine::Log::Info("pass");
-    Play(SE::BoxOpen);
+    PlayEffect(SE::BoxOpen);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedPianoCoverBottom);
     if (ItemBox::instance) ItemBox::instance->UseMusicScoreItem();
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);

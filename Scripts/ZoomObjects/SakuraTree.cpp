@@ -3,19 +3,13 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
 namespace {
 
 using View = SubCameraZoomSetter::subCameraPositions;
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("SakuraTree: no SubCameraZoomSetter in the scene");
-}
 
 // The tree's switch lines read "isClickable?", unlike the other parts' "Clickable?".
 void SetTreeClickable(bool& flag, bool value) {
@@ -28,7 +22,7 @@ void SetTreeClickable(bool& flag, bool value) {
 void SakuraTree::OnCherryTreeClick() {
     if (!isClickable_SakuraTree) return;
     engine::Log::Info("CherryTree Clicked");
-    MoveCamera(View::Garden_Shovel);
+    MoveCloseUp(View::Garden_Shovel, "SakuraTree");
     subCameraBackButtonObj_Tree =
         CreateOwnBackButton(scene(), subCameraBackButton_Tree, buttonParent, [this] { ZoomBackButtonClick(); });
     isClickable_SakuraTree = false;
@@ -37,7 +31,7 @@ void SakuraTree::OnCherryTreeClick() {
 }
 
 void SakuraTree::ZoomBackButtonClick() {
-    MoveCamera(View::Garden);
+    MoveCloseUp(View::Garden, "SakuraTree");
     DestroyBackButton(subCameraBackButtonObj_Tree);
     isClickable_SakuraTree = true;
     EnableClickHintObjects.Raise();

@@ -9,6 +9,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -25,24 +26,10 @@ constexpr double kOpenDelaySeconds = 0.2;
 // One petal item per slot of the pattern.
 constexpr std::ptrdiff_t kPetalCount = 3;
 
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 bool IsShown(const engine::ObjectRef& object) { return object && object->activeInHierarchy(); }
 
 // A slot's own switch, so that it reads the same while the lock around it is hidden.
 bool IsFilled(const engine::ObjectRef& slot) { return slot && slot->activeSelf(); }
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
-
-// The shared back button of the open-door close-up, with the door's back handler.
-void CreateSharedBackButton(SubCameraZoomSetter& zoom, std::function<void()> onClick) {
-    zoom.CreateBackButton();
-    if (zoom.subCameraBackButtonObj) AddBackListener(*zoom.subCameraBackButtonObj, std::move(onClick));
-}
 
 bool GetFlag() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden); }
 
@@ -123,7 +110,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
                 // in this run: the petal stays selected instead.
                 engine::Log::InfoF("ShojiFacingGarden: petal slot {} is already filled", pos);
             } else {
-                Play(SE::Button03);
+                PlayEffect(SE::Button03);
                 SetShown(slot, true);
                 // Not recorded as used: until the lock is solved a restart gives the petals back.
                 box->UseHanabiraItem();
@@ -142,7 +129,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
         save->SetUsedItemFlag(Type::SakuraParts01);
         save->SetUsedItemFlag(Type::SakuraParts02);
     }
-    Play(SE::OpenShojiKey);
+    PlayEffect(SE::OpenShojiKey);
     Invoke([this] { Open(); }, kOpenDelaySeconds);
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
@@ -160,12 +147,12 @@ bool ShojiFacingGarden::CheckClear() const {
 }
 
 void ShojiFacingGarden::Open() {
-    Play(SE::ShojiOpen);
+    PlayEffect(SE::ShojiOpen);
     for (const engine::ObjectRef& panel : shojiInner) SetShown(panel, false);
 }
 
 void ShojiFacingGarden::Close() {
-    Play(SE::ShojiClose);
+    PlayEffect(SE::ShojiClose);
     for (const engine::ObjectRef& panel : shojiInner) SetShown(panel, true);
 }
 

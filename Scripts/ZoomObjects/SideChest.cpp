@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -17,25 +18,6 @@ using SE = AudioManager::SE;
 
 constexpr glm::vec3 kDrawerClosed{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kDrawerOut{0.0f, 0.0f, 0.2f};
-
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void MoveCamera(View view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("SideChest: no SubCameraZoomSetter in the scene");
-}
-
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
 
 bool KeyTaken() {
     return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::KeyJubako);
@@ -62,7 +44,7 @@ void SideChest::Start() {
     SetShown(cube_02, false);
 }
 
-void SideChest::OnClick() { MoveCamera(View::SideChest); }
+void SideChest::OnClick() { MoveCloseUp(View::SideChest, "SideChest"); }
 
 void SideChest::OnDrawerClick() {
     if (!isClickable_SideChest) {
@@ -74,36 +56,36 @@ void SideChest::OnDrawerClick() {
             ZoomBackButtonClick(subCameraBackButtonObj_drawer);
         });
         StartCoroutine(DrawerOpen(0.0));
-        SetEnabled(drawerCollider, false);
+        SetColliderEnabled(drawerCollider, false);
     } else {
-        MoveCamera(View::SideChest_DrawerKey);
-        SetEnabled(drawerCollider, false);
+        MoveCloseUp(View::SideChest_DrawerKey, "SideChest");
+        SetColliderEnabled(drawerCollider, false);
         subCameraBackButtonObj_Key = CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent,
                                                          [this] { ZoomBackButtonClick(subCameraBackButtonObj_Key); });
     }
-    SetEnabled(magagineCollider, false);
+    SetColliderEnabled(magagineCollider, false);
     isClickable_SideChest = false;
     DisableClickMagagine.Raise();
     DisableClickPuzzleBox.Raise();
 }
 
 void SideChest::OnKeyButton() {
-    Play(SE::Button04);
+    PlayEffect(SE::Button04);
     // The enter button is only in view before the code is solved; should a tap reach it
     // afterwards, the drawer must not open a second time with no one to close it.
     if (isOpenedSideChestDrawerKey) return;
     if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
-    MoveCamera(View::SideChest);
+    MoveCloseUp(View::SideChest, "SideChest");
     StartCoroutine(DrawerOpen(0.6));
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);
     isOpenedSideChestDrawerKey = true;
 }
 
 void SideChest::ZoomBackButtonClick(engine::ObjectRef& backbuttonobj) {
-    MoveCamera(View::SideChest);
+    MoveCloseUp(View::SideChest, "SideChest");
     if (isOpenedDrawer) DrawerClose();
-    SetEnabled(drawerCollider, true);
-    SetEnabled(magagineCollider, true);
+    SetColliderEnabled(drawerCollider, true);
+    SetColliderEnabled(magagineCollider, true);
     isClickable_SideChest = true;
     EnableClickMagagine.Raise();
     EnableClickPuzzleBox.Raise();
@@ -115,7 +97,7 @@ engine::Routine SideChest::DrawerOpen(double waitTime) {
     // the drawer to slide out afterwards, and the next drawer tap and back close it again.
     co_await engine::WaitForSeconds(waitTime);
     if (!KeyTaken()) SetShown(keyJubako, true);
-    Play(SE::DrawerOpen);
+    PlayEffect(SE::DrawerOpen);
     if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
     isOpenedDrawer = true;
     engine::Log::Info("Open");
@@ -123,7 +105,7 @@ engine::Routine SideChest::DrawerOpen(double waitTime) {
 
 void SideChest::DrawerClose() {
     if (!KeyTaken()) SetShown(keyJubako, false);
-    Play(SE::DrawerClose);
+    PlayEffect(SE::DrawerClose);
     if (drawer) drawer->transform().SetLocalPosition(kDrawerClosed);
     isOpenedDrawer = false;
     engine::Log::Info("Close");

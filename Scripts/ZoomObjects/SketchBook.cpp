@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -15,10 +16,6 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 
 bool Drawn() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::DrewInSketchBook); }
-
-void MoveView(View view) {
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-}
 
 }  // namespace
 
@@ -36,7 +33,7 @@ void SketchBook::onSketchClick() {
     DisableClickFudzukue.Raise();
     DisableClickTebunko.Raise();
     isDrew = Drawn();
-    MoveView(View::Sketch);
+    MoveCloseUp(View::Sketch, "SketchBook");
     if (sketchCollider) sketchCollider->enabled = false;
     subCameraBackButtonObj_sketch =
         CreateOwnBackButton(scene(), subCameraBackButton_sketch, buttonParent, [this] { ZoomBackButtonClick(); });
@@ -57,7 +54,7 @@ void SketchBook::onSketchPaperClick() {
 void SketchBook::ZoomBackButtonClick() {
     engine::Log::Info("Sketch BackButtonClick");
     if (sketchCollider) sketchCollider->enabled = true;
-    MoveView(View::Desk);
+    MoveCloseUp(View::Desk, "SketchBook");
     DestroyBackButton(subCameraBackButtonObj_sketch);
     EnableClickTebunko.Raise();
     EnableClickFudzukue.Raise();

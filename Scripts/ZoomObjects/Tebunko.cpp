@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -15,22 +16,6 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 
-void Play(SE se) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se);
-}
-
-void MoveView(View view) {
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-}
-
-void SetColliderEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 void Tebunko::Start() { ToggleTebunkoState(true); }
@@ -39,7 +24,7 @@ void Tebunko::OnClick() {
     if (!isClickable_Tebunko) return;
     DisableClickSketch.Raise();
     DisableClickFudzukue.Raise();
-    MoveView(View::Tebunko);
+    MoveCloseUp(View::Tebunko, "Tebunko");
     SetColliderEnabled(tebunkoHontaiCollider, false);
     subCameraBackButtonObj_Tebunko =
         CreateOwnBackButton(scene(), subCameraBackButton_Tebunko, buttonParent, [this] { ZoomBackButtonClick(); });
@@ -57,7 +42,7 @@ void Tebunko::Open() {
     if (isOpenedTebunko) {
         ToggleTebunkoState(false);
         SetShown(tebunkocover, false);
-        Play(SE::JubakoOpen);
+        PlayEffect(SE::JubakoOpen);
         return;
     }
     ItemBox* items = ItemBox::instance;
@@ -74,7 +59,7 @@ void Tebunko::ZoomBackButtonClick() {
     EnableClickSketch.Raise();
     SetShown(tebunkocover, true);
     SetColliderEnabled(tebunkoHontaiCollider, true);
-    MoveView(View::Desk);
+    MoveCloseUp(View::Desk, "Tebunko");
     DestroyBackButton(subCameraBackButtonObj_Tebunko);
     SetColliderEnabled(fudukueDrawerCollider, true);
 }
@@ -89,9 +74,9 @@ void Tebunko::EnableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko"
 void Tebunko::DisableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko", false); }
 
 engine::Routine Tebunko::TebunkoKeyOpen() {
-    Play(SE::KeyOpen);
+    PlayEffect(SE::KeyOpen);
     co_await engine::WaitForSeconds(0.3);
-    Play(SE::JubakoOpen);
+    PlayEffect(SE::JubakoOpen);
     SetShown(tebunkocover, false);
 }
 

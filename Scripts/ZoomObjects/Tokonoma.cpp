@@ -8,6 +8,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -20,14 +21,6 @@ using State = Tokonoma::KakejikuState;
 constexpr std::array<const char*, 3> kStateNames{"ZoomedIn", "KakejikuOpen", "KakejikuClose"};
 constexpr std::array<View, 3> kHishimochiViews{View::Hishimochi_00, View::Hishimochi_01, View::Hishimochi_02};
 constexpr double kDigUpDelay = 0.2;
-
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 SubCameraZoomSetter* Zoom() {
     if (!SubCameraZoomSetter::instance) engine::Log::Error("Tokonoma: no SubCameraZoomSetter in the scene");
@@ -57,7 +50,7 @@ void Tokonoma::Start() {
     if (!SaveManager::instance) engine::Log::Error("Tokonoma: no SaveManager in the scene; the bonsai starts undug");
     dugUpBonsai = DugUp();
     if (dugUpBonsai)
-        SetEnabled(bonsaiSoilCollider, false);
+        SetColliderEnabled(bonsaiSoilCollider, false);
     else
         SetShown(hanamiParts_01, false);  // still buried
     SetShown(kakejikuClose, false);
@@ -79,7 +72,7 @@ void Tokonoma::OnBonsaiClick() {
     LogClickableFlags();
     SubCameraZoomSetter* zoom = Zoom();
     if (zoom) zoom->SetSubCameraPosition(View::Tokonoma_Bonsai);
-    SetEnabled(bonsaiCollider, false);
+    SetColliderEnabled(bonsaiCollider, false);
     SetShown(panel, true);
     if (!zoom) return;
     zoom->CreateBackButton();
@@ -88,7 +81,7 @@ void Tokonoma::OnBonsaiClick() {
 }
 
 void Tokonoma::ZoomBonsaiBackButtonClick() {
-    SetEnabled(bonsaiCollider, true);
+    SetColliderEnabled(bonsaiCollider, true);
     SetShown(panel, false);
     isClickable_Kakejiku = true;
     isClickable_Bonsai = true;
@@ -107,7 +100,7 @@ void Tokonoma::OnBonsaiSoilClick() {
     items->UseSelectItem(Item::Type::Shovel);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::DugUpBonsai);
     dugUpBonsai = true;
-    SetEnabled(bonsaiSoilCollider, false);
+    SetColliderEnabled(bonsaiSoilCollider, false);
     StartCoroutine(DigUP());
     engine::Log::Info("土が掘り返された");
 }
@@ -125,8 +118,8 @@ void Tokonoma::OnHishimochiClick(int pos) {
         isClickable_Hishimochi = false;
         LogClickableFlags();
         SetShown(panel, true);
-        for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetEnabled(collider, false);
-        SetEnabled(kakejikuCollider, false);
+        for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetColliderEnabled(collider, false);
+        SetColliderEnabled(kakejikuCollider, false);
         SubCameraZoomSetter* zoom = Zoom();
         if (zoom) {
             if (pos >= 0 && pos < static_cast<int>(kHishimochiViews.size()))
@@ -141,8 +134,8 @@ void Tokonoma::OnHishimochiClick(int pos) {
 
 void Tokonoma::HishimochiZoomBackButton() {
     SetShown(panel, false);
-    for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetEnabled(collider, true);
-    SetEnabled(kakejikuCollider, true);
+    for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetColliderEnabled(collider, true);
+    SetColliderEnabled(kakejikuCollider, true);
     isClickable_Kakejiku = true;
     isClickable_Bonsai = true;
     isClickable_Hishimochi = true;

@@ -17,6 +17,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
+#include "tests/support/SceneParts.h"
 
 namespace game::testing {
 namespace {
@@ -38,15 +39,8 @@ public:
 std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
 
 std::string PuzzleBoxObjects() {
-    std::string effects;
-    for (const std::string& name : AudioManager::SENames()) effects += (effects.empty() ? "\"" : ", \"") + name + "\"";
-    std::string slots;
-    for (int i = 0; i < 10; ++i)
-        slots += fmt::format(R"({}{{ "name": "Slot{}", "components": [
-            {{ "type": "RectTransform", "rect": [{}, 860, 90, 90] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Items#ItemBox", "method": "OnSlotClick", "arg": {} }} ] }},
-            {{ "type": "Slot", "image": "BarCanvas/PanelItemBoxParent/Slot{}#Image" }} ] }})",
-                             i ? ",\n" : "", i, -450 + 100 * i, i, i);
+    const std::string effects = EffectNamesJson();
+    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
     return fmt::format(R"JSON(,
     {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
     {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},

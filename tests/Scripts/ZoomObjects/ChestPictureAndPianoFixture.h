@@ -24,6 +24,7 @@
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
+#include "tests/support/SceneParts.h"
 
 namespace game::testing {
 
@@ -77,15 +78,8 @@ inline const std::vector<int> kDrawerCode = {7, 0, 5};
 inline const std::vector<int> kMelody = {5, 5, 6, 5, 5, 6, 5, 6, 7, 6};
 
 inline std::string Services() {
-    std::string effects;
-    for (const std::string& name : AudioManager::SENames()) effects += (effects.empty() ? "\"" : ", \"") + name + "\"";
-    std::string slots;
-    for (int i = 0; i < 10; ++i)
-        slots += fmt::format(R"({}{{ "name": "Slot{}", "components": [
-            {{ "type": "RectTransform", "rect": [{}, 860, 90, 90] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Items#ItemBox", "method": "OnSlotClick", "arg": {} }} ] }},
-            {{ "type": "Slot", "image": "BarCanvas/PanelItemBoxParent/Slot{}#Image" }} ] }})",
-                             i ? ",\n" : "", i, -450 + 100 * i, i, i);
+    const std::string effects = EffectNamesJson();
+    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
     const std::string records = Record(Item::Type::KeyJubako) + ", " + Record(Item::Type::ScrewDriver) + ", " +
                                 Record(Item::Type::MusicScore) + ", " + Record(Item::Type::HanamiParts00);
     return fmt::format(R"JSON(,

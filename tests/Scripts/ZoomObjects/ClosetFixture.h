@@ -31,6 +31,7 @@
 #include "engine/core/Files.h"
 #include "engine/scene/Transform.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
+#include "tests/support/SceneParts.h"
 
 namespace game::testing {
 
@@ -76,15 +77,8 @@ struct ClosetAnswers {
 };
 
 inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
-    std::string effects;
-    for (const std::string& name : AudioManager::SENames()) effects += (effects.empty() ? "\"" : ", \"") + name + "\"";
-    std::string slots;
-    for (int i = 0; i < 10; ++i)
-        slots += fmt::format(R"({}{{ "name": "Slot{}", "components": [
-            {{ "type": "RectTransform", "rect": [{}, 860, 90, 90] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Items#ItemBox", "method": "OnSlotClick", "arg": {} }} ] }},
-            {{ "type": "Slot", "image": "BarCanvas/PanelItemBoxParent/Slot{}#Image" }} ] }})",
-                             i ? ",\n" : "", i, -450 + 100 * i, i, i);
+    const std::string effects = EffectNamesJson();
+    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
     std::string records;
     for (const char* item : {"KeyTebunko", "Pencil"})
         records += fmt::format(

@@ -39,6 +39,7 @@
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Registry.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/SceneParts.h"
 
 namespace game::testing::garden {
 
@@ -113,8 +114,7 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
         table += fmt::format(R"({}"Viewpoints/VP{}")", i ? ", " : "", i);
     }
 
-    std::string effects;
-    for (const std::string& name : AudioManager::SENames()) effects += (effects.empty() ? "\"" : ", \"") + name + "\"";
+    const std::string effects = EffectNamesJson();
 
     const std::vector<Item::Type> kinds = {Item::Type::Key00, Item::Type::SakuraParts00, Item::Type::SakuraParts01,
                                            Item::Type::SakuraParts02};
@@ -135,13 +135,7 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
             name, 10 * i);
     }
 
-    std::string slots;
-    for (int i = 0; i < 10; ++i)
-        slots += fmt::format(R"({}{{ "name": "Slot{}", "components": [
-            {{ "type": "RectTransform", "rect": [{}, 0, 90, 90] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Items#ItemBox", "method": "OnSlotClick", "arg": {} }} ] }},
-            {{ "type": "Slot", "image": "Canvas/PanelItemBoxParent/Slot{}#Image" }} ] }})",
-                             i ? ",\n" : "", i, -450 + 100 * i, i, i);
+    const std::string slots = ItemBarSlotsJson("Canvas/PanelItemBoxParent", 0);
 
     // Six petal slots under the lock; each slot's filled petal is its child.
     std::string petalSlots;
