@@ -6,14 +6,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target tatami tatami_fixture
+cmake --build --preset release -j "$(nproc)" --target tatami
 
 game=(build/release/app/tatami)
-if [ ! -f content/scenes/TitleScene.json ]; then
-  # Until the rooms are built, the driver's fixture scene stands in for the title.
-  echo "run-game: the rooms are not built yet; starting the fixture scene instead." >&2
-  game=(build/release/tests/app/tatami_fixture --content tests/app/data --scene Fixture)
-fi
 
 headless=""
 for arg in "$@"; do case "$arg" in --headless|--script|--help) headless=1 ;; esac; done
