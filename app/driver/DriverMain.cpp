@@ -50,9 +50,12 @@ Script commands (one a line, '#' starts a comment):
   tap X Y             tap at reference coordinates (1080 x 1920, origin top-left)
   tap NAME            tap the shown object NAME (the newest if several) at its on-screen
                       centre; fails if that point would reach another target or none
+  tap ROOT/.../NAME   the same for the shown object at that path (parts sharing a name)
+  tap-image SPRITE    the same for the shown image drawing SPRITE: an item slot by its icon
   wait SECONDS        advance the clock
   frames N            advance N frames
   expect-log TEXT     a log line written since the last expect-log contains TEXT
+  expect-no-log TEXT  no log line written since the last expect-log contains TEXT
   expect-scene NAME   the scene loaded now is NAME
   expect-shown NAME   an object NAME is shown
   expect-hidden NAME  an object NAME exists and none of that name is shown

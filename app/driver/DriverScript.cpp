@@ -66,10 +66,23 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
     } else if (words.size() == 2) {
         const std::string& name = words[1];
         engine::GameObject* target = nullptr;
-        for (engine::GameObject* o : scene->FindAll(name))
-            if (!target || o->instanceId() > target->instanceId()) target = o;
+        if (words[0] == "tap-image") {
+            // What the player recognises an item slot by: the picture it shows.
+            scene->ForEachObject([&](engine::GameObject& o) {
+                const auto* image = o.GetComponent<engine::Image>();
+                if (image && image->sprite == name && image->color.w > 0.0f && o.activeInHierarchy() &&
+                    (!target || o.instanceId() > target->instanceId()))
+                    target = &o;
+            });
+        } else if (name.find('/') != std::string::npos) {
+            // A path tells apart parts that share a name (the enter buttons of several locks).
+            target = scene->Find(name);
+        } else {
+            for (engine::GameObject* o : scene->FindAll(name))
+                if (!target || o->instanceId() > target->instanceId()) target = o;
+        }
         if (!target) {
-            message = "no shown object named " + name;
+            message = (words[0] == "tap-image" ? "no shown image of " : "no shown object named ") + name;
             return false;
         }
         std::string why;
@@ -86,7 +99,7 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
             return false;
         }
     } else {
-        message = "usage: tap X Y | tap NAME";
+        message = words[0] == "tap-image" ? "usage: tap-image SPRITE" : "usage: tap X Y | tap NAME";
         return false;
     }
     const engine::Viewport viewport = engine::Viewport::Fit(runtime_.screenSize());
@@ -114,7 +127,7 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
     const std::string rest = Rest(line);
     engine::Scene* scene = runtime_.activeScene();
 
-    if (command == "tap") return Tap(words, message);
+    if (command == "tap" || command == "tap-image") return Tap(words, message);
     if (command == "wait" || command == "frames") {
         double amount = 0;
         if (words.size() != 2 || !ParseNumber(words[1], amount) || amount < 0) {
@@ -140,6 +153,17 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
         if (logMark_ < lines.size()) message += "; the last one is \"" + lines.back().text + "\"";
         return false;
     }
+    if (command == "expect-no-log") {
+        // Something that must not have happened (a wrong code opening a lock): the mark stays.
+        const auto& lines = engine::Log::Lines();
+        for (std::size_t i = logMark_; i < lines.size(); ++i) {
+            if (lines[i].text.find(rest) != std::string::npos) {
+                message = "a log line since the last expect-log contains \"" + rest + "\": \"" + lines[i].text + "\"";
+                return false;
+            }
+        }
+        return true;
+    }
     if (command == "expect-scene") {
         if (runtime_.activeSceneName() == rest) return true;
         message = "the scene is \"" + runtime_.activeSceneName() + "\"";
@@ -152,7 +176,10 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
             return shown;
         }
         bool exists = false;
-        if (scene) scene->ForEachObject([&](engine::GameObject& o) { exists = exists || o.name() == rest; });
+        if (scene && rest.find('/') != std::string::npos)
+            exists = scene->FindByPath(rest) != nullptr;
+        else if (scene)
+            scene->ForEachObject([&](engine::GameObject& o) { exists = exists || o.name() == rest; });
         if (shown) message = rest + " is shown";
         if (!exists) message = "there is no object named " + rest;
         return exists && !shown;

@@ -4,11 +4,15 @@
 //   tap X Y               tap at reference coordinates (1080 x 1920, origin top-left)
 //   tap NAME              tap the shown object NAME (the newest if several) at its on-screen
 //                         centre; fails if that point would reach another target or none
+//   tap ROOT/CHILD/NAME   the same for the shown object at that path (for parts sharing a name)
+//   tap-image SPRITE      the same for the shown image that draws SPRITE (the newest if several):
+//                         an item slot by the icon it shows ("tap-image icon-Pencil")
 //   wait SECONDS          advance the clock
 //   frames N              advance N frames
 //   expect-log TEXT       a log line written since the last expect-log contains TEXT
+//   expect-no-log TEXT    no log line written since the last expect-log contains TEXT
 //   expect-scene NAME
-//   expect-shown NAME / expect-hidden NAME
+//   expect-shown NAME / expect-hidden NAME   (NAME may be a path, ROOT/CHILD/NAME)
 //   screenshot FILE.png   with a renderer only
 //
 // A tap is delivered in the frame that follows it, as a finger's would be.

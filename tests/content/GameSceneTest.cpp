@@ -1,6 +1,7 @@
 // The game scene as the rules need it: the viewpoints, the item bar, the pickups, the places
 // the room objects expect to find their parts in, and tap targets a player can reach.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Scripts/Items/ItemDatabase.h"
 #include "Scripts/Items/PickupObj.h"
 #include "Scripts/Slot/Slot.h"
+#include "engine/input/TapRouter.h"
 #include "tests/content/ContentTest.h"
 
 namespace game::testing {
@@ -63,7 +65,11 @@ TEST_F(GameSceneTest, TenSlotsInOrderUnderTheItemBar) {
 
 TEST_F(GameSceneTest, OnePickupPerItemKindNamedAsItsRecordSays) {
     ASSERT_NE(ItemDatabase::instance, nullptr);
-    const std::vector<engine::GameObject*> tagged = scene().FindGameObjectsWithTag("Items");
+    // Hidden ones too: the room objects put away what they hold until it is revealed.
+    std::vector<engine::GameObject*> tagged;
+    scene().ForEachObject([&](engine::GameObject& o) {
+        if (o.tag() == "Items") tagged.push_back(&o);
+    });
     EXPECT_EQ(tagged.size(), kItemTypeCount);
     for (std::size_t i = 0; i < kItemTypeCount; ++i) {
         const auto kind = static_cast<Item::Type>(i);
@@ -132,8 +138,17 @@ TEST_F(GameSceneTest, PartsStartWhereTheRoomObjectsExpectThem) {
     engine::Transform& lid = At("KettleAndChabitsu/Model/LidFrame/Lid").transform();
     ExpectNear(lid.localPosition(), {0, 0.437f, 0}, "tea chest lid");
     ExpectSameRotation(lid.localEulerAngles(), {90, 180, 0}, "tea chest lid");
-    // The exit's way out is hidden until the door opens.
-    EXPECT_FALSE(At("Fusuma_Exit/Model/ExitWay").activeSelf());
+    // The exit's way out stands right behind the locked panel: a tap on it reaches the panel
+    // until the door slides the panel away.
+    SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::Fusuma_Exit);
+    std::string why;
+    const std::optional<glm::vec2> way = engine::TapPointOf(scene(), At("Fusuma_Exit/Model/ExitWay"), why);
+    ASSERT_TRUE(way) << why;
+    const engine::TapHit hit = engine::HitTest(scene(), *way);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->gameObject(), &At("Fusuma_Exit/Model/FusumaLeft"));
+    At("Fusuma_Exit/Model/FusumaLeft").SetActive(false);
+    EXPECT_TRUE(engine::TapReaches(engine::HitTest(scene(), *way), At("Fusuma_Exit/Model/ExitWay")));
 }
 
 // The room-view tap target of each room object, by the wall it stands at.
@@ -176,6 +191,8 @@ TEST_F(GameSceneTest, EveryRoomObjectCanBeTappedFromItsWall) {
             const engine::UiRect r = ScreenRectOf(*box, *camera);
             EXPECT_GE(r.size().x, kMinTapSize) << wall.wall << ": " << name;
             EXPECT_GE(r.size().y, kMinTapSize) << wall.wall << ": " << name;
+            // the tap brought the object into close-up: back to the room view
+            if (Find("BackArrow")) Tap("BackArrow");
         }
         Tap("RightArrow");
     }
