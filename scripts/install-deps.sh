@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need. Only what is missing is
 # installed, so a second run costs a dpkg query and nothing else.
 #   scripts/install-deps.sh            native build and tests
-#   scripts/install-deps.sh --web      also the Emscripten toolchain
+#   scripts/install-deps.sh --web      also the Emscripten toolchain, and what the web page
+#                                      is packed with (fonttools, ImageMagick) and tested in
+#                                      (chromium, node and npm for playwright-core)
 set -euo pipefail
 
 packages=(cmake ninja-build pkg-config g++ libglfw3-dev libgles-dev libegl-dev libegl-mesa0
@@ -10,7 +12,10 @@ packages=(cmake ninja-build pkg-config g++ libglfw3-dev libgles-dev libegl-dev l
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic)
 for arg in "$@"; do
   case "$arg" in
-    --web) packages+=(emscripten nodejs) ;;
+    --web)
+      packages+=(emscripten nodejs chromium fonttools imagemagick)
+      # Debian's node needs its npm package; a node that brings its own npm conflicts with it.
+      command -v npm >/dev/null || packages+=(npm) ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done

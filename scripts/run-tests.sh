@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Debug build, the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and the engine and game tests built with Emscripten and
-# run under node. Works on a fresh Debian 12 machine; a second run only rebuilds.
+# UndefinedBehaviorSanitizer build, the engine and game tests built with Emscripten and
+# run under node, and the web page in Debian's chromium. Works on a fresh Debian 12
+# machine; a second run only rebuilds.
 #   scripts/run-tests.sh              everything
-#   scripts/run-tests.sh dev asan     only those presets
+#   scripts/run-tests.sh dev asan     only those presets (dev asan web-test web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
-[ ${#presets[@]} -eq 0 ] && presets=(dev asan web-test)
+[ ${#presets[@]} -eq 0 ] && presets=(dev asan web-test web)
 
 needs_web=""
-for p in "${presets[@]}"; do [ "$p" = web-test ] && needs_web="--web"; done
+for p in "${presets[@]}"; do
+  case "$p" in web-test|web) needs_web="--web" ;; esac
+done
 scripts/install-deps.sh $needs_web
+for p in "${presets[@]}"; do
+  if [ "$p" = web ]; then
+    # The browser tests' one package (playwright-core), exactly as locked.
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+done
 
 jobs=$(nproc)
 export NODE_PATH=/usr/share/nodejs

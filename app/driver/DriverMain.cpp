@@ -6,22 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/driver/DriverScript.h"
-#include "engine/ads/AdsSdk.h"
+#include "app/driver/GameSession.h"
 #include "engine/ads/LocalAdNetwork.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/audio/ClipRecipeLoader.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-#include "engine/platform/EngineComponents.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
-#include "engine/scene/Viewport.h"
 
 #ifndef TATAMI_CONTENT_DIR
 #define TATAMI_CONTENT_DIR "content"
@@ -146,48 +139,24 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         }
     });
 
-    engine::DataFolder::Set(engine::ResolveDataFolder(options.dataDir));
-    engine::Settings settings(engine::DataFolder::File("settings.json"));
-    engine::Settings::SetCurrent(&settings);
     engine::HeadlessPlatform platform;
     engine::Platform::SetCurrent(&platform);
 
-    engine::LocalAdNetwork adNetwork(options.ads);
-    engine::MobileAds ads(adNetwork);
-    engine::MobileAds::SetCurrent(&ads);
-
-    engine::Registry& registry = engine::Registry::Global();
-    engine::RegisterEngineComponents(registry);
-    if (hooks.registerComponents) hooks.registerComponents(registry);
-    // The sounds, made from their recipes. Headless runs hear nothing, so they get silent
-    // clips of the right lengths at no cost; a window keeps what it made in the data folder.
-    engine::LoadClipRecipes(engine::PathJoin(options.content, "audio"), engine::ClipLibrary::Current(),
-                            {options.headless ? "" : engine::DataFolder::File("sounds"), options.headless});
-
-    // Before the first scene starts: its start step already plays the music.
-    std::unique_ptr<engine::AudioBackend> audio;
-    if (!options.headless && hooks.createAudio) audio = hooks.createAudio();
-    if (audio) engine::AudioBackend::SetCurrent(audio.get());
-
     int status = 0;
     {
-        engine::Runtime runtime;
-        if (audio) runtime.AddFrameHook([&audio](double now, double) { audio->Update(now); });
-        runtime.SetContentRoot(options.content);
-        // Ads speak in density-independent points and are drawn inside the game's letterboxed
-        // rectangle, which is as wide as a 390-point phone.
-        constexpr float kPointsWide = 390.0f;
-        auto toPoints = [&runtime](glm::vec2 screen) {
-            return engine::Viewport::Fit(runtime.screenSize()).ScreenToReference(screen) *
-                   (kPointsWide / engine::kReferenceResolution.x);
-        };
-        adNetwork.SetScreenSize(kPointsWide, engine::kReferenceResolution.y * kPointsWide / engine::kReferenceResolution.x);
-        runtime.SetTapInterceptor([&](glm::vec2 screen) {
-            const glm::vec2 points = toPoints(screen);
-            return adNetwork.HandleTap(points.x, points.y);
-        });
-        runtime.AddFrameHook([&](double now, double) { ads.Tick(now); });
-        const DriverHooks::AdsOverlaySource adsOverlay = [&adNetwork] { return adNetwork.GetOverlay(); };
+        GameSessionOptions setup;
+        setup.content = options.content;
+        setup.dataDir = options.dataDir;
+        setup.ads = options.ads;
+        setup.registerComponents = hooks.registerComponents;
+        // The sounds, made from their recipes. Headless runs hear nothing, so they get silent
+        // clips of the right lengths at no cost; a window keeps what it made in the data folder.
+        setup.clips = options.headless ? GameSessionOptions::Clips::Silent : GameSessionOptions::Clips::Rendered;
+        setup.clipCache = options.headless ? "" : "sounds";
+        if (!options.headless && hooks.createAudio) setup.audio = hooks.createAudio();
+        GameSession session(std::move(setup));
+        engine::Runtime& runtime = session.runtime();
+        const DriverHooks::AdsOverlaySource adsOverlay = session.AdsOverlaySource();
         if (!runtime.LoadSceneNow(options.scene)) {
             std::cerr << "tatami: cannot start: the scene " << options.scene << " did not load\n";
             status = 1;
@@ -198,13 +167,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 status = 2;
             } else {
                 ScriptRunner runner(runtime);
-                runner.SetOverlayAt([&](glm::vec2 screen) -> std::optional<std::string> {
-                    const engine::AdsOverlay overlay = adNetwork.GetOverlay();
-                    const glm::vec2 points = toPoints(screen);
-                    if (overlay.fullScreenShown) return "the full-screen ad";
-                    if (overlay.banner && overlay.banner->Contains(points.x, points.y)) return "the ad banner";
-                    return std::nullopt;
-                });
+                runner.SetOverlayAt([&session](glm::vec2 screen) { return session.AdAt(screen); });
                 if (hooks.screenshot)
                     runner.SetScreenshot([&](const std::string& file, std::string& error) {
                         return hooks.screenshot(runtime, adsOverlay, file, error);
@@ -224,10 +187,6 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             std::cout << "tatami: ran " << options.scene << " headless for 3 s; see --help for scripts\n";
         }
     }
-    settings.Flush();
-    engine::AudioBackend::SetCurrent(nullptr);
-    engine::MobileAds::SetCurrent(nullptr);
-    engine::Settings::SetCurrent(nullptr);
     engine::Platform::SetCurrent(nullptr);
     return status;
 }

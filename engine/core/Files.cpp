@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +21,11 @@ std::string ErrnoText(int error) { return std::generic_category().message(error)
 
 // Part of every temporary file name. Uniqueness across processes comes from creating the
 // file exclusively and moving on to the next number when the name is taken.
+std::function<void(const std::string&)>& FileWrittenHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 unsigned long NextTempNumber() {
     static unsigned long next = 0;
     return next++;
@@ -94,8 +100,11 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view content) {
     std::error_code error;
     fs::rename(tempPath, path, error);
     if (error) return discard(fmt::format("cannot replace it: {}", error.message()));
+    if (FileWrittenHook()) FileWrittenHook()(path);
     return true;
 }
+
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook) { FileWrittenHook() = std::move(hook); }
 
 std::string PathJoin(std::string_view a, std::string_view b) {
     if (a.empty()) return std::string(b);

@@ -3,6 +3,7 @@
 // settings go through WriteTextFileAtomic so a crash or a full disk mid-write never
 // leaves a half-written file behind.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // removed, the old file is left as it was, an error line naming the path and the reason
 // is logged, and false is returned.
 bool WriteTextFileAtomic(const std::string& path, std::string_view content);
+
+// Called after every successful WriteTextFileAtomic with the path written. Browser storage
+// lives in memory until it is synced as a whole, so the web platform sets this to schedule
+// that sync; elsewhere it is unset. One hook per process; an empty function removes it.
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 
 // a/b with exactly one separator between them. An empty side yields the other one and an
 // absolute b is returned as it is, as std::filesystem's operator/ does.

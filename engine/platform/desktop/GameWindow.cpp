@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
-#include "engine/platform/desktop/FramePacing.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Runtime.h"
 

@@ -22,7 +22,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ads/LocalAdNetwork.h"
-#include "engine/platform/desktop/PointerTaps.h"
+#include "engine/platform/PointerTaps.h"
 
 struct GLFWwindow;
 

@@ -1,7 +1,9 @@
 #include "engine/core/Files.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,24 @@ TEST(Files, WriteIntoAMissingFolderFailsAndCreatesNothing) {
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find(path), std::string::npos) << log.ErrorTexts()[0];
     EXPECT_TRUE(folder.Entries().empty());
+}
+
+// The web platform syncs browser storage from this hook, so it must see every finished
+// write, with the new bytes already in place, and nothing for a write that failed.
+TEST(Files, TheWrittenHookHearsOfEachFinishedWriteOnly) {
+    TempFolder folder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+    SetFileWrittenHook([&heard](const std::string& path) { heard.emplace_back(path, ReadTextFile(path)); });
+    const std::string path = folder.Path("SaveData.json");
+    EXPECT_TRUE(WriteTextFileAtomic(path, "one"));
+    EXPECT_TRUE(WriteTextFileAtomic(path, "two"));
+    LogCapture log;
+    EXPECT_FALSE(WriteTextFileAtomic(folder.Path("missing/SaveData.json"), "lost"));
+    SetFileWrittenHook({});
+    EXPECT_TRUE(WriteTextFileAtomic(path, "unheard"));
+
+    using Heard = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    EXPECT_EQ(heard, (Heard{{path, "one"}, {path, "two"}}));
 }
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)

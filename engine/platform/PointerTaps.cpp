@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/PointerTaps.h"
+#include "engine/platform/PointerTaps.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
-// When the desktop window draws, and how long its loop sleeps.
+// When the game's window (the desktop's, or the web page's canvas) draws, and how long its
+// loop sleeps.
 //
 // The redraw rule (the one place it is written down). An escape room is still most of
 // the time, so the window draws only when something may have changed on screen:

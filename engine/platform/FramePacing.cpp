@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/FramePacing.h"
+#include "engine/platform/FramePacing.h"
 
 #include <algorithm>
 

@@ -1,0 +1,85 @@
+#include "app/driver/GameSession.h"
+
+#include <utility>
+
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/ClipRecipeLoader.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "engine/platform/EngineComponents.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Viewport.h"
+
+namespace driver {
+namespace {
+
+constexpr float kPointsWide = 390.0f;
+
+// The settings file lives in the data folder, so the folder is chosen first.
+std::string SettingsFile(const std::optional<std::string>& dataDir) {
+    engine::DataFolder::Set(engine::ResolveDataFolder(dataDir));
+    return engine::DataFolder::File("settings.json");
+}
+
+}  // namespace
+
+GameSession::GameSession(GameSessionOptions options)
+    : content_(std::move(options.content)),
+      settings_(SettingsFile(options.dataDir)),
+      adNetwork_(options.ads),
+      ads_(adNetwork_),
+      audio_(std::move(options.audio)) {
+    engine::Settings::SetCurrent(&settings_);
+    engine::MobileAds::SetCurrent(&ads_);
+
+    engine::Registry& registry = engine::Registry::Global();
+    engine::RegisterEngineComponents(registry);
+    if (options.registerComponents) options.registerComponents(registry);
+    if (options.clips != GameSessionOptions::Clips::Later) {
+        const bool silent = options.clips == GameSessionOptions::Clips::Silent;
+        const std::string cache =
+            silent || options.clipCache.empty() ? std::string() : engine::DataFolder::File(options.clipCache);
+        engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {cache, silent});
+    }
+
+    // Before the first scene starts: its start step already plays the music.
+    if (audio_) engine::AudioBackend::SetCurrent(audio_.get());
+
+    runtime_ = std::make_unique<engine::Runtime>();
+    if (audio_) runtime_->AddFrameHook([this](double now, double) { audio_->Update(now); });
+    runtime_->SetContentRoot(content_);
+    adNetwork_.SetScreenSize(kPointsWide,
+                             engine::kReferenceResolution.y * kPointsWide / engine::kReferenceResolution.x);
+    runtime_->SetTapInterceptor([this](glm::vec2 screen) {
+        const glm::vec2 points = ToPoints(screen);
+        return adNetwork_.HandleTap(points.x, points.y);
+    });
+    runtime_->AddFrameHook([this](double now, double) { ads_.Tick(now); });
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();
+    settings_.Flush();
+    engine::AudioBackend::SetCurrent(nullptr);
+    engine::MobileAds::SetCurrent(nullptr);
+    engine::Settings::SetCurrent(nullptr);
+}
+
+std::function<engine::AdsOverlay()> GameSession::AdsOverlaySource() {
+    return [this] { return adNetwork_.GetOverlay(); };
+}
+
+std::optional<std::string> GameSession::AdAt(glm::vec2 screen) const {
+    const engine::AdsOverlay overlay = adNetwork_.GetOverlay();
+    const glm::vec2 points = ToPoints(screen);
+    if (overlay.fullScreenShown) return "the full-screen ad";
+    if (overlay.banner && overlay.banner->Contains(points.x, points.y)) return "the ad banner";
+    return std::nullopt;
+}
+
+glm::vec2 GameSession::ToPoints(glm::vec2 screen) const {
+    return engine::Viewport::Fit(runtime_->screenSize()).ScreenToReference(screen) *
+           (kPointsWide / engine::kReferenceResolution.x);
+}
+
+}  // namespace driver

@@ -1,0 +1,79 @@
+#pragma once
+// The game's set-up, shared by every host (the driver's window and headless runs, the web
+// page): the data folder, the settings store, the local ad network and its SDK, the
+// registered components, the sounds and the runtime, installed as the current ones for as
+// long as the session lives. The host installs its own Platform and log sinks.
+//
+// Ads speak in density-independent points and are drawn inside the game's letterboxed
+// rectangle, which is as wide as a 390-point phone; the session maps screen pixels to those
+// points for taps and for the script runner's "is an ad in the way" check.
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ads/AdsSdk.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+class Registry;
+}  // namespace engine
+
+namespace driver {
+
+struct GameSessionOptions {
+    std::string content = "content";
+    // The private data folder; nullopt: the platform's own (ResolveDataFolder).
+    std::optional<std::string> dataDir;
+    engine::AdsMode ads = engine::AdsMode::Fill;
+    enum class Clips {
+        Rendered,  // made from their recipes before the first scene loads
+        Silent,    // silent, of the right lengths, at no cost: runs where nothing is heard
+        Later,     // none: the host makes them after the first frame (scenes get stand-ins)
+    };
+    Clips clips = Clips::Rendered;
+    // The folder inside the data folder where rendered clips are kept between starts;
+    // empty: they are made every time.
+    std::string clipCache;
+    // The game's component types.
+    std::function<void(engine::Registry&)> registerComponents;
+    // The sound output; null: the recording null output stays installed.
+    std::unique_ptr<engine::AudioBackend> audio;
+};
+
+class GameSession {
+public:
+    explicit GameSession(GameSessionOptions options);
+    // Ends the scene, flushes the settings and uninstalls what the session installed.
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Settings& settings() { return settings_; }
+    engine::LocalAdNetwork& adNetwork() { return adNetwork_; }
+    engine::AudioBackend* audio() { return audio_.get(); }
+    const std::string& content() const { return content_; }
+
+    // The ads overlay as it stands, for renderers.
+    std::function<engine::AdsOverlay()> AdsOverlaySource();
+    // What of the ads lies over the game at a screen pixel and would take a tap there.
+    std::optional<std::string> AdAt(glm::vec2 screen) const;
+
+private:
+    glm::vec2 ToPoints(glm::vec2 screen) const;
+
+    std::string content_;
+    engine::Settings settings_;
+    engine::LocalAdNetwork adNetwork_;
+    engine::MobileAds ads_;
+    std::unique_ptr<engine::AudioBackend> audio_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace driver

@@ -1,0 +1,54 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// 1: opened; 0: not a web address; -1: the browser refused (a pop-up blocker).
+// clang-format off
+EM_JS(int, tatami_open_in_new_tab, (const char* address), {
+    var text = UTF8ToString(address);
+    var url;
+    try {
+        url = new URL(text);
+    } catch (e) {
+        return 0;
+    }
+    if (url.protocol !== 'https:' && url.protocol !== 'http:') return 0;
+    // With noopener the browser hands back null even when the tab opened, so only an
+    // exception counts as a refusal.
+    try {
+        window.open(url.href, '_blank', 'noopener');
+    } catch (e) {
+        console.error('Tatami: the browser would not open ' + url.href, e);
+        return -1;
+    }
+    return 1;
+});
+// clang-format on
+
+}  // namespace
+
+void WebPlatform::OpenURL(const std::string& url) {
+    const int opened = tatami_open_in_new_tab(url.c_str());
+    if (opened == 0) {
+        Log::ErrorF("OpenURL: \"{}\" is not an http or https address; nothing was opened", url);
+        return;
+    }
+    if (opened < 0) {
+        Log::ErrorF("OpenURL: the browser would not open {}", url);
+        return;
+    }
+    Log::InfoF("OpenURL: new tab {}", url);
+}
+
+bool WebPlatform::TakeQuit() {
+    const bool quit = quitRequested_;
+    quitRequested_ = false;
+    return quit;
+}
+
+}  // namespace engine

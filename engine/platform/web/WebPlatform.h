@@ -1,0 +1,26 @@
+#pragma once
+// The browser's answers to what the game asks of the machine. A web address opens in a new
+// tab (window.open with noopener, so the game's page stays as it is and the other page
+// cannot reach back into it); only http and https addresses are opened at all, since the
+// address comes from game data. A page cannot close itself, so Quit only raises a flag:
+// the page's loop takes it (TakeQuit) and goes back to the title.
+
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class WebPlatform final : public Platform {
+public:
+    void OpenURL(const std::string& url) override;
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+    // True once for each Quit since the last call.
+    bool TakeQuit();
+
+private:
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
