@@ -3,14 +3,17 @@
 # measured in the same run on one Xvfb server: start-up to the first frame presented,
 # peak resident memory, and CPU used during 5 s of a still view. Builds the release
 # preset first. RUNS=N (default 5) runs each program N times, alternating, and prints
-# the medians.
+# the medians. SCENE=GameScene starts the game in that scene instead of the title;
+# BUILD=DIR measures the programs of another build folder (it must be built already).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=build/release
+build=${BUILD:-build/release}
 
 if [ "${1:-}" != "--measure" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target tatami window_floor window_bench
+  if [ -z "${BUILD:-}" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target tatami window_floor window_bench
+  fi
   # A screen tall enough for the 540 x 960 window, so neither program is shrunk to fit.
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --measure
 fi
@@ -24,6 +27,9 @@ scene="the title scene"
 if [ ! -f content/scenes/TitleScene.json ]; then
   game+=(--content tests/app/data --scene Fixture)
   scene="the fixture scene (no title scene yet)"
+elif [ -n "${SCENE:-}" ]; then
+  game+=(--scene "$SCENE")
+  scene="the scene $SCENE"
 fi
 floor=("$build/bench/window/window_floor")
 

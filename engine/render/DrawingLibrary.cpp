@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
@@ -24,6 +26,11 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxPixels = 4096;
+// Enough to rasterise a first frame's drawings quickly without crowding out the GL's own
+// threads.
+[[maybe_unused]] constexpr std::size_t kMaxRenderThreads = 8;
+// Pictures larger than this are drawn in bands on several threads.
+constexpr std::size_t kBandPixels = 128 * 1024;
 
 struct Op {
     enum class Kind { Shape, Text, Group };
@@ -602,30 +609,91 @@ std::vector<std::string> DrawingLibrary::Names() const {
     return names;
 }
 
-std::optional<Bitmap> DrawingLibrary::Render(const std::string& name) const {
-    auto it = drawings_.find(name);
-    if (it == drawings_.end()) return std::nullopt;
-    const Drawing& d = *it->second;
-    Bitmap bitmap(d.info.pixels.x, d.info.pixels.y);
-    Rasteriser r(bitmap);
-    const glm::mat3 toPixels = Scale(glm::vec2(d.info.pixels) / d.info.size);
+const DrawingInfo* DrawingLibrary::FindOrReport(const std::string& name) {
+    if (const DrawingInfo* info = Find(name)) return info;
+    if (reportedMissing_.insert(name).second) Log::ErrorF("unknown drawing \"{}\"", name);
+    return nullptr;
+}
+
+void DrawingLibrary::RenderDrawing(const Drawing& d, Bitmap& image, int top, int bottom, const Font* font) {
+    Rasteriser r(image, top, bottom);
+    const glm::mat3 toPixels = Scale(glm::vec2(image.width, image.height) / d.info.size);
     if (d.background) {
         Path whole;
         whole.AddRect({0.0f, 0.0f}, d.info.size);
         r.Fill(whole.Transformed(toPixels), d.background->Transformed(toPixels));
     }
+    for (const Op& op : d.ops) DrawOp(op, toPixels, 1.0f, r, font);
+}
+
+std::optional<Bitmap> DrawingLibrary::Render(const std::string& name) const {
+    const DrawingInfo* info = Find(name);
+    if (!info) return std::nullopt;
+    return Render(name, info->pixels);
+}
+
+std::optional<Bitmap> DrawingLibrary::Render(const std::string& name, glm::ivec2 pixels) const {
+    std::vector<std::optional<Bitmap>> one = RenderMany({{name, pixels}});
+    return std::move(one.front());
+}
+
+std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<RenderRequest>& requests) const {
+    std::vector<std::optional<Bitmap>> results(requests.size());
+    // Looked up here, on the caller's thread: the workers only read.
     const std::shared_ptr<const Font> font = FontToUse();
-    for (const Op& op : d.ops) DrawOp(op, toPixels, 1.0f, r, font.get());
-    return bitmap;
+    // A job is a band of rows of one drawing. A big picture (a title screen's) is cut into
+    // bands so that it does not keep one core busy while the others wait: every band draws
+    // every operation, clipped to its rows of the one image.
+    struct Job {
+        const Drawing* drawing;
+        std::size_t index;
+        int top, bottom;
+    };
+    std::vector<Job> jobs;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const std::size_t cores = 1;
+#else
+    const std::size_t cores = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
+#endif
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        auto it = drawings_.find(requests[i].name);
+        if (it == drawings_.end()) continue;
+        const glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
+        // The images are made here rather than by the workers: memory a thread allocates
+        // stays with that thread's heap once freed, and would stay resident.
+        results[i].emplace(pixels.x, pixels.y);
+        const std::size_t area = static_cast<std::size_t>(pixels.x) * static_cast<std::size_t>(pixels.y);
+        const int bands = static_cast<int>(std::min<std::size_t>({cores, area / kBandPixels + 1, std::size_t(pixels.y)}));
+        for (int b = 0; b < bands; ++b)
+            jobs.push_back({it->second.get(), i, pixels.y * b / bands, pixels.y * (b + 1) / bands});
+    }
+    auto run = [&](const Job& job) { RenderDrawing(*job.drawing, *results[job.index], job.top, job.bottom, font.get()); };
+    if (cores <= 1 || jobs.size() <= 1) {
+        for (const Job& job : jobs) run(job);
+        return results;
+    }
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    // The largest first, so that no worker is left with a big one at the end.
+    std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
+        return (a.bottom - a.top) * results[a.index]->width > (b.bottom - b.top) * results[b.index]->width;
+    });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t job; (job = next.fetch_add(1)) < jobs.size();) run(jobs[job]);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < std::min(cores, jobs.size()); ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+#endif
+    return results;
 }
 
 const Bitmap* DrawingLibrary::Get(const std::string& name) {
     if (auto it = rasterised_.find(name); it != rasterised_.end()) return &it->second;
+    if (!FindOrReport(name)) return nullptr;
     std::optional<Bitmap> bitmap = Render(name);
-    if (!bitmap) {
-        if (reportedMissing_.insert(name).second) Log::ErrorF("unknown drawing \"{}\"", name);
-        return nullptr;
-    }
+    if (!bitmap) return nullptr;
     return &rasterised_.emplace(name, std::move(*bitmap)).first->second;
 }
 

@@ -81,8 +81,21 @@ public:
     // The drawing rasterised (premultiplied), kept for later calls. nullptr for a name the
     // library does not have; that is logged once per name.
     const Bitmap* Get(const std::string& name);
+    // As Find, but a name the library does not have is logged (once per name).
+    const DrawingInfo* FindOrReport(const std::string& name);
     // Rasterises afresh at the drawing's pixel size, without keeping it.
     std::optional<Bitmap> Render(const std::string& name) const;
+    // Rasterises afresh at another size: the whole drawing, scaled to fill those pixels.
+    // A renderer asks for the size a drawing is shown at, which is often much less.
+    std::optional<Bitmap> Render(const std::string& name, glm::ivec2 pixels) const;
+
+    struct RenderRequest {
+        std::string name;
+        glm::ivec2 pixels{0};
+    };
+    // Several at once, in the order asked, spread over the machine's cores where the build
+    // has threads (a start-up's first frame asks for dozens).
+    std::vector<std::optional<Bitmap>> RenderMany(const std::vector<RenderRequest>& requests) const;
 
     // The font texts in drawings use (default: Font::Default()).
     void SetFont(std::shared_ptr<const Font> font);
@@ -92,6 +105,8 @@ public:
 private:
     struct Drawing;
     std::shared_ptr<const Font> FontToUse() const;
+    // Rows top to bottom (not included) of the drawing, scaled to fill image.
+    static void RenderDrawing(const Drawing& drawing, Bitmap& image, int top, int bottom, const Font* font);
 
     std::unordered_map<std::string, std::unique_ptr<Drawing>> drawings_;
     std::unordered_map<std::string, Bitmap> rasterised_;

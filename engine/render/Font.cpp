@@ -4,6 +4,13 @@
 #include <cmath>
 #include <optional>
 
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
@@ -50,24 +57,50 @@ int NextFontId() {
 }  // namespace
 
 Font::Font() : info_(std::make_unique<Info>()), id_(NextFontId()) {}
-Font::~Font() = default;
+Font::~Font() {
+#if !defined(__EMSCRIPTEN__)
+    if (mapping_) munmap(mapping_, size_);
+#endif
+}
 
 std::shared_ptr<const Font> Font::Load(const std::string& path) {
+#if !defined(__EMSCRIPTEN__)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    void* mapping = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > 0)
+        mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapping == MAP_FAILED) return nullptr;
+    std::shared_ptr<Font> font(new Font());
+    font->mapping_ = mapping;
+    font->data_ = static_cast<const unsigned char*>(mapping);
+    font->size_ = static_cast<std::size_t>(info.st_size);
+    return FromData(std::move(font), path);
+#else
     std::optional<std::string> bytes = ReadTextFile(path);
     if (!bytes) return nullptr;
     return FromBytes(std::move(*bytes), path);
+#endif
 }
 
 std::shared_ptr<const Font> Font::FromBytes(std::string bytes, std::string name) {
     std::shared_ptr<Font> font(new Font());
     font->bytes_ = std::move(bytes);
+    font->data_ = reinterpret_cast<const unsigned char*>(font->bytes_.data());
+    font->size_ = font->bytes_.size();
+    return FromData(std::move(font), std::move(name));
+}
+
+std::shared_ptr<const Font> Font::FromData(std::shared_ptr<Font> font, std::string name) {
     font->name_ = std::move(name);
-    const auto* data = reinterpret_cast<const unsigned char*>(font->bytes_.data());
+    const unsigned char* data = font->data_;
     // stb_truetype trusts the tables it is pointed at; a file too short to hold even the
     // table directory is turned away before it looks.
-    if (font->bytes_.size() < 64) return nullptr;
+    if (font->size_ < 64) return nullptr;
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || static_cast<std::size_t>(offset) >= font->bytes_.size()) return nullptr;
+    if (offset < 0 || static_cast<std::size_t>(offset) >= font->size_) return nullptr;
     if (!stbtt_InitFont(&font->info_->font, data, offset)) return nullptr;
     stbtt_GetFontVMetrics(&font->info_->font, &font->ascent_, &font->descent_, &font->lineGap_);
     if (font->ascent_ - font->descent_ <= 0) return nullptr;
@@ -110,6 +143,7 @@ void Font::SetFallbackPaths(std::vector<std::string> paths) {
 }
 
 int Font::GlyphIndex(char32_t codepoint) const {
+    const std::lock_guard<std::mutex> lock(glyphsMutex_);
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end()) return it->second;
     const int glyph = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));

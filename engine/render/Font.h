@@ -5,6 +5,7 @@
 // proportional design; if it is missing, another font on the machine stands in.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,11 +68,19 @@ public:
 private:
     struct Info;
     Font();
+    static std::shared_ptr<const Font> FromData(std::shared_ptr<Font> font, std::string name);
+    // The font file: bytes_ when it came as bytes, else a read-only mapping of the file
+    // (a CJK font is megabytes, of which a game touches the few glyphs it shows).
     std::string bytes_;
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    [[maybe_unused]] void* mapping_ = nullptr;  // desktop builds only
     std::string name_;
     std::unique_ptr<Info> info_;
     int id_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    // Drawings are rasterised on several threads at once, all asking for glyphs.
+    mutable std::mutex glyphsMutex_;
     mutable std::unordered_map<char32_t, int> glyphs_;
 };
 

@@ -110,9 +110,14 @@ PixelBox BoundsOf(const std::vector<Polyline>& contours, int width, int height) 
 }
 
 // Runs visit(x, y, coverage) over every pixel of the box the contours touch.
+// Only rows from rowBegin to rowEnd are visited; each row's coverage depends on that row
+// alone, so a picture drawn in bands of rows is the same as one drawn whole.
 template <typename Visit>
-void Rasterise(const std::vector<Polyline>& contours, int width, int height, std::vector<float>& scratch, Visit visit) {
-    const PixelBox box = BoundsOf(contours, width, height);
+void Rasterise(const std::vector<Polyline>& contours, int width, int height, int rowBegin, int rowEnd,
+               std::vector<float>& scratch, Visit visit) {
+    PixelBox box = BoundsOf(contours, width, height);
+    box.y0 = std::max(box.y0, rowBegin);
+    box.y1 = std::min(box.y1, rowEnd);
     if (box.empty()) return;
     // Contours reaching left of the image still count there (their area lies to the right
     // of them), so the box starts at the image's edge, not at the shape's.
@@ -171,7 +176,7 @@ void Rasteriser::Fill(const std::vector<Polyline>& contours, const Paint& paint,
     if (target_.empty() || opacity <= 0.0f) return;
     const bool solid = paint.kind == Paint::Kind::Solid;
     const glm::vec4 solidColor = paint.At({0.0f, 0.0f});
-    Rasterise(contours, target_.width, target_.height, area_, [&](int x, int y, float coverage) {
+    Rasterise(contours, target_.width, target_.height, rowBegin_, rowEnd_, area_, [&](int x, int y, float coverage) {
         const glm::vec4 src =
             (solid ? solidColor : paint.At({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})) *
             (coverage * opacity);
@@ -187,7 +192,7 @@ void Rasteriser::Fill(const std::vector<Polyline>& contours, const Paint& paint,
 std::vector<float> Rasteriser::Coverage(const std::vector<Polyline>& contours, int width, int height) {
     std::vector<float> coverage(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), 0.0f);
     std::vector<float> scratch;
-    Rasterise(contours, width, height, scratch,
+    Rasterise(contours, width, height, 0, height, scratch,
               [&](int x, int y, float c) { coverage[static_cast<std::size_t>(y) * width + x] = c; });
     return coverage;
 }

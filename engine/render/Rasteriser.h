@@ -42,7 +42,10 @@ struct Paint {
 
 class Rasteriser {
 public:
-    explicit Rasteriser(Bitmap& target) : target_(target) {}
+    explicit Rasteriser(Bitmap& target) : target_(target), rowEnd_(target.height) {}
+    // Draws only rows rowBegin to rowEnd (not included) of the target: several threads may
+    // draw one picture in bands at once.
+    Rasteriser(Bitmap& target, int rowBegin, int rowEnd) : target_(target), rowBegin_(rowBegin), rowEnd_(rowEnd) {}
 
     // Fills closed contours (every polyline is closed for filling), drawn over what is
     // there (source over).
@@ -62,6 +65,7 @@ public:
 
 private:
     Bitmap& target_;
+    int rowBegin_ = 0, rowEnd_ = 0;
     std::vector<float> area_;
 };
 

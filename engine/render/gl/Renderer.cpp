@@ -1,9 +1,12 @@
 #include "engine/render/gl/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshGeometry.h"
+#include "engine/render/Mipmaps.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/gl/GlProgram.h"
@@ -38,8 +42,12 @@ constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: meshes that share a shape, a texture and their lights are drawn together.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aUvTransform;  // scale, offset: the mesh's tiling and the piece drawn
+layout(location = 12) in vec2 aMaterial;     // highlight strength and tightness
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;
@@ -47,11 +55,15 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out float vFog;
+flat out vec4 vColor;
+flat out vec2 vMaterial;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vColor = aColor;
+    vMaterial = aMaterial;
     // Linear fog, per vertex: no fog (0) unless the range is set.
     vFog = uFogRange.y > uFogRange.x
                ? clamp((distance(uCameraPosition, world.xyz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
@@ -70,11 +82,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in float vFog;
+flat in vec4 vColor;
+flat in vec2 vMaterial;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec4 uUvTransform;  // scale, offset: the mesh's tiling and the piece drawn
-uniform float uSpecular;
-uniform float uShininess;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -97,16 +107,16 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
     // Blinn-Phong's highlight with Schlick's stand-in for pow(x, shininess): one division
     // where pow costs a log and an exp per pixel and light on a software rasteriser.
     float x = max(dot(n, h), 0.0);
-    float highlight = uSpecular * x / (uShininess - uShininess * x + x);
+    float highlight = vMaterial.x * x / (vMaterial.y - vMaterial.y * x + x);
     return radiance * diffuse * (albedo + vec3(highlight));
 }
 
 void main() {
     // Drawings are premultiplied. With gamma 2, lighting a premultiplied colour gives the
     // premultiplied lit colour (highlights aside), so no division by alpha is needed.
-    vec4 texel = texture(uTexture, vUv * uUvTransform.xy + uUvTransform.zw);
-    vec3 albedo = ToLinear(uColor.rgb * texel.rgb);
-    float alpha = uColor.a * texel.a;
+    vec4 texel = texture(uTexture, vUv);
+    vec3 albedo = ToLinear(vColor.rgb * texel.rgb);
+    float alpha = vColor.a * texel.a;
 #if UNLIT
     vec3 color = albedo;
 #else
@@ -128,10 +138,17 @@ void main() {
 #endif
     color = mix(color, uFogColor, vFog);
     color = sqrt(clamp(color, 0.0, 1.0));
-    fragColor = vec4(color * uColor.a, alpha);
+    fragColor = vec4(color * vColor.a, alpha);
 }
 )";
 
+// llvmpipe runs vertex shading and binning on the caller's thread and starts its
+// rasteriser threads only at a flush: flushing every so many draws lets them shade the
+// first meshes while the rest are submitted, instead of idling until the frame ends (a
+// third off the frame). A GPU that renders in tiles (most phones) would pay for each
+// flush with a trip through memory, so only llvmpipe is flushed, and only into a
+// single-sampled framebuffer (a multisampled one is stored and loaded again at each).
+constexpr int kPipelinedDraws = 48;
 // The light counts the mesh program is built for; a mesh uses the smallest that holds the
 // lights reaching it.
 constexpr int kLightVariants[] = {0, 1, 2, 3, 4, 6, 8};
@@ -177,15 +194,61 @@ glm::vec3 ToLinear(glm::vec3 c) { return glm::max(c, glm::vec3(0.0f)) * glm::max
 glm::vec4 Premultiplied(glm::vec4 c) { return {glm::vec3(c) * c.w, c.w}; }
 
 struct MeshUniforms {
-    GLint model, normalMatrix, viewProjection, texture, color, uvTransform, specular, shininess, cameraPosition,
-        ambientSky, ambientGround, lightDirection, lightColor, pointPositionRange, pointColor, fogColor, fogRange;
+    GLint viewProjection, texture, cameraPosition, ambientSky, ambientGround, lightDirection, lightColor,
+        pointPositionRange, pointColor, fogColor, fogRange;
 };
+
+// What the mesh program takes per instance (locations 3 to 12).
+struct MeshInstance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    glm::vec4 color;
+    glm::vec4 uvTransform;
+    glm::vec2 material;
+};
+
+// Points a mesh's vertex array at the instances from `first` on in the bound buffer.
+void PointInstanceAttributes(std::size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = first * sizeof(MeshInstance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uvTransform)));
+    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, material)));
+}
 
 struct MeshProgram {
     GlProgram program;
     MeshUniforms u{};
     int lights = 0;
     bool unlit = false;
+    // Built the first time a frame needs it: most scenes use few of the variants, and a
+    // title screen none.
+    bool built = false;
+    bool failed = false;
+
+    bool Build(std::string& error) {
+        if (built || failed) return built;
+        const std::string source = fmt::format("#version 300 es\n#define POINT_LIGHTS {}\n#define UNLIT {}\n{}", lights,
+                                               unlit ? 1 : 0, kMeshFragment);
+        if (!program.Build(kMeshVertex, source.c_str(), "mesh", error)) {
+            failed = true;
+            return false;
+        }
+        GlProgram& m = program;
+        u = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),           m.Uniform("uCameraPosition"),
+             m.Uniform("uAmbientSky"),     m.Uniform("uAmbientGround"),     m.Uniform("uLightDirection"),
+             m.Uniform("uLightColor"),     m.Uniform("uPointPositionRange"), m.Uniform("uPointColor"),
+             m.Uniform("uFogColor"),       m.Uniform("uFogRange")};
+        built = true;
+        return true;
+    }
 };
 
 struct GpuMesh {
@@ -196,10 +259,15 @@ struct GpuMesh {
     float radius = 0.0f;
 };
 
+// A drawing as a texture. It is rasterised at the size the frame shows it (never more than
+// its own pixels), so a 1080 x 1920 picture on a 540 x 960 window costs a quarter of the
+// time and memory; it is made again, larger, when it is shown larger.
 struct GpuTexture {
     GLuint id = 0;  // 0: no such drawing (drawn with the white texture)
     bool opaque = true;
     DrawingInfo info;
+    glm::ivec2 pixels{0};  // as uploaded; 0: not yet
+    glm::ivec2 wanted{0};  // larger than pixels while it waits to be made
 };
 
 // Textures made from one drawing library, by drawing name.
@@ -207,13 +275,25 @@ struct TextureCache {
     std::shared_ptr<DrawingLibrary> library;
     int version = -1;
     std::unordered_map<std::string, GpuTexture> textures;
+    // What this frame needs made; node pointers stay valid while the map grows.
+    std::vector<GpuTexture*> pending;
 
     void Release() {
         for (auto& [name, texture] : textures)
             if (texture.id) glDeleteTextures(1, &texture.id);
         textures.clear();
+        pending.clear();
     }
 };
+
+// The size to rasterise a drawing of `full` pixels at when the frame needs `fraction` of
+// them each way: the full size halved as often as that allows, so a drawing shown at
+// slowly changing sizes (a tween) is made again only when its size doubles.
+glm::ivec2 PixelsFor(glm::ivec2 full, float fraction) {
+    int divisor = 1;
+    while (divisor < 64 && !(fraction * static_cast<float>(divisor * 2) > 1.0f)) divisor *= 2;
+    return glm::max((full + glm::ivec2(divisor - 1)) / divisor, glm::ivec2(1));
+}
 
 struct UiQuad {
     GLuint texture;
@@ -302,6 +382,7 @@ struct PointLightData {
 
 struct RendererState {
     bool ready = false;
+    bool flushWhileDrawing = false;  // see kPipelinedDraws
     // kLightVariantCount lit programs, then the unlit one.
     std::vector<std::unique_ptr<MeshProgram>> meshPrograms;
     GlProgram uiProgram;
@@ -310,6 +391,8 @@ struct RendererState {
     GLuint repeatSampler = 0, clampSampler = 0, atlasSampler = 0;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
     std::size_t uiIndexQuads = 0;
+    GLuint instances = 0;  // the frame's MeshInstance records
+    std::vector<MeshInstance> instanceData;
 
     std::unordered_map<MeshParams, GpuMesh, MeshParamsHash> meshes;
     TextureCache drawings;
@@ -349,6 +432,7 @@ struct RendererState {
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVertices);
         glDeleteBuffers(1, &uiIndices);
+        glDeleteBuffers(1, &instances);
     }
 
     const Font* TextFont() {
@@ -384,6 +468,12 @@ struct RendererState {
                               reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        for (GLuint location = 3; location <= 12; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
+        PointInstanceAttributes(0);
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.doubleSided = data.doubleSided;
@@ -406,31 +496,70 @@ struct RendererState {
         if (std::filesystem::is_directory(folder, error)) drawings.library->LoadFolder(folder);
     }
 
-    const GpuTexture* Texture(TextureCache& cache, const std::string& name) {
+    // The texture of a drawing, to be given its size with Want before the frame draws.
+    // nullptr for a name the library does not have (logged once).
+    GpuTexture* Texture(TextureCache& cache, const std::string& name) {
         if (name.empty() || !cache.library) return nullptr;
         if (cache.version != cache.library->version()) {
             cache.Release();
             cache.version = cache.library->version();
         }
-        auto it = cache.textures.find(name);
-        if (it != cache.textures.end()) return it->second.id ? &it->second : nullptr;
-        GpuTexture& texture = cache.textures[name];
-        const Bitmap* bitmap = cache.library->Get(name);
-        if (!bitmap || bitmap->empty()) return nullptr;
-        texture.info = *cache.library->Find(name);
-        texture.opaque = true;
-        for (std::size_t i = 3; i < bitmap->pixels.size(); i += 4)
-            if (bitmap->pixels[i] != 255) {
-                texture.opaque = false;
-                break;
+        auto [it, added] = cache.textures.try_emplace(name);
+        GpuTexture& texture = it->second;
+        if (added)
+            if (const DrawingInfo* info = cache.library->FindOrReport(name)) {
+                texture.info = *info;
+                glGenTextures(1, &texture.id);
             }
-        glGenTextures(1, &texture.id);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
+        return texture.id ? &texture : nullptr;
+    }
+
+    // The frame shows the drawing at `fraction` of its own pixels (the most of both ways).
+    static void Want(TextureCache& cache, GpuTexture& texture, float fraction) {
+        const glm::ivec2 size = PixelsFor(texture.info.pixels, fraction);
+        if (size.x <= texture.pixels.x && size.y <= texture.pixels.y) return;
+        if (texture.wanted == glm::ivec2(0)) cache.pending.push_back(&texture);
+        texture.wanted = glm::max(texture.wanted, glm::max(size, texture.pixels));
+    }
+
+    // Rasterises what the frame asked for, all at once, and uploads it with its mipmaps;
+    // the CPU images go as soon as they are uploaded.
+    void MakePendingTextures(TextureCache& cache) {
+        if (cache.pending.empty()) return;
+        std::vector<DrawingLibrary::RenderRequest> requests;
+        requests.reserve(cache.pending.size());
+        for (const GpuTexture* texture : cache.pending) requests.push_back({texture->info.name, texture->wanted});
+        std::vector<std::optional<Bitmap>> bitmaps = cache.library->RenderMany(requests);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width, bitmap->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     bitmap->pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        return &texture;
+        for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+            GpuTexture& texture = *cache.pending[i];
+            // The library knew the name a moment ago, so this always holds a picture; a
+            // white pixel keeps the texture complete should it ever not.
+            const Bitmap bitmap = bitmaps[i] ? std::move(*bitmaps[i]) : WhitePixel();
+            bitmaps[i].reset();
+            texture.opaque = true;
+            for (std::size_t p = 3; p < bitmap.pixels.size(); p += 4)
+                if (bitmap.pixels[p] != 255) {
+                    texture.opaque = false;
+                    break;
+                }
+            glBindTexture(GL_TEXTURE_2D, texture.id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         bitmap.pixels.data());
+            GLint level = 0;
+            for (const Bitmap& smaller : MipLevelsBelow(bitmap))
+                glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, smaller.pixels.data());
+            texture.pixels = {bitmap.width, bitmap.height};
+            texture.wanted = glm::ivec2(0);
+        }
+        cache.pending.clear();
+    }
+
+    static Bitmap WhitePixel() {
+        Bitmap white(1, 1);
+        std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
+        return white;
     }
 
     void UploadAtlas() {
@@ -468,21 +597,11 @@ bool Renderer::Initialise(std::string& error) {
         auto program = std::make_unique<MeshProgram>();
         program->unlit = variant == kLightVariantCount;
         program->lights = program->unlit ? 0 : kLightVariants[variant];
-        const std::string source = fmt::format("#version 300 es\n#define POINT_LIGHTS {}\n#define UNLIT {}\n{}",
-                                               program->lights, program->unlit ? 1 : 0, kMeshFragment);
-        if (!program->program.Build(kMeshVertex, source.c_str(), "mesh", error)) return false;
-        GlProgram& m = program->program;
-        program->u = {m.Uniform("uModel"),          m.Uniform("uNormalMatrix"),
-                      m.Uniform("uViewProjection"), m.Uniform("uTexture"),
-                      m.Uniform("uColor"),          m.Uniform("uUvTransform"),
-                      m.Uniform("uSpecular"),       m.Uniform("uShininess"),
-                      m.Uniform("uCameraPosition"), m.Uniform("uAmbientSky"),
-                      m.Uniform("uAmbientGround"),  m.Uniform("uLightDirection"),
-                      m.Uniform("uLightColor"),     m.Uniform("uPointPositionRange"),
-                      m.Uniform("uPointColor"),     m.Uniform("uFogColor"),
-                      m.Uniform("uFogRange")};
         s.meshPrograms.push_back(std::move(program));
     }
+    // One variant now, so that a shader this GL will not take is reported here; the
+    // others share its source.
+    if (!s.meshPrograms.front()->Build(error)) return false;
     if (!s.uiProgram.Build(kUiVertex, kUiFragment, "UI", error)) return false;
     s.uiScreen = s.uiProgram.Uniform("uScreen");
     s.uiTexture = s.uiProgram.Uniform("uTexture");
@@ -511,6 +630,7 @@ bool Renderer::Initialise(std::string& error) {
     const bool software = name.find("llvmpipe") != std::string_view::npos ||
                           name.find("softpipe") != std::string_view::npos ||
                           name.find("SwiftShader") != std::string_view::npos;
+    s.flushWhileDrawing = name.find("llvmpipe") != std::string_view::npos;
     if (!software && extensions &&
         std::string_view(extensions).find("GL_EXT_texture_filter_anisotropic") != std::string_view::npos)
         glSamplerParameterf(s.repeatSampler, kTextureMaxAnisotropy, 4.0f);
@@ -526,6 +646,7 @@ bool Renderer::Initialise(std::string& error) {
     glSamplerParameteri(s.atlasSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(s.atlasSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    glGenBuffers(1, &s.instances);
     glGenVertexArrays(1, &s.uiVao);
     glGenBuffers(1, &s.uiVertices);
     glGenBuffers(1, &s.uiIndices);
@@ -580,6 +701,11 @@ public:
         // The game's rectangle in whole pixels, so the 3D view and the UI share its edges.
         gameMin_ = glm::ivec2(glm::round(viewport_.offset));
         gameSize_ = glm::max(glm::ivec2(glm::round(viewport_.size())), glm::ivec2(1));
+        if (s_.flushWhileDrawing) {
+            GLint samples = 0;
+            glGetIntegerv(GL_SAMPLES, &samples);
+            flush_ = samples <= 1;
+        }
     }
 
     void Clear(const Scene* scene) {
@@ -603,21 +729,13 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    void DrawRoom(const Scene& scene) {
+    // What the room will draw, and the textures it needs (made before anything draws).
+    void CollectRoom(const Scene& scene) {
+        items_.clear();
         if (!camera_) return;
         const float aspect = viewport_.reference.x / viewport_.reference.y;
         const glm::mat4 viewProjection = camera_->ProjectionMatrix(aspect) * camera_->ViewMatrix();
         const glm::vec3 eye = camera_->transform().position();
-        glViewport(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-
-        glActiveTexture(GL_TEXTURE0);
-        glBindSampler(0, s_.repeatSampler);
         frame_.viewProjection = viewProjection;
         frame_.eye = eye;
         const std::vector<Environment*> environments = scene.FindObjectsOfType<Environment>();
@@ -648,13 +766,12 @@ public:
                 {light->transform().position(), light->range, color, glm::max(color.x, glm::max(color.y, color.z))});
         }
 
-        const Frustum frustum(viewProjection);
+        frustum_ = Frustum(viewProjection);
+        const Frustum& frustum = frustum_;
         const float tanHalfFov = std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
         const float pixelsPerHalfHeight = static_cast<float>(gameSize_.y) * 0.5f;
-        std::vector<Item> opaque, transparent;
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->enabled || r->color.w <= 0.0f) continue;
-            const GpuTexture* texture = s_.Texture(s_.drawings, r->texture);
             const glm::mat4 model = r->transform().LocalToWorld();
             MeshParams params = CacheKey(r->Params());
             const glm::vec3 centre(model[3]);
@@ -668,9 +785,43 @@ public:
                                                        : pixelsPerHalfHeight * 2.0f;
                 params.segments = SegmentsFor(pixels, std::clamp(params.segments, 3, 128));
             }
-            Item item{r, &s_.Mesh(params), texture, model, distance};
+            Item item{r, &s_.Mesh(params), nullptr, model, distance};
             if (!InView(frustum, BoundingSphere(model, *item.mesh))) continue;
-            const bool seeThrough = r->color.w < 0.999f || (texture && !texture->opaque);
+            // Only what is in view is rasterised (a room holds many close-ups' art), at
+            // about the most texels its nearest point shows per pixel: one repeat of the
+            // texture spans at most the object's largest side over its tiling.
+            if (GpuTexture* texture = s_.Texture(s_.drawings, r->texture)) {
+                const glm::vec4 sphere = BoundingSphere(model, *item.mesh);
+                const float nearest = glm::max(glm::distance(eye, glm::vec3(sphere)) - sphere.w, camera_->nearClipPlane);
+                const float scale =
+                    glm::max(glm::length(glm::vec3(model[0])),
+                             glm::max(glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))));
+                const float repeat = glm::max(r->size.x, glm::max(r->size.y, r->size.z)) * scale /
+                                     glm::max(glm::min(r->tiling.x, r->tiling.y), 1e-3f);
+                const float shown = repeat / (nearest * tanHalfFov) * pixelsPerHalfHeight;
+                const glm::ivec2 pixels = texture->info.pixels;
+                RendererState::Want(s_.drawings, *texture, shown / static_cast<float>(glm::max(pixels.x, pixels.y)));
+                item.texture = texture;
+            }
+            items_.push_back(item);
+        }
+    }
+
+    void DrawRoom() {
+        if (!camera_) return;
+        glViewport(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, s_.repeatSampler);
+        const Frustum& frustum = frustum_;
+        std::vector<Item> opaque, transparent;
+        for (const Item& item : items_) {
+            const bool seeThrough = item.renderer->color.w < 0.999f || (item.texture && !item.texture->opaque);
             (seeThrough ? transparent : opaque).push_back(item);
         }
         // Near to far for the opaque ones, so hidden fragments fail the depth test before
@@ -680,10 +831,12 @@ public:
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
         for (const Item& item : opaque) DrawItem(item, frustum);
+        Submit(true);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Item& item : transparent) DrawItem(item, frustum);
+        Submit(false);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -691,7 +844,7 @@ public:
         glBindVertexArray(0);
     }
 
-    void DrawUi(const Scene* scene) {
+    void CollectUiAndAds(const Scene* scene) {
         s_.quads.clear();
         if (scene) {
             // Emptying a full glyph atlas moves glyphs already placed this frame: lay the
@@ -710,12 +863,29 @@ public:
             }
         }
         CollectAds();
+    }
+
+    void DrawUi() {
         if (s_.quads.empty()) return;
         s_.UploadAtlas();
         Flush();
     }
 
 private:
+    struct Draw {
+        const GpuMesh* mesh = nullptr;
+        GLuint texture = 0;
+        std::size_t variant = 0;
+        int lightCount = 0;
+        std::array<int, Renderer::kMaxPointLights> lights{};
+        bool mirrored = false;
+        MeshInstance instance;
+
+        auto Key() const { return std::tie(variant, lightCount, lights, texture, mesh, mirrored); }
+        bool SameState(const Draw& o) const { return Key() == o.Key(); }
+        bool Before(const Draw& o) const { return Key() < o.Key(); }
+    };
+
     struct Item {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;
@@ -731,13 +901,22 @@ private:
 
     // Switches to a variant of the mesh program, giving it the frame's uniforms the first
     // time it is used in the frame.
-    MeshProgram& UseProgram(std::size_t index) {
+    // nullptr when the variant does not build (reported once).
+    MeshProgram* UseProgram(std::size_t index) {
         MeshProgram& p = *s_.meshPrograms[index];
+        if (!p.built) {
+            if (p.failed) return nullptr;
+            std::string error;
+            if (!p.Build(error)) {
+                Log::ErrorF("Renderer: meshes lit by {} point lights are not drawn: {}", p.lights, error);
+                return nullptr;
+            }
+        }
         if (current_ != &p) {
             glUseProgram(p.program.id());
             current_ = &p;
         }
-        if (prepared_[index]) return p;
+        if (prepared_[index]) return &p;
         prepared_[index] = true;
         const MeshUniforms& u = p.u;
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
@@ -749,7 +928,7 @@ private:
         glUniform2fv(u.fogRange, 1, glm::value_ptr(frame_.fogRange));
         glUniform3fv(u.lightDirection, 1, glm::value_ptr(frame_.sunDirection));
         glUniform3fv(u.lightColor, 1, glm::value_ptr(frame_.sunColor));
-        return p;
+        return &p;
     }
 
     // A lit floor or wall is larger than a light's reach: drawn whole, every pixel of it
@@ -798,61 +977,92 @@ private:
 
     // model places the triangles; surface (the whole object's placement) orients their
     // normals; uv picks the part of the texture (scale, offset) before the mesh's tiling;
-    // the lights are those reaching the sphere around what is drawn.
+    // the lights are those reaching the sphere around what is drawn. Queued for Submit.
     void DrawMesh(const MeshRenderer& r, const GpuMesh& mesh, const GpuTexture* texture, const glm::mat4& model,
                   const glm::mat4& surface, glm::vec4 uv, glm::vec4 sphere) {
         const glm::mat3 linear(surface);
         const float det = glm::determinant(linear);
         if (std::abs(det) < 1e-12f) return;
-        std::size_t variant = s_.meshPrograms.size() - 1;  // unlit
+        Draw draw;
+        draw.mesh = &mesh;
+        draw.texture = texture && texture->id ? texture->id : s_.whiteTexture;
+        draw.variant = s_.meshPrograms.size() - 1;  // unlit
         if (!r.unlit) {
             ChooseLights(sphere);
-            variant = 0;
-            while (kLightVariants[variant] < static_cast<int>(chosen_.size())) ++variant;
+            draw.variant = 0;
+            while (kLightVariants[draw.variant] < static_cast<int>(chosen_.size())) ++draw.variant;
+            draw.lightCount = static_cast<int>(chosen_.size());
+            std::copy(chosen_.begin(), chosen_.end(), draw.lights.begin());
         }
-        MeshProgram& p = UseProgram(variant);
-        const MeshUniforms& u = p.u;
-        if (p.lights > 0 && uploaded_[variant] != chosen_) {
-            uploaded_[variant] = chosen_;
-            glm::vec4 positions[Renderer::kMaxPointLights];
-            glm::vec3 colors[Renderer::kMaxPointLights];
-            for (int k = 0; k < p.lights; ++k) {
-                if (k < static_cast<int>(chosen_.size())) {
-                    const PointLightData& light = s_.pointLights[chosen_[k]];
-                    positions[k] = glm::vec4(light.position, 1.0f / (light.range * light.range));
-                    colors[k] = light.color;
-                } else {
-                    positions[k] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-                    colors[k] = glm::vec3(0.0f);
+        // A mirrored object (negative scale) turns its triangles round.
+        draw.mirrored = det < 0.0f;
+        draw.instance.model = model;
+        draw.instance.normalMatrix = glm::transpose(glm::inverse(linear));
+        draw.instance.color = r.color;
+        draw.instance.uvTransform = glm::vec4(glm::vec2(uv) * r.tiling, glm::vec2(uv.z, uv.w) * r.tiling);
+        draw.instance.material = {r.specular, glm::max(r.shininess, 1.0f)};
+        draws_.push_back(draw);
+    }
+
+    // Draws the queued meshes, one instanced call for each run of them that shares a
+    // program, lights, texture, shape and winding. byState: the order may change to make
+    // the runs longer (opaque meshes; kept near to far within a run).
+    void Submit(bool byState) {
+        std::vector<Draw>& draws = draws_;
+        if (draws.empty()) return;
+        if (byState)
+            std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.Before(b); });
+        s_.instanceData.clear();
+        s_.instanceData.reserve(draws.size());
+        for (const Draw& d : draws) s_.instanceData.push_back(d.instance);
+        glBindBuffer(GL_ARRAY_BUFFER, s_.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_.instanceData.size() * sizeof(MeshInstance)),
+                     s_.instanceData.data(), GL_STREAM_DRAW);
+        for (std::size_t first = 0, end = 0; first < draws.size(); first = end) {
+            end = first + 1;
+            while (end < draws.size() && draws[end].SameState(draws[first])) ++end;
+            const Draw& d = draws[first];
+            MeshProgram* program = UseProgram(d.variant);
+            if (!program) continue;
+            MeshProgram& p = *program;
+            const MeshUniforms& u = p.u;
+            const std::vector<int> lights(d.lights.begin(), d.lights.begin() + d.lightCount);
+            if (p.lights > 0 && uploaded_[d.variant] != lights) {
+                uploaded_[d.variant] = lights;
+                glm::vec4 positions[Renderer::kMaxPointLights];
+                glm::vec3 colors[Renderer::kMaxPointLights];
+                for (int k = 0; k < p.lights; ++k) {
+                    if (k < d.lightCount) {
+                        const PointLightData& light = s_.pointLights[d.lights[k]];
+                        positions[k] = glm::vec4(light.position, 1.0f / (light.range * light.range));
+                        colors[k] = light.color;
+                    } else {
+                        positions[k] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+                        colors[k] = glm::vec3(0.0f);
+                    }
                 }
+                glUniform4fv(u.pointPositionRange, p.lights, glm::value_ptr(positions[0]));
+                glUniform3fv(u.pointColor, p.lights, glm::value_ptr(colors[0]));
             }
-            glUniform4fv(u.pointPositionRange, p.lights, glm::value_ptr(positions[0]));
-            glUniform3fv(u.pointColor, p.lights, glm::value_ptr(colors[0]));
+            if (d.texture != boundTexture_) {
+                glBindTexture(GL_TEXTURE_2D, d.texture);
+                boundTexture_ = d.texture;
+            }
+            if (d.mesh->doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+            }
+            glBindVertexArray(d.mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s_.instances);
+            PointInstanceAttributes(first);
+            const auto count = static_cast<GLsizei>(end - first);
+            glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+            if (++stats_.drawCalls % kPipelinedDraws == 0 && flush_) glFlush();
+            stats_.triangles += d.mesh->indexCount / 3 * count;
         }
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(u.color, 1, glm::value_ptr(r.color));
-        const glm::vec4 uvTransform(glm::vec2(uv) * r.tiling, glm::vec2(uv.z, uv.w) * r.tiling);
-        glUniform4fv(u.uvTransform, 1, glm::value_ptr(uvTransform));
-        glUniform1f(u.specular, r.specular);
-        glUniform1f(u.shininess, glm::max(r.shininess, 1.0f));
-        const GLuint textureId = texture ? texture->id : s_.whiteTexture;
-        if (textureId != boundTexture_) {
-            glBindTexture(GL_TEXTURE_2D, textureId);
-            boundTexture_ = textureId;
-        }
-        if (mesh.doubleSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            // A mirrored object (negative scale) turns its triangles round.
-            glFrontFace(det < 0.0f ? GL_CW : GL_CCW);
-        }
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += mesh.indexCount / 3;
+        draws.clear();
     }
 
     static bool InView(const Frustum& frustum, const glm::vec4& sphere) {
@@ -908,13 +1118,22 @@ private:
 
     void AddImage(const Image& image, glm::vec2 min, glm::vec2 max, float unit) {
         const glm::vec4 color = Premultiplied(image.color);
-        const GpuTexture* texture = image.sprite.empty() ? nullptr : s_.Texture(s_.drawings, image.sprite);
-        AddSprite(texture, min, max, color, unit);
+        AddSprite(s_.drawings, image.sprite, min, max, color, unit);
     }
 
     // A drawing stretched over the rect; one with nine-slice borders keeps its corners at
     // their size (one drawing unit = one canvas unit) and stretches the middle.
-    void AddSprite(const GpuTexture* texture, glm::vec2 min, glm::vec2 max, glm::vec4 color, float unit) {
+    void AddSprite(TextureCache& cache, const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color,
+                   float unit) {
+        GpuTexture* texture = s_.Texture(cache, name);
+        if (texture) {
+            // The pixels it takes on screen; for a nine-sliced one, its corners' (the middle
+            // only stretches).
+            const glm::vec2 shown =
+                texture->info.HasSlice() ? texture->info.size * unit : glm::abs(max - min);
+            const glm::vec2 fraction = shown / glm::vec2(texture->info.pixels);
+            RendererState::Want(cache, *texture, glm::max(fraction.x, fraction.y));
+        }
         if (!texture) {
             s_.quads.push_back({s_.whiteTexture, min, max, {0.5f, 0.5f}, {0.5f, 0.5f}, color});
             return;
@@ -1019,7 +1238,7 @@ private:
         if (overlay.banner) {
             glm::vec2 min, max;
             screenRect(*overlay.banner, min, max);
-            AddSprite(s_.Texture(s_.adDrawings, "panel"), min, max, glm::vec4(1.0f), unit * 0.25f);
+            AddSprite(s_.adDrawings, "panel", min, max, glm::vec4(1.0f), unit * 0.25f);
             const float h = max.y - min.y;
             AddLabel("Test Ad", min, max, h * 0.42f, {0.15f, 0.15f, 0.18f, 1.0f});
             AddLabel("Ad", min + glm::vec2(h * 0.12f, h * 0.08f), min + glm::vec2(h * 0.9f, h * 0.45f), h * 0.24f,
@@ -1037,7 +1256,7 @@ private:
             screenRect(overlay.fullScreen, min, max);
             const glm::vec2 size = max - min;
             const glm::vec2 cardMin = min + size * glm::vec2(0.1f, 0.3f), cardMax = min + size * glm::vec2(0.9f, 0.62f);
-            AddSprite(s_.Texture(s_.adDrawings, "panel"), cardMin, cardMax, glm::vec4(1.0f), unit);
+            AddSprite(s_.adDrawings, "panel", cardMin, cardMax, glm::vec4(1.0f), unit);
             const float cardH = cardMax.y - cardMin.y;
             AddLabel("Test Ad", cardMin, {cardMax.x, cardMin.y + cardH * 0.55f}, cardH * 0.2f,
                      {0.12f, 0.12f, 0.16f, 1.0f});
@@ -1052,7 +1271,7 @@ private:
                      overlay.rewardEarned ? glm::vec4(0.1f, 0.55f, 0.25f, 1.0f) : glm::vec4(0.85f, 0.35f, 0.1f, 1.0f));
             glm::vec2 closeMin, closeMax;
             screenRect(overlay.closeButton, closeMin, closeMax);
-            AddSprite(s_.Texture(s_.adDrawings, "close"), closeMin, closeMax, glm::vec4(1.0f), unit);
+            AddSprite(s_.adDrawings, "close", closeMin, closeMax, glm::vec4(1.0f), unit);
         }
     }
 
@@ -1117,6 +1336,10 @@ private:
     glm::ivec2 gameSize_{1};
     const Camera* camera_ = nullptr;
     GLuint boundTexture_ = 0;
+    Frustum frustum_{glm::mat4(1.0f)};
+    std::vector<Item> items_;
+    std::vector<Draw> draws_;
+    bool flush_ = false;  // see kPipelinedDraws
     // What every mesh program is given once a frame.
     struct FrameUniforms {
         glm::mat4 viewProjection{1.0f};
@@ -1138,11 +1361,18 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     s.LoadContentDrawings(scene);
     FrameDrawer frame(s, stats_, framebufferSize);
     frame.Clear(scene);
-    if (scene) frame.DrawRoom(*scene);
-    frame.DrawUi(scene);
+    if (scene) frame.CollectRoom(*scene);
+    frame.CollectUiAndAds(scene);
+    s.MakePendingTextures(s.drawings);
+    s.MakePendingTextures(s.adDrawings);
+    frame.DrawRoom();
+    frame.DrawUi();
     glDisable(GL_SCISSOR_TEST);  // the host's own drawing and blits must not inherit it
     stats_.cachedMeshes = static_cast<int>(s.meshes.size());
     stats_.cachedTextures = static_cast<int>(s.drawings.textures.size() + s.adDrawings.textures.size());
+    for (const TextureCache* cache : {&s.drawings, &s.adDrawings})
+        for (const auto& [name, texture] : cache->textures)
+            stats_.texturePixels += static_cast<long>(texture.pixels.x) * texture.pixels.y;
 }
 
 }  // namespace engine

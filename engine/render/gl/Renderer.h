@@ -14,8 +14,12 @@
 //      canvas's render camera does not hide it);
 //   4. the ads overlay (test banner, full-screen rewarded ad).
 //
-// Textures come from drawings (engine/render/DrawingLibrary.h), rasterised the first time
-// a name is used and kept for the renderer's life. Meshes are cached by shape and size.
+// Textures come from drawings (engine/render/DrawingLibrary.h), rasterised the first frame
+// something in view shows them, at about the size shown (the drawing's own pixels halved
+// as often as that allows; made again, larger, when it shows larger), all of a frame's at
+// once on several threads, and kept for the renderer's life with mipmaps made on the CPU;
+// the CPU images are dropped once uploaded. Meshes are cached by shape and size. Shader
+// variants are built the first time a frame needs them.
 
 #include <functional>
 #include <memory>
@@ -40,6 +44,9 @@ struct RenderStats {
     // Kept across frames.
     int cachedMeshes = 0;
     int cachedTextures = 0;
+    // Pixels of the drawings' textures as made (their largest level): drawings are made at
+    // the size they are shown at, and only once something in view shows them.
+    long texturePixels = 0;
 };
 
 class Renderer {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/Font.h"
+#include "engine/render/Rasteriser.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -198,4 +200,48 @@ TEST(DrawingLibrary, TheGamesDrawingsLoadCleanlyAndDrawSomething) {
     }
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A picture big enough to be drawn in bands on several threads must come out as one
+// drawing would: a disc and a gradient across every band edge, compared with the disc's
+// exact coverage and the gradient's value, and the disc alone with its mirror image (a
+// seam at a band edge would break the symmetry, the edges not being symmetric).
+TEST(DrawingLibrary, BigPicturesDrawnInBandsHaveNoSeams) {
+    DrawingLibrary library;
+    ASSERT_TRUE(library.LoadText(R"({ "drawings": {
+        "disc": { "size": [100, 100], "pixels": [900, 900], "background": "#000000",
+                  "ops": [ { "circle": [50, 50, 37.3], "fill": "#ffffff" } ] },
+        "ramp": { "size": [10, 100], "pixels": [16, 900],
+                  "background": { "linear": [0, 0, 0, 100], "stops": [[0, "#000000"], [1, "#ffffff"]] }, "ops": [] },
+        "dot": { "size": [4, 4], "background": "#ff0000", "ops": [] } } })",
+                                 "big.json"));
+    const std::vector<std::optional<Bitmap>> made =
+        library.RenderMany({{"disc", {900, 900}}, {"nothing", {8, 8}}, {"ramp", {16, 900}}, {"dot", {2, 2}}});
+    ASSERT_EQ(made.size(), 4u);
+    ASSERT_TRUE(made[0] && made[2] && made[3]);
+    EXPECT_FALSE(made[1]);  // unknown names, in their place
+    EXPECT_EQ(made[3]->width, 2);
+    EXPECT_EQ(made[3]->Get(1, 1), glm::vec4(1, 0, 0, 1));
+
+    const Bitmap& disc = *made[0];
+    Path circle;
+    circle.AddEllipse({450.0f, 450.0f}, {335.7f, 335.7f});
+    const std::vector<float> coverage = Rasteriser::Coverage(circle.Flatten(Rasteriser::kTolerance), 900, 900);
+    int worst = 0, worstMirror = 0;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 900; ++x) {
+            const int value = disc.At(x, y)[0];
+            worst = std::max(worst, std::abs(value - static_cast<int>(std::lround(coverage[y * 900 + x] * 255.0f))));
+            worstMirror = std::max(worstMirror, std::abs(value - disc.At(x, 899 - y)[0]));
+        }
+    EXPECT_LE(worst, 1);
+    EXPECT_LE(worstMirror, 1);
+    const Bitmap& ramp = *made[2];
+    for (int y = 0; y < 900; y += 7) EXPECT_NEAR(ramp.Get(8, y).x, (static_cast<float>(y) + 0.5f) / 900.0f, 2.0f / 255.0f) << y;
+}
+
+}  // namespace
 }  // namespace engine

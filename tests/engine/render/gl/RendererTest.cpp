@@ -314,7 +314,8 @@ TEST_F(RendererTest, MeshesAndTexturesAreMadeOncePerShapeAndName) {
         { "name": "Camera", "components": [ { "type": "Camera" } ] } ] })");
     Render({180, 320});
     EXPECT_EQ(renderer_->stats().meshesDrawn, 31);  // not the one behind the camera
-    EXPECT_EQ(renderer_->stats().drawCalls, 31);
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);  // the thirty boxes in one instanced draw, and the ball
+    EXPECT_GT(renderer_->stats().triangles, 30 * 12);  // every instance's triangles count
     // One box, and a sphere for each distance's level of detail.
     EXPECT_LE(renderer_->stats().cachedMeshes, 3);
     EXPECT_EQ(renderer_->stats().cachedTextures, 2);
@@ -372,6 +373,51 @@ TEST_F(RendererTest, NoSceneDrawsABlackFrame) {
     const Picture image{40, 40, context_->ReadPixels()};
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(image.At(x, y), glm::vec4(0, 0, 0, 1)) << x << "," << y;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// A 1024-pixel drawing, red on the left and blue on the right, shown on a canvas at a
+// given size in a 360 x 640 frame (one canvas unit is two thirds of a pixel), beside a
+// mesh behind the camera that would need another drawing.
+TEST_F(RendererTest, DrawingsAreMadeAtTheSizeShownAndOnlyWhenInView) {
+    auto library = std::make_shared<DrawingLibrary>();
+    ASSERT_TRUE(library->LoadText(R"({ "drawings": {
+        "poster": { "size": [100, 100], "pixels": [1024, 1024], "background": "#0000ff",
+                    "ops": [ { "rect": [0, 0, 50, 100], "fill": "#ff0000" } ] },
+        "behind": { "size": [10, 10], "pixels": [512, 512], "background": "#00ff00", "ops": [] } } })",
+                                  "posters.json"));
+    renderer_->SetDrawingLibrary(library);
+    auto scene = [](int side) {
+        return R"({ "objects": [
+            { "name": "Camera", "components": [ { "type": "Camera", "backgroundColor": [0, 0, 0] } ] },
+            { "name": "Behind", "position": [0, 0, -3], "components": [ { "type": "MeshRenderer", "texture": "behind" } ] },
+            { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ], "children": [
+                { "name": "Poster", "components": [ { "type": "RectTransform", "rect": [0, 0, )" +
+               std::to_string(side) + ", " + std::to_string(side) + R"(] },
+                                                   { "type": "Image", "sprite": "poster" } ] } ] } ] })";
+    };
+    struct Case {
+        int side;       // canvas units
+        int madeAt;     // texture pixels each way
+    };
+    // 100 pixels shown: an eighth of the drawing's own; 300: half; then a smaller one again
+    // keeps the larger texture it has.
+    for (const Case c : {Case{150, 128}, Case{450, 512}, Case{150, 512}}) {
+        SCOPED_TRACE(c.side);
+        LoadText(scene(c.side));
+        const Picture image = Render({360, 640});
+        EXPECT_EQ(renderer_->stats().texturePixels, static_cast<long>(c.madeAt) * c.madeAt);
+        const int quarter = c.side / 6;  // of the poster's width, in pixels
+        const glm::vec4 left = image.At(180 - quarter, 320), right = image.At(180 + quarter, 320);
+        EXPECT_GT(left.x, 0.95f);
+        EXPECT_LT(left.z, 0.05f);
+        EXPECT_GT(right.z, 0.95f);
+        EXPECT_LT(right.x, 0.05f);
+    }
+    EXPECT_EQ(renderer_->stats().cachedTextures, 1);  // the one behind the camera was never made
 }
 
 }  // namespace engine

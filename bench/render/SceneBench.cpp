@@ -1,0 +1,122 @@
+// The shipped scenes through the renderer, off-screen at 540 x 960 on llvmpipe, as the
+// window shows them at start-up:
+//   FirstFrame  a new context and renderer, then the scene's first frame, waiting on
+//               glFinish: shaders, meshes, and rasterising and uploading the drawings the
+//               frame shows; what a player waits for after the window opens;
+//   Frame       every frame after that (the game scene: the room view).
+//
+//   build/release/bench/render/bench_scenes
+//
+// TATAMI_BENCH_PNG=frame.png saves the last frame it measured.
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Scripts/GameComponents.h"
+#include "app/driver/GameSession.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/scene/Runtime.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize(540, 960);
+
+// The game as the window runs it, but silent and with a data folder of its own.
+struct Game {
+    std::string dataDir;
+    std::unique_ptr<driver::GameSession> session;
+
+    explicit Game(const char* scene) {
+        dataDir = (std::filesystem::temp_directory_path() / "tatami-bench-scenes").string();
+        driver::GameSessionOptions options;
+        options.content = TATAMI_CONTENT_DIR;
+        options.dataDir = dataDir;
+        options.clips = driver::GameSessionOptions::Clips::Silent;
+        options.registerComponents = game::RegisterGameComponents;
+        session = std::make_unique<driver::GameSession>(std::move(options));
+        session->runtime().SetScreenSize(glm::vec2(kSize));
+        if (!session->runtime().LoadSceneNow(scene)) {
+            session.reset();
+            return;
+        }
+        // The window runs a frame of the game before it draws one.
+        session->runtime().Frame(1.0 / 60.0);
+    }
+    ~Game() {
+        session.reset();
+        std::error_code error;
+        std::filesystem::remove_all(dataDir, error);
+    }
+    const engine::Scene* scene() { return session->runtime().activeScene(); }
+};
+
+void SaveIfAsked(engine::OffscreenContext& context) {
+    if (const char* png = std::getenv("TATAMI_BENCH_PNG")) engine::SavePng(png, kSize.x, kSize.y, context.ReadPixels());
+}
+
+void FirstFrame(benchmark::State& state, const char* sceneName) {
+    Game game(sceneName);
+    if (!game.session) {
+        state.SkipWithError("the scene does not load");
+        return;
+    }
+    std::string error;
+    for (auto _ : state) {
+        auto context = engine::OffscreenContext::Create(kSize, error, 1);
+        auto renderer = std::make_unique<engine::Renderer>();
+        if (!context || !renderer->Initialise(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        renderer->SetAdsOverlay(game.session->AdsOverlaySource(), 1080.0f / 390.0f);
+        renderer->DrawFrame(game.scene(), kSize);
+        glFinish();
+        state.PauseTiming();
+        state.counters["textures"] = renderer->stats().cachedTextures;
+        SaveIfAsked(*context);
+        renderer.reset();
+        context.reset();
+        state.ResumeTiming();
+    }
+}
+
+void Frame(benchmark::State& state, const char* sceneName) {
+    Game game(sceneName);
+    if (!game.session) {
+        state.SkipWithError("the scene does not load");
+        return;
+    }
+    std::string error;
+    auto context = engine::OffscreenContext::Create(kSize, error, 1);
+    engine::Renderer renderer;
+    if (!context || !renderer.Initialise(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer.SetAdsOverlay(game.session->AdsOverlaySource(), 1080.0f / 390.0f);
+    renderer.DrawFrame(game.scene(), kSize);
+    glFinish();
+    for (auto _ : state) {
+        renderer.DrawFrame(game.scene(), kSize);
+        glFinish();
+    }
+    state.counters["drawCalls"] = renderer.stats().drawCalls;
+    state.counters["meshes"] = renderer.stats().meshesDrawn;
+    SaveIfAsked(*context);
+}
+
+BENCHMARK_CAPTURE(FirstFrame, TitleScene, "TitleScene")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FirstFrame, GameScene, "GameScene")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Frame, TitleScene, "TitleScene")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Frame, GameScene, "GameScene")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
