@@ -3,7 +3,7 @@
 # (not committed): the title (fresh, with its question, and with a save to continue), the
 # four walls of the room, the item bar and item close-ups, the menu and its pages, the
 # walkthrough, the game's and the clear scene's questions, the clear scene, and every one of
-# the 55 close-up viewpoints.
+# the 55 close-up viewpoints, and the whole playthrough shot along the way (play/).
 #
 # The viewpoints are shot from a copy of the content in which each viewpoint is a scene of
 # its own: the game scene with the close-up camera left standing at that viewpoint and the
@@ -108,6 +108,35 @@ screenshot $out/walkthrough-2.png
 tap NextButton
 screenshot $out/walkthrough-3.png
 EOF
+
+# The real playthrough, shot as a player sees it: after every tap (a run of taps on the same
+# dial gives one picture, of where it stops) and every wait, once the view has settled.
+# build/screenshots/play/NNN-sS-WHAT.png: NNN in play order, S the step of the solution path.
+mkdir -p "$out/play"
+python3 - "$root/tests/app/data/content/playthrough.script" "$out/play" > "$tmp/play-shots.script" <<'PY'
+import re, sys
+lines = open(sys.argv[1]).read().split('\n')
+step, shot = 0, 0
+for i, line in enumerate(lines):
+    print(line)
+    m = re.match(r'# (\d+)\. ', line)
+    if m:
+        step = int(m.group(1))
+    if line.startswith('tap ExitWay'):
+        step = 13
+    words = line.split()
+    if not words or words[0] not in ('tap', 'tap-image', 'wait'):
+        continue
+    # a dial turned on: one picture where it stops (a scroll tapped twice shows two things)
+    if (words[0] != 'wait' and i + 1 < len(lines) and lines[i + 1].strip() == line.strip()
+            and re.search(r'(Dial|Wheel|Key|Button|Cell)\d$', line.strip())):
+        continue
+    shot += 1
+    what = 'wait' if words[0] == 'wait' else words[-1].split('/')[-1]
+    print('wait 0.6')
+    print(f'screenshot {sys.argv[2]}/{shot:03d}-s{step:02d}-{what}.png')
+PY
+drive play --ads fill < "$tmp/play-shots.script" || status=1
 
 drive clear --scene ClearScene --ads off <<EOF || status=1
 frames 3

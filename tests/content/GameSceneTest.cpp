@@ -1,5 +1,6 @@
 // The game scene as the rules need it: the viewpoints, the item bar, the pickups, the places
 // the room objects expect to find their parts in, and tap targets a player can reach.
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -28,6 +29,17 @@ protected:
         EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
         EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
         EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+    }
+    // Where a UI element of the game scene (shown or not) lies on the screen, in reference units.
+    engine::UiRect ScreenRectOfUi(const std::string& name) {
+        const auto* rt = FindAny(name)->GetComponent<engine::RectTransform>();
+        const engine::UiRect r = rt->CanvasRect();
+        // canvas units are y-up, the screen's y-down
+        return {engine::CanvasToReference(*rt->canvas(), {r.min.x, r.max.y}),
+                engine::CanvasToReference(*rt->canvas(), {r.max.x, r.min.y})};
+    }
+    static bool Inside(glm::vec2 p, const engine::UiRect& r) {
+        return p.x > r.min.x && p.x < r.max.x && p.y > r.min.y && p.y < r.max.y;
     }
     // Euler angles compared as rotations (360 and 0 are the same turn).
     static void ExpectSameRotation(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
@@ -191,6 +203,9 @@ TEST_F(GameSceneTest, EveryRoomObjectCanBeTappedFromItsWall) {
             const engine::UiRect r = ScreenRectOf(*box, *camera);
             EXPECT_GE(r.size().x, kMinTapSize) << wall.wall << ": " << name;
             EXPECT_GE(r.size().y, kMinTapSize) << wall.wall << ": " << name;
+            // the turning arrows stand over the view: what they cover, a finger cannot reach
+            for (const char* arrow : {"LeftArrow", "RightArrow"})
+                EXPECT_FALSE(Inside(r.center(), ScreenRectOfUi(arrow))) << wall.wall << ": " << name << " under " << arrow;
             // the tap brought the object into close-up: back to the room view
             if (Find("BackArrow")) Tap("BackArrow");
         }
@@ -279,6 +294,9 @@ TEST_F(GameSceneTest, WhatEachCloseUpOffersIsInViewAndBigEnough) {
         {Pos::ExitKey, {"Fusuma_Exit/Model/FusumaLeft/KeyHole"}},
         {Pos::Fusuma_Exit, {"Fusuma_Exit/Model/ExitWay"}},
     };
+    // The back arrows of the close-ups stand where the room view's does, over the view: what
+    // they cover, a finger cannot reach.
+    const engine::UiRect back = ScreenRectOfUi("BackArrow");
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     for (const CloseUpTargets& row : table) {
         zoom->SetSubCameraPosition(row.viewpoint);
@@ -293,6 +311,12 @@ TEST_F(GameSceneTest, WhatEachCloseUpOffersIsInViewAndBigEnough) {
             // its middle shows between the menu bar and the item bar
             const glm::vec2 c = r.center();
             EXPECT_TRUE(c.x > 0 && c.x < 1080 && c.y > 170 && c.y < 1540) << where << " at " << c.x << ", " << c.y;
+            // A row of numbered parts (dials, keys, footwear) is framed whole: none is cut off at a
+            // side. (The other targets' boxes are kept generous and may reach past the edge.)
+            if (std::isdigit(static_cast<unsigned char>(path.back()))) {
+                EXPECT_TRUE(r.min.x >= 0 && r.max.x <= 1080) << where << " spans " << r.min.x << " to " << r.max.x;
+            }
+            EXPECT_FALSE(Inside(c, back)) << where << " lies under the back arrow, at " << c.x << ", " << c.y;
         }
     }
 }

@@ -1,9 +1,12 @@
 // The three shipped scenes: they load cleanly, hold the objects the code and the tools look
-// up by name, and their buttons are big enough for a finger.
+// up by name, their buttons are big enough for a finger and their texts fit their boxes.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Scripts/Comfirmation/Comfirmation.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "tests/content/ContentTest.h"
 
@@ -53,6 +56,29 @@ TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
         const glm::vec2 size = rt->CanvasRect().size();
         EXPECT_GE(size.x, kMinTapSize) << button->gameObject().name();
         EXPECT_GE(size.y, kMinTapSize) << button->gameObject().name();
+    }
+}
+
+// A line that spills out of its box runs into the next label or off a button on the phone.
+TEST_P(ScenesTest, EveryTextFitsItsBox) {
+    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    if (!font) GTEST_SKIP() << "no font on this machine";
+    LoadContentScene(GetParam().scene);
+    for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {
+        if (text->text.empty()) continue;
+        const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(rt, nullptr) << text->gameObject().Path();
+        const glm::vec2 box = rt->CanvasRect().size();
+        engine::TextStyle style;
+        style.size = text->fontSize;
+        style.anchor = text->alignment;
+        const engine::TextLayout layout = engine::LayoutText(*font, text->text, box, style);
+        constexpr float kSlack = 0.5f;
+        const bool fits = layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
+                          layout.max.y <= box.y + kSlack;
+        EXPECT_TRUE(fits) << text->gameObject().Path() << " \"" << text->text << "\" needs " << layout.max.x - layout.min.x
+                          << " x " << layout.max.y - layout.min.y << " (" << layout.lines.size() << " lines) in "
+                          << box.x << " x " << box.y;
     }
 }
 
