@@ -1,8 +1,19 @@
 #include "engine/platform/FramePacing.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "engine/scene/Runtime.h"
 
 namespace engine {
+namespace {
+
+bool SameOverlay(const AdsOverlay& a, const AdsOverlay& b) {
+    return a.banner == b.banner && a.fullScreenShown == b.fullScreenShown && a.fullScreen == b.fullScreen &&
+           a.secondsLeft == b.secondsLeft && a.rewardEarned == b.rewardEarned && a.closeButton == b.closeButton;
+}
+
+}  // namespace
 
 RedrawDecision RedrawPolicy::Decide(const LoopActivity& activity, double now) {
     const bool changed = activity.tapped || activity.sceneReplaced || activity.resized || activity.exposed ||
@@ -16,6 +27,20 @@ RedrawDecision RedrawPolicy::Decide(const LoopActivity& activity, double now) {
 
 double FrameDelta(double measured, double plannedWait) {
     return std::clamp(measured, 0.0, std::max(plannedWait, 0.0) + kMaxFrameDelta);
+}
+
+void RuntimeActivityWatch::Note(Runtime& runtime, const std::function<AdsOverlay()>& adsOverlay,
+                                LoopActivity& activity) {
+    activity.sceneReplaced = runtime.activeScene() != shownScene_;
+    shownScene_ = runtime.activeScene();
+    activity.activeRoutines = runtime.routines().ActiveCount();
+    activity.pendingCalls = runtime.routines().PendingCallCount();
+    activity.activeTweens = runtime.tweens().ActiveCount();
+    if (!adsOverlay) return;
+    AdsOverlay overlay = adsOverlay();
+    activity.adsOverlayChanged = !seenOverlay_ || !SameOverlay(*seenOverlay_, overlay);
+    activity.adsCountingDown = overlay.fullScreenShown && !overlay.rewardEarned;
+    seenOverlay_ = std::move(overlay);
 }
 
 }  // namespace engine

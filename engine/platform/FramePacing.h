@@ -19,9 +19,15 @@
 // that passed (see FrameDelta), so delayed calls keep time while the window sleeps.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
+#include "engine/ads/LocalAdNetwork.h"
+
 namespace engine {
+
+class Runtime;
+class Scene;
 
 // What happened in one iteration of the loop, as the rule needs it.
 struct LoopActivity {
@@ -53,6 +59,21 @@ public:
 
 private:
     std::optional<double> drawUntil_;
+};
+
+// The part of an iteration's activity that the runtime and the ads overlay tell, after the
+// runtime's frame ran: whether the scene was replaced, what is running or pending, and
+// whether the ads overlay changed since the last iteration or counts down.
+class RuntimeActivityWatch {
+public:
+    // Starts from the scene shown now (the first iteration does not count it as replaced).
+    explicit RuntimeActivityWatch(const Scene* shown) : shownScene_(shown) {}
+    // adsOverlay: empty when the host shows no ads.
+    void Note(Runtime& runtime, const std::function<AdsOverlay()>& adsOverlay, LoopActivity& activity);
+
+private:
+    const Scene* shownScene_;
+    std::optional<AdsOverlay> seenOverlay_;
 };
 
 // A longest frame: after a stall (a debugger, a suspended laptop, a window being dragged)

@@ -60,11 +60,6 @@ GLFWwindow* CreateGlfwWindow(const GameWindowOptions& options, glm::ivec2 size, 
     return glfwCreateWindow(size.x, size.y, options.title.c_str(), nullptr, nullptr);
 }
 
-bool SameOverlay(const AdsOverlay& a, const AdsOverlay& b) {
-    return a.banner == b.banner && a.fullScreenShown == b.fullScreenShown && a.fullScreen == b.fullScreen &&
-           a.secondsLeft == b.secondsLeft && a.rewardEarned == b.rewardEarned && a.closeButton == b.closeButton;
-}
-
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, WindowOpenError& error) {
@@ -165,8 +160,7 @@ void GameWindow::WaitForEvents(double deadline) {
 
 void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
     RedrawPolicy policy;
-    const Scene* drawnScene = runtime.activeScene();
-    std::optional<AdsOverlay> seenOverlay;
+    RuntimeActivityWatch watch(runtime.activeScene());
     // Nothing has been drawn into the new window yet, and the runtime must learn its size.
     exposed_ = true;
     resized_ = true;
@@ -196,17 +190,7 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
             break;
         }
 
-        activity.sceneReplaced = runtime.activeScene() != drawnScene;
-        drawnScene = runtime.activeScene();
-        activity.activeRoutines = runtime.routines().ActiveCount();
-        activity.pendingCalls = runtime.routines().PendingCallCount();
-        activity.activeTweens = runtime.tweens().ActiveCount();
-        if (options_.adsOverlay) {
-            AdsOverlay overlay = options_.adsOverlay();
-            activity.adsOverlayChanged = !seenOverlay || !SameOverlay(*seenOverlay, overlay);
-            activity.adsCountingDown = overlay.fullScreenShown && !overlay.rewardEarned;
-            seenOverlay = std::move(overlay);
-        }
+        watch.Note(runtime, options_.adsOverlay, activity);
 
         const RedrawDecision decision = policy.Decide(activity, start);
         if (decision.redraw && framebufferSize_.x > 0 && framebufferSize_.y > 0) {

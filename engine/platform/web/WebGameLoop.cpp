@@ -19,11 +19,6 @@ namespace {
 // make the loop skip the next callback because it arrived a hair early.
 constexpr double kCallbackSlack = 0.004;
 
-bool SameOverlay(const AdsOverlay& a, const AdsOverlay& b) {
-    return a.banner == b.banner && a.fullScreenShown == b.fullScreenShown && a.fullScreen == b.fullScreen &&
-           a.secondsLeft == b.secondsLeft && a.rewardEarned == b.rewardEarned && a.closeButton == b.closeButton;
-}
-
 double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 }  // namespace
@@ -175,7 +170,7 @@ void WebGameLoop::Release(glm::dvec2 css) {
 void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
     platform_ = &platform;
-    drawnScene_ = runtime.activeScene();
+    watch_.emplace(runtime.activeScene());
     opened_ = NowSeconds();
     last_ = opened_;
     // 0 frames a second: the browser's own frame callback, which pauses in hidden tabs.
@@ -210,17 +205,7 @@ void WebGameLoop::Iterate() {
     runtime.Frame(dt);
     if (platform_->TakeQuit() && options_.onQuit) options_.onQuit();
 
-    activity.sceneReplaced = runtime.activeScene() != drawnScene_;
-    drawnScene_ = runtime.activeScene();
-    activity.activeRoutines = runtime.routines().ActiveCount();
-    activity.pendingCalls = runtime.routines().PendingCallCount();
-    activity.activeTweens = runtime.tweens().ActiveCount();
-    if (options_.adsOverlay) {
-        AdsOverlay overlay = options_.adsOverlay();
-        activity.adsOverlayChanged = !seenOverlay_ || !SameOverlay(*seenOverlay_, overlay);
-        activity.adsCountingDown = overlay.fullScreenShown && !overlay.rewardEarned;
-        seenOverlay_ = std::move(overlay);
-    }
+    watch_->Note(runtime, options_.adsOverlay, activity);
 
     const RedrawDecision decision = policy_.Decide(activity, start);
     if (decision.redraw && canvasSize_.x > 0 && canvasSize_.y > 0) {

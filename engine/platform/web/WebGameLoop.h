@@ -91,8 +91,7 @@ private:
     bool resized_ = true;
     bool exposed_ = true;
     bool wake_ = false;
-    const void* drawnScene_ = nullptr;
-    std::optional<AdsOverlay> seenOverlay_;
+    std::optional<RuntimeActivityWatch> watch_;  // from Start on
     double last_ = 0.0;
     double plannedWait_ = 0.0;
     double sleepUntil_ = 0.0;

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+#include "engine/core/LifeToken.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+
 namespace engine {
 namespace {
 
@@ -76,6 +80,44 @@ TEST(FramePacing, FrameDeltaKeepsPlannedSleepsAndCutsStalls) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FrameDelta(c.measured, c.plannedWait), c.expected) << c.measured << " " << c.plannedWait;
+}
+
+TEST(RuntimeActivityWatch, TellsAReplacedScenePendingCallsAndEveryAdsOverlayChange) {
+    Runtime runtime;
+    runtime.RegisterScene("A", [](Scene& s) { s.CreateObject("Thing"); });
+    ASSERT_TRUE(runtime.LoadSceneNow("A"));
+    AdsOverlay overlay;
+    const std::function<AdsOverlay()> source = [&overlay] { return overlay; };
+    RuntimeActivityWatch watch(runtime.activeScene());
+
+    LoopActivity first;
+    watch.Note(runtime, source, first);
+    EXPECT_FALSE(first.sceneReplaced) << "the scene the loop started with";
+    EXPECT_TRUE(first.adsOverlayChanged) << "nothing of the overlay was drawn yet";
+
+    LoopActivity still;
+    watch.Note(runtime, source, still);
+    EXPECT_FALSE(still.adsOverlayChanged);
+    EXPECT_FALSE(still.adsCountingDown);
+
+    overlay.banner = AdRect{0, 0, 320, 50};
+    ASSERT_TRUE(runtime.LoadSceneNow("A"));
+    const LifeToken owner;
+    runtime.routines().Invoke([] {}, 1.0, &owner, owner.Watch());
+    LoopActivity changed;
+    watch.Note(runtime, source, changed);
+    EXPECT_TRUE(changed.adsOverlayChanged);
+    EXPECT_TRUE(changed.sceneReplaced);
+    EXPECT_EQ(changed.pendingCalls, 1u);
+
+    overlay.fullScreenShown = true;
+    LoopActivity counting;
+    watch.Note(runtime, source, counting);
+    EXPECT_TRUE(counting.adsCountingDown);
+
+    LoopActivity noAds;
+    watch.Note(runtime, {}, noAds);
+    EXPECT_FALSE(noAds.adsOverlayChanged);
 }
 
 }  // namespace
