@@ -12,10 +12,12 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #else
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -60,9 +62,11 @@ void ExplainNoDisplay(const engine::WindowOpenError& error) {
               << "  " << command << " --headless --script FILE\n";
 }
 
-int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay) {
+int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
+              std::function<void()> afterFirstFrame) {
     engine::GameWindowOptions options;
     options.adsOverlay = adsOverlay;
+    options.afterFirstFrame = std::move(afterFirstFrame);
     engine::WindowOpenError error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
     if (!window) {

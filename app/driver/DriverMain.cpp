@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,8 +12,13 @@
 #include "app/driver/DriverScript.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/LocalAdNetwork.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/ClipRecipeLoader.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LatestClipOutput.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Runtime.h"
 
@@ -149,11 +155,24 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         setup.dataDir = options.dataDir;
         setup.ads = options.ads;
         setup.registerComponents = hooks.registerComponents;
-        // The sounds, made from their recipes. Headless runs hear nothing, so they get silent
-        // clips of the right lengths at no cost; a window keeps what it made in the data folder.
-        setup.clips = options.headless ? GameSessionOptions::Clips::Silent : GameSessionOptions::Clips::Rendered;
-        setup.clipCache = options.headless ? "" : "sounds";
-        if (!options.headless && hooks.createAudio) setup.audio = hooks.createAudio();
+        // Headless runs hear nothing, so they get silent clips of the right lengths at no
+        // cost. A window shows the title first, with silent stand-ins, then makes the sounds
+        // from their recipes (kept in the data folder for the next start) and opens the sound
+        // device; LatestClipOutput plays the real clips from then on.
+        setup.clips = options.headless ? GameSessionOptions::Clips::Silent : GameSessionOptions::Clips::Later;
+        engine::LatestClipOutput* sound = nullptr;
+        if (!options.headless) {
+            auto output = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
+                                                                     engine::ClipLibrary::Current());
+            sound = output.get();
+            setup.audio = std::move(output);
+        }
+        auto makeSounds = [&options, &hooks, &sound] {
+            engine::LoadClipRecipes(engine::PathJoin(options.content, "audio"), engine::ClipLibrary::Current(),
+                                    {engine::DataFolder::File("sounds"), false});
+            if (!hooks.createAudio) return;
+            if (std::unique_ptr<engine::AudioBackend> device = hooks.createAudio()) sound->SetOutput(std::move(device));
+        };
         GameSession session(std::move(setup));
         engine::Runtime& runtime = session.runtime();
         const DriverHooks::AdsOverlaySource adsOverlay = session.AdsOverlaySource();
@@ -180,7 +199,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 }
             }
         } else if (!options.headless) {
-            status = hooks.runWindow(runtime, adsOverlay);
+            status = hooks.runWindow(runtime, adsOverlay, makeSounds);
         } else {
             // Headless without a script: run a few seconds so start-up work (ads, fades) happens.
             for (int i = 0; i < 180 && !platform.QuitRequested(); ++i) runtime.Step();

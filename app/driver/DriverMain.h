@@ -30,7 +30,8 @@ struct DriverHooks {
     std::function<std::unique_ptr<engine::AudioBackend>()> createAudio;
     // Opens the window and runs the game until it closes; returns the exit status. Absent:
     // this build has no window.
-    std::function<int(engine::Runtime&, const AdsOverlaySource&)> runWindow;
+    // afterFirstFrame: to be called once the window has shown its first frame.
+    std::function<int(engine::Runtime&, const AdsOverlaySource&, std::function<void()> afterFirstFrame)> runWindow;
 };
 
 // The game's executable: parses the options, sets up the platform, the data folder, the

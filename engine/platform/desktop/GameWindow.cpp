@@ -196,9 +196,11 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
         if (decision.redraw && framebufferSize_.x > 0 && framebufferSize_.y > 0) {
             renderer_->DrawFrame(runtime.activeScene(), framebufferSize_);
             glfwSwapBuffers(window_);
-            if (++framesDrawn_ == 1)
+            if (++framesDrawn_ == 1) {
                 Log::InfoF("Window: first frame presented, {} x {} pixels, {:.3f} s after the window opened",
                            framebufferSize_.x, framebufferSize_.y, glfwGetTime() - opened);
+                if (options_.afterFirstFrame) options_.afterFirstFrame();
+            }
         }
         plannedWait = decision.waitSeconds;
         WaitForEvents(start + decision.waitSeconds);

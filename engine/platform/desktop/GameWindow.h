@@ -41,6 +41,9 @@ struct GameWindowOptions {
     std::function<AdsOverlay()> adsOverlay;
     // Reference units per ad point: the driver lays ads out on a 390-point-wide game.
     float adsPointsToReference = 1080.0f / 390.0f;
+    // Called once, right after the first frame is presented: work the first sight of the
+    // game should not wait for (making the sounds, opening the sound device).
+    std::function<void()> afterFirstFrame;
 };
 
 struct WindowOpenError {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -102,7 +103,11 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
 
     LogCapture log;
     WindowOpenError error;
-    std::unique_ptr<GameWindow> window = GameWindow::Open({}, error);
+    GameWindowOptions options;
+    std::unique_ptr<GameWindow> window;
+    std::vector<long> drawnAtAfterFirstFrame;
+    options.afterFirstFrame = [&] { drawnAtAfterFirstFrame.push_back(window->FramesDrawn()); };
+    window = GameWindow::Open(options, error);
     if (!window && error.kind == WindowOpenError::Kind::NoDisplay) GTEST_SKIP() << error.message;
     ASSERT_TRUE(window) << error.message;
     PinLoadedLibraries();
@@ -128,6 +133,7 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
     EXPECT_LT(took, 5.0) << "the runtime's clock kept real time while the window slept";
     EXPECT_EQ(glm::vec2(runtime.screenSize()), glm::vec2(framebuffer));
     EXPECT_TRUE(log.Contains("first frame presented"));
+    EXPECT_EQ(drawnAtAfterFirstFrame, std::vector<long>{1}) << "once, right after the first frame";
     // Drawing all the time at 60 fps would be about 90 frames in 1.5 s; the first frame and
     // the grace period after it are about 30.
     EXPECT_GE(window->FramesDrawn(), 1);
