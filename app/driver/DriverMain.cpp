@@ -12,13 +12,9 @@
 #include "app/driver/DriverScript.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/LocalAdNetwork.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/audio/ClipRecipeLoader.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/LatestClipOutput.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Runtime.h"
 
@@ -160,20 +156,10 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         // from their recipes (kept in the data folder for the next start) and opens the sound
         // device; LatestClipOutput plays the real clips from then on.
         setup.clips = options.headless ? GameSessionOptions::Clips::Silent : GameSessionOptions::Clips::Later;
-        engine::LatestClipOutput* sound = nullptr;
-        if (!options.headless) {
-            auto output = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
-                                                                     engine::ClipLibrary::Current());
-            sound = output.get();
-            setup.audio = std::move(output);
-        }
-        auto makeSounds = [&options, &hooks, &sound] {
-            engine::LoadClipRecipes(engine::PathJoin(options.content, "audio"), engine::ClipLibrary::Current(),
-                                    {engine::DataFolder::File("sounds"), false});
-            if (!hooks.createAudio) return;
-            if (std::unique_ptr<engine::AudioBackend> device = hooks.createAudio()) sound->SetOutput(std::move(device));
-        };
         GameSession session(std::move(setup));
+        auto makeSounds = [&session, &hooks] {
+            session.MakeSounds(engine::DataFolder::File("sounds"), hooks.createAudio);
+        };
         engine::Runtime& runtime = session.runtime();
         const DriverHooks::AdsOverlaySource adsOverlay = session.AdsOverlaySource();
         if (!runtime.LoadSceneNow(options.scene)) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipRecipeLoader.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/platform/EngineComponents.h"
@@ -27,26 +28,24 @@ GameSession::GameSession(GameSessionOptions options)
     : content_(std::move(options.content)),
       settings_(SettingsFile(options.dataDir)),
       adNetwork_(options.ads),
-      ads_(adNetwork_),
-      audio_(std::move(options.audio)) {
+      ads_(adNetwork_) {
     engine::Settings::SetCurrent(&settings_);
     engine::MobileAds::SetCurrent(&ads_);
 
     engine::Registry& registry = engine::Registry::Global();
     engine::RegisterEngineComponents(registry);
     if (options.registerComponents) options.registerComponents(registry);
-    if (options.clips != GameSessionOptions::Clips::Later) {
-        const bool silent = options.clips == GameSessionOptions::Clips::Silent;
-        const std::string cache =
-            silent || options.clipCache.empty() ? std::string() : engine::DataFolder::File(options.clipCache);
-        engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {cache, silent});
+    if (options.clips == GameSessionOptions::Clips::Silent) {
+        engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {"", true});
+    } else {
+        sound_ = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
+                                                            engine::ClipLibrary::Current());
+        // Before the first scene starts: its start step already plays the music.
+        engine::AudioBackend::SetCurrent(sound_.get());
     }
 
-    // Before the first scene starts: its start step already plays the music.
-    if (audio_) engine::AudioBackend::SetCurrent(audio_.get());
-
     runtime_ = std::make_unique<engine::Runtime>();
-    if (audio_) runtime_->AddFrameHook([this](double now, double) { audio_->Update(now); });
+    if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });
     runtime_->SetContentRoot(content_);
     adNetwork_.SetScreenSize(kPointsWide,
                              engine::kReferenceResolution.y * kPointsWide / engine::kReferenceResolution.x);
@@ -63,6 +62,13 @@ GameSession::~GameSession() {
     engine::AudioBackend::SetCurrent(nullptr);
     engine::MobileAds::SetCurrent(nullptr);
     engine::Settings::SetCurrent(nullptr);
+}
+
+void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& openDevice) {
+    if (!sound_) return;
+    engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {cacheFolder, false});
+    if (!openDevice) return;
+    if (std::unique_ptr<engine::AudioBackend> device = openDevice()) sound_->SetOutput(std::move(device));
 }
 
 std::function<engine::AdsOverlay()> GameSession::AdsOverlaySource() {

@@ -18,6 +18,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Settings.h"
+#include "engine/platform/LatestClipOutput.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -32,18 +33,14 @@ struct GameSessionOptions {
     std::optional<std::string> dataDir;
     engine::AdsMode ads = engine::AdsMode::Fill;
     enum class Clips {
-        Rendered,  // made from their recipes before the first scene loads
-        Silent,    // silent, of the right lengths, at no cost: runs where nothing is heard
-        Later,     // none: the host makes them after the first frame (scenes get stand-ins)
+        Silent,  // silent, of the right lengths, at no cost, through the recording null output:
+                 // runs where nothing is heard
+        Later,   // none yet (scenes get stand-ins): the host calls MakeSounds after its first
+                 // frame, so the title shows sooner
     };
-    Clips clips = Clips::Rendered;
-    // The folder inside the data folder where rendered clips are kept between starts;
-    // empty: they are made every time.
-    std::string clipCache;
+    Clips clips = Clips::Silent;
     // The game's component types.
     std::function<void(engine::Registry&)> registerComponents;
-    // The sound output; null: the recording null output stays installed.
-    std::unique_ptr<engine::AudioBackend> audio;
 };
 
 class GameSession {
@@ -55,10 +52,12 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Runtime& runtime() { return *runtime_; }
-    engine::Settings& settings() { return settings_; }
-    engine::LocalAdNetwork& adNetwork() { return adNetwork_; }
-    engine::AudioBackend* audio() { return audio_.get(); }
-    const std::string& content() const { return content_; }
+
+    // With Clips::Later: makes the sounds from their recipes, keeping them in cacheFolder
+    // between starts (empty: made every time), and plays them through the device openDevice
+    // gives (null: none could be opened; the game plays on silently).
+    using OpenDevice = std::function<std::unique_ptr<engine::AudioBackend>()>;
+    void MakeSounds(const std::string& cacheFolder, const OpenDevice& openDevice);
 
     // The ads overlay as it stands, for renderers.
     std::function<engine::AdsOverlay()> AdsOverlaySource();
@@ -72,7 +71,8 @@ private:
     engine::Settings settings_;
     engine::LocalAdNetwork adNetwork_;
     engine::MobileAds ads_;
-    std::unique_ptr<engine::AudioBackend> audio_;
+    // With Clips::Later: plays the library's clips as they are now, on the device once opened.
+    std::unique_ptr<engine::LatestClipOutput> sound_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -11,13 +11,8 @@
 
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
-#include "engine/audio/ClipLibrary.h"
-#include "engine/audio/ClipRecipeLoader.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/openal/OpenALBackend.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/LatestClipOutput.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/platform/web/WebGameLoop.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -67,7 +62,6 @@ EM_JS(void, tatami_resume_audio, (), {
 
 struct Page {
     engine::WebPlatform platform;
-    engine::LatestClipOutput* sound = nullptr;  // owned by the session
     std::unique_ptr<driver::GameSession> session;
     std::unique_ptr<engine::WebGameLoop> loop;
 #if defined(TATAMI_WEB_TEST_HOOK)
@@ -84,9 +78,7 @@ Page* page = nullptr;
 // and the device opened, and LatestClipOutput plays them from then on. Nothing could be
 // heard before the player's first touch anyway.
 void MakeSounds() {
-    engine::LoadClipRecipes(engine::PathJoin(kContent, "audio"), engine::ClipLibrary::Current());
-    if (std::unique_ptr<engine::AudioBackend> openal = engine::OpenALBackend::Open())
-        page->sound->SetOutput(std::move(openal));
+    page->session->MakeSounds("", [] { return engine::OpenALBackend::Open(); });
 }
 
 }  // namespace
@@ -103,13 +95,8 @@ int main() {
     driver::GameSessionOptions options;
     options.content = kContent;
     options.dataDir = engine::kBrowserDataFolder;
-    options.ads = engine::AdsMode::Fill;
     options.clips = driver::GameSessionOptions::Clips::Later;
     options.registerComponents = game::RegisterGameComponents;
-    auto sound = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
-                                                            engine::ClipLibrary::Current());
-    page->sound = sound.get();
-    options.audio = std::move(sound);
     page->session = std::make_unique<driver::GameSession>(std::move(options));
 
     engine::WebGameLoopOptions loopOptions;

@@ -1,24 +1,13 @@
 // The built page in Debian's chromium, shaped as a phone: it starts quickly and draws the
 // title, a finger's tap starts a game, the save survives a reload through IndexedDB, the
 // page neither zooms nor scrolls on a double tap, and the privacy page opens in a new tab.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  site, serve, launch, openPhonePage, waitUntilReady, run, scene, touch, screenshot, describeColours,
+  servedPage, waitUntilReady, run, scene, touch, screenshot, describeColours,
 } from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedPage();
 
 // The time to the title's first frame is printed as a figure (the goal, 1 s, is followed in
 // bench/README.md): a busy machine makes single loads slow, so the check here only catches a
@@ -27,8 +16,7 @@ const kHangMs = 5000;
 test('the page draws the title, filling the phone at its pixel ratio', async () => {
   const times = [];
   for (let visit = 0; visit < 3; ++visit) {
-    const { context, page, consoleLines } = await openPhonePage(browser);
-    await page.goto(server.url);
+    const { context, page, consoleLines } = await game.open();
     times.push(await waitUntilReady(page, consoleLines));
     if (visit < 2) {
       await context.close();
@@ -52,8 +40,7 @@ test('the page draws the title, filling the phone at its pixel ratio', async () 
 });
 
 test('a tap on StartButton starts the sound and a game, and after a reload the title offers to continue it', async () => {
-  const { context, page, consoleLines } = await openPhonePage(browser);
-  await page.goto(server.url);
+  const { context, page, consoleLines } = await game.open();
   await waitUntilReady(page, consoleLines);
   assert.equal(await run(page, 'expect-hidden ContinueButton'), '', 'a fresh browser has no saved game');
   // The sound device opens after the first frame. (Whether it waits for a touch cannot be
@@ -80,8 +67,7 @@ test('a tap on StartButton starts the sound and a game, and after a reload the t
 });
 
 test('a double tap neither zooms, scrolls nor selects, and the privacy page opens in a new tab', async () => {
-  const { context, page, consoleLines } = await openPhonePage(browser);
-  await page.goto(server.url);
+  const { context, page, consoleLines } = await game.open();
   await waitUntilReady(page, consoleLines);
   await page.touchscreen.tap(40, 40);
   await page.touchscreen.tap(40, 40);
@@ -91,7 +77,7 @@ test('a double tap neither zooms, scrolls nor selects, and the privacy page open
   assert.deepEqual(view, { scale: 1, scrollY: 0, selected: '' });
 
   // This network reaches no other site: the privacy page is answered here.
-  await context.route((url) => !url.href.startsWith(server.url),
+  await context.route((url) => !url.href.startsWith(game.url),
     (route) => route.fulfill({ contentType: 'text/html', body: '<title>Privacy</title>' }));
   await touch(page, 'PrivacyButton');
   await page.waitForTimeout(500);  // the dialog opens
@@ -100,15 +86,14 @@ test('a double tap neither zooms, scrolls nor selects, and the privacy page open
   const tab = await opened;
   await tab.waitForLoadState();
   assert.match(tab.url(), /^https?:\/\//);
-  assert.ok(!tab.url().startsWith(server.url), `the new tab shows ${tab.url()}, not the privacy page`);
+  assert.ok(!tab.url().startsWith(game.url), `the new tab shows ${tab.url()}, not the privacy page`);
   assert.equal(await tab.evaluate(() => window.opener), null, 'the privacy page can reach back into the game');
   assert.equal(await scene(page), 'TitleScene', 'the game stays where it was');
   await context.close();
 });
 
 test('after one visit the page is installable and plays offline from its service worker', async () => {
-  const { context, page, consoleLines } = await openPhonePage(browser);
-  await page.goto(server.url);
+  const { context, page, consoleLines } = await game.open();
   await waitUntilReady(page, consoleLines);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');

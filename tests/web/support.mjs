@@ -1,6 +1,7 @@
 // What the browser tests share: a static server for the built page, Debian's chromium in a
 // phone's shape, the page's ready signal and its test hook, and a small PNG reader for
 // looking at what was drawn.
+import { before, after } from 'node:test';
 import { createServer } from 'node:http';
 import { readFile, mkdir, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -180,4 +181,27 @@ export function describeColours(image, minShare = 0.002) {
   }
   const colours = [...counts.values()].filter((n) => n >= total * minShare).length;
   return { colours, blackShare: black / total };
+}
+
+// For a test file: the built page served and one browser, from before its first test to
+// after its last. open() makes a fresh phone-shaped context and navigates it to the page.
+export function servedPage() {
+  let server;
+  let browser;
+  before(async () => {
+    server = await serve(site);
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  return {
+    get url() { return server.url; },
+    async open() {
+      const opened = await openPhonePage(browser);
+      await opened.page.goto(server.url);
+      return opened;
+    },
+  };
 }
