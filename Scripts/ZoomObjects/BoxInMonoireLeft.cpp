@@ -52,7 +52,7 @@ void BoxInMonoireLeft::OnBoxClick() {
     engine::Log::Info("BoxLeft Click");
     engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeft));
     if (!isClickable_BoxLeft) return;
-    getKeyTebunko = SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::KeyTebunko);
+    getKeyTebunko = IsItemTaken(Item::Type::KeyTebunko);
     MoveCloseUp(View::Monoire_BoxLeft, "BoxInMonoireLeft");
     subCameraBackButtonObj_Box =
         CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] { ZoomBoxBackButtonClick(); });

@@ -15,17 +15,13 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 
-bool PencilTaken() {
-    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::Pencil);
-}
-
 }  // namespace
 
 void BoxInMonoireRight::Start() {
     SaveManager* save = SaveManager::instance;
     if (!save) engine::Log::Error("BoxInMonoireRight: no SaveManager in the scene; the box starts locked");
     boxGimmickClear = save && save->GetGimmickFlag(Flag::OpenedBoxInMonoireRight);
-    getPencil = PencilTaken();
+    getPencil = IsItemTaken(Item::Type::Pencil);
     if (!boxGimmickClear) {
         if (answer.size() != static_cast<std::size_t>(kPressCount))
             engine::Log::ErrorF("BoxInMonoireRight: the sequence (field answer) must be {} presses; it has {}",
@@ -51,7 +47,7 @@ void BoxInMonoireRight::OnBoxClick() {
     DisableClickZabuton.Raise();
     SetColliderEnabled(boxCollider, false);
     SetColliderEnabled(boxLeftCollider, false);
-    getPencil = PencilTaken();
+    getPencil = IsItemTaken(Item::Type::Pencil);
     MoveCloseUp(View::Monoire_BoxRight, "BoxInMonoireRight");
     subCameraBackButtonObj_Box = CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] {
         ZoomBackButtonClick(View::Monoire, subCameraBackButtonObj_Box);

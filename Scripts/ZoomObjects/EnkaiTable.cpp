@@ -46,9 +46,7 @@ void EnkaiTable::OnPlateClick(int plateDirection) {
     SubCameraZoomSetter* zoom = Zoom();
     if (!zoom) return;
     zoom->SetSubCameraPosition(kPlateViews[index]);
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this, plateDirection] { PlateBackButton(plateDirection); });
+    CreateSharedBackButton(*zoom, [this, plateDirection] { PlateBackButton(plateDirection); });
 }
 
 void EnkaiTable::PlateBackButton(int dir) {
@@ -62,14 +60,12 @@ void EnkaiTable::OnDangoClick() {
     for (const engine::Ref<engine::BoxCollider>& plate : plateColliders)
         if (plate) plate->enabled = false;
     SetShown(cube, true);
-    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::DangoOpen);
+    PlayEffect(AudioManager::SE::DangoOpen);
     SetShown(dangoCover, false);
     SubCameraZoomSetter* zoom = Zoom();
     if (!zoom) return;
     zoom->SetSubCameraPosition(View::Dango);
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { DangoBackButton(); });
+    CreateSharedBackButton(*zoom, [this] { DangoBackButton(); });
 }
 
 void EnkaiTable::DangoBackButton() {

@@ -19,14 +19,6 @@ constexpr std::size_t kWheelCount = 3;
 constexpr float kDrawerInX = -0.3f;
 constexpr float kDrawerOutX = -0.6f;
 
-bool DrawerSolved() {
-    return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedFudukueDrawer);
-}
-
-bool ScrewDriverTaken() {
-    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::ScrewDriver);
-}
-
 void SetDrawerX(const engine::ObjectRef& drawer, float x) {
     if (!drawer) return;
     glm::vec3 position = drawer->transform().localPosition();
@@ -38,7 +30,7 @@ void SetDrawerX(const engine::ObjectRef& drawer, float x) {
 
 void Fudzukue::Start() {
     if (!SaveManager::instance) engine::Log::Error("Fudzukue: no SaveManager in the scene; the drawer stays locked");
-    isDrawerGimmickOpen = DrawerSolved();
+    isDrawerGimmickOpen = IsGimmickSolved(Flag::OpenedFudukueDrawer);
     if (!isDrawerGimmickOpen) {
         // An empty answer would open the drawer at the first wheel tap.
         if (answer.size() != kWheelCount)
@@ -49,7 +41,7 @@ void Fudzukue::Start() {
         else
             engine::Log::Error("Fudzukue: no picture lock (field spriteMatchPanel)");
     }
-    if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(false);
+    if (!IsItemTaken(Item::Type::ScrewDriver) && screwDriver) screwDriver->SetActive(false);
     isDrawerOpen = false;
     EnableClickFudzukueDrawar();
 }
@@ -66,14 +58,12 @@ void Fudzukue::OnDrawerClick() {
     DisableClickFudzukueDrawar();
     DisableClickSketch.Raise();
     DisableClickTebunko.Raise();
-    isDrawerGimmickOpen = DrawerSolved();
+    isDrawerGimmickOpen = IsGimmickSolved(Flag::OpenedFudukueDrawer);
     if (isDrawerGimmickOpen)
         Open();  // in place, at the desk's viewpoint
     else
         zoom->SetSubCameraPosition(View::DeskDrawer);
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+    CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
 }
 
 void Fudzukue::OnDrawerKeyClick(int pos) {
@@ -105,14 +95,14 @@ void Fudzukue::Open() {
     PlayEffect(SE::DrawerOpen);
     SetDrawerX(fudukueDrawer, kDrawerOutX);
     isDrawerOpen = true;
-    if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(true);
+    if (!IsItemTaken(Item::Type::ScrewDriver) && screwDriver) screwDriver->SetActive(true);
 }
 
 void Fudzukue::Close() {
     PlayEffect(SE::DrawerClose);
     SetDrawerX(fudukueDrawer, kDrawerInX);
     isDrawerOpen = false;
-    if (!ScrewDriverTaken() && screwDriver) screwDriver->SetActive(false);
+    if (!IsItemTaken(Item::Type::ScrewDriver) && screwDriver) screwDriver->SetActive(false);
     if (drawerCollider) drawerCollider->enabled = true;
 }
 

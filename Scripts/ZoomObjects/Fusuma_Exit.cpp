@@ -29,7 +29,7 @@ void Fusuma_Exit::FusumaLeftClick() {
         return;
     }
     // Read at every tap: the door keeps no copy of its flag.
-    const bool unlocked = SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpendExitFusuma);
+    const bool unlocked = IsGimmickSolved(Flag::OpendExitFusuma);
     if (!unlocked) {
         zoom->SetSubCameraPosition(View::ExitKey);
         return;

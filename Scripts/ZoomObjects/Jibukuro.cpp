@@ -16,18 +16,14 @@ using SE = AudioManager::SE;
 
 constexpr std::size_t kRightWheelCount = 4;
 
-bool IsSet(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
-
-bool Taken(Item::Type item) { return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(item); }
-
 }  // namespace
 
 void Jibukuro::Start() {
     if (!SaveManager::instance) engine::Log::Error("Jibukuro: no SaveManager in the scene; both cupboards stay locked");
-    isGimmickClearLeft = IsSet(Flag::OpenedJibukuroLeft);
-    isGimmickClearRight = IsSet(Flag::OpenedJibukuroRight);
-    hasKyusu = Taken(Item::Type::TeaPot);
-    hasHanabira01 = Taken(Item::Type::SakuraParts01);
+    isGimmickClearLeft = IsGimmickSolved(Flag::OpenedJibukuroLeft);
+    isGimmickClearRight = IsGimmickSolved(Flag::OpenedJibukuroRight);
+    hasKyusu = IsItemTaken(Item::Type::TeaPot);
+    hasHanabira01 = IsItemTaken(Item::Type::SakuraParts01);
     // The right lock is set up at every start, solved or not. An empty answer would open the
     // cupboard at the first wheel tap.
     if (answerRight.size() != kRightWheelCount)
@@ -74,9 +70,7 @@ void Jibukuro::OnLeftKeyClick() {
         zoom->SetSubCameraPosition(View::JibukuroLeftKey);
     }
     SetShown(plate, true);
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { LeftZoomBackButtonClick(View::JibukuroLeft); });
+    CreateSharedBackButton(*zoom, [this] { LeftZoomBackButtonClick(View::JibukuroLeft); });
 }
 
 void Jibukuro::OnRightKeyClick() {
@@ -99,9 +93,7 @@ void Jibukuro::OnRightKeyClick() {
         zoom->SetSubCameraPosition(View::JibukuroRightKey);
     }
     SetShown(plate, true);
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { RightZoomBackButtonClick(View::JibukuroRight); });
+    CreateSharedBackButton(*zoom, [this] { RightZoomBackButtonClick(View::JibukuroRight); });
 }
 
 void Jibukuro::OnClickLeftKeyButton(int pos) {

@@ -24,12 +24,6 @@ constexpr std::array<const char*, 5> kStateNames{"ZoomedIn", "CoverClosed", "Fir
 
 bool IsShown(const engine::ObjectRef& object) { return object && object->activeSelf(); }
 
-bool GimmickFlag(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
-
-bool PieceTaken() {
-    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::HanamiParts02);
-}
-
 }  // namespace
 
 const char* Jubako::BoxStateName(BoxState state) {
@@ -41,9 +35,9 @@ Jubako::BoxState Jubako::CurrentState() const { return boxStateStack.empty() ? S
 
 void Jubako::Start() {
     if (!SaveManager::instance) engine::Log::Error("Jubako: no SaveManager in the scene; the box starts locked");
-    hasHanamiParts = PieceTaken();
+    hasHanamiParts = IsItemTaken(Item::Type::HanamiParts02);
     if (!hasHanamiParts) SetShown(hanamiParts, false);
-    isJubakoSecondLayerGimmickClear = GimmickFlag(Flag::OpenedJubakoBottomCover);
+    isJubakoSecondLayerGimmickClear = IsGimmickSolved(Flag::OpenedJubakoBottomCover);
     if (!isJubakoSecondLayerGimmickClear) {
         if (passNumberPanel)
             passNumberPanel->collectAnswer = answer;
@@ -59,7 +53,7 @@ void Jubako::Start() {
 void Jubako::OnClick() {
     if (!isClickable_jubako) return;
     engine::Log::Info("Jubako Clicked");
-    isOpenJubakoCover = GimmickFlag(Flag::OpenedJubako);
+    isOpenJubakoCover = IsGimmickSolved(Flag::OpenedJubako);
     const State current = CurrentState();
     engine::Log::InfoF("currentState: {}", BoxStateName(current));
     switch (current) {
@@ -107,7 +101,7 @@ void Jubako::OnClick() {
                 boxStateStack.push(State::SecondLayerVisible);
                 SetColliderEnabled(jubakoCollider, false);
                 SetShown(jubakoSecondLayerCover, false);
-                hasHanamiParts = PieceTaken();
+                hasHanamiParts = IsItemTaken(Item::Type::HanamiParts02);
                 engine::Log::InfoF("Has HanamiParts02?{}", TrueFalse(hasHanamiParts));
                 SetShown(hanamiParts, !hasHanamiParts);
                 engine::Log::Info(

@@ -67,9 +67,7 @@ void KettleAndChabitsu::ChabitsuClick() {
             }
             zoom->SetSubCameraPosition(View::Chabitsu);
             chabitsuClickCount = 1;
-            zoom->CreateBackButton();
-            if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-                AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+            CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
             return;
         }
         case 1:

@@ -44,9 +44,7 @@ void MagagineInSideChest::OnMagagineClick() {
     isZoomedIn = true;
     DisableSideChestClick.Raise();
     DisablePuzzleBoxClick.Raise();
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { OnZoomBackButton(); });
+    CreateSharedBackButton(*zoom, [this] { OnZoomBackButton(); });
 }
 
 void MagagineInSideChest::OnZoomBackButton() {

@@ -14,13 +14,11 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 
-bool Solved() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedOshiire); }
-
 }  // namespace
 
 void Oshiire::Start() {
     if (!SaveManager::instance) engine::Log::Error("Oshiire: no SaveManager in the scene; the closet starts locked");
-    isOpenedOshiireKey = Solved();
+    isOpenedOshiireKey = IsGimmickSolved(Flag::OpenedOshiire);
     if (!isOpenedOshiireKey) {
         bool inRange = answer.size() == static_cast<std::size_t>(kPressCount);
         for (std::int32_t pos : answer) inRange = inRange && pos >= 0 && static_cast<std::size_t>(pos) < marks.size();
@@ -46,7 +44,7 @@ void Oshiire::Start() {
 void Oshiire::OnOshiireClick() { MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire"); }
 
 void Oshiire::OnOshiireKeyZoomClick() {
-    isOpenedOshiireKey = Solved();
+    isOpenedOshiireKey = IsGimmickSolved(Flag::OpenedOshiire);
     if (isOpenedOshiireKey) {
         SetColliderEnabled(futonCollider, true);
         FusumaOpen();
@@ -56,9 +54,7 @@ void Oshiire::OnOshiireKeyZoomClick() {
     SetColliderEnabled(keyCollider, false);
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) return;
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+    CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
 }
 
 void Oshiire::OnKeyButton(int pos) {

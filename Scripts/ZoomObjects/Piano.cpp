@@ -48,17 +48,11 @@ void SetLocalX(engine::GameObject* object, float x) {
     object->transform().SetLocalPosition(p);
 }
 
-bool Flagged(Flag flag) { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag); }
-
-bool PieceTaken() {
-    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::HanamiParts00);
-}
-
 }  // namespace
 
 void Piano::Start() {
     if (!SaveManager::instance) engine::Log::Error("Piano: no SaveManager in the scene; the cover starts locked");
-    isOpenedPianoBottomCover = Flagged(Flag::OpenedPianoCoverBottom);
+    isOpenedPianoBottomCover = IsGimmickSolved(Flag::OpenedPianoCoverBottom);
     if (!isOpenedPianoBottomCover) {
         if (answer.size() != static_cast<std::size_t>(kMelodyLength))
             engine::Log::ErrorF("Piano: the melody (field answer) has {} notes instead of {}", answer.size(),
@@ -71,7 +65,7 @@ void Piano::Start() {
             engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
         }
     }
-    hasHanamiParts = PieceTaken();
+    hasHanamiParts = IsItemTaken(Item::Type::HanamiParts00);
     if (!hasHanamiParts && hanamiParts00) hanamiParts00->SetActive(false);
 }
 
@@ -83,7 +77,7 @@ void Piano::OnKenbanClick() {
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (isClickable_Piano && zoom) {
         engine::Log::Info("Piano Click");
-        isOpenedPianoBottomCover = Flagged(Flag::OpenedPianoCoverBottom);
+        isOpenedPianoBottomCover = IsGimmickSolved(Flag::OpenedPianoCoverBottom);
         if (isOpenedPianoBottomCover) {
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
@@ -94,9 +88,7 @@ void Piano::OnKenbanClick() {
             if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now
         }
         isClickable_Piano = false;
-        zoom->CreateBackButton();
-        if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-            AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+        CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
     } else if (!zoom) {
         engine::Log::Error("Piano: no SubCameraZoomSetter in the scene");
     }
@@ -162,7 +154,7 @@ void Piano::PianoRotateBack() {
 }
 
 void Piano::PianoBottomCoverOpen() {
-    hasHanamiParts = PieceTaken();
+    hasHanamiParts = IsItemTaken(Item::Type::HanamiParts00);
     if (hanamiParts00) hanamiParts00->SetActive(!hasHanamiParts);
     SetLocalX(pianoBottomCover.Get(), kCoverOpenX);
 }

@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -17,13 +18,11 @@ constexpr glm::vec3 kClosedRotation{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kOpenPosition{4.0f, 8.0f, -10.0f};
 constexpr glm::vec3 kOpenRotation{0.0f, 270.0f, 0.0f};
 
-bool Unscrewed() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::UnscrewedFromPicture); }
-
 }  // namespace
 
 void Picture::Start() {
     if (!SaveManager::instance) engine::Log::Error("Picture: no SaveManager in the scene; the screws stay in");
-    isUnscrewed = Unscrewed();
+    isUnscrewed = IsGimmickSolved(Flag::UnscrewedFromPicture);
     if (isUnscrewed && screws) screws->SetActive(false);
 }
 
@@ -37,15 +36,13 @@ void Picture::flameClick() {
         engine::Log::Error("Picture: no SubCameraZoomSetter in the scene");
         return;
     }
-    isUnscrewed = Unscrewed();
+    isUnscrewed = IsGimmickSolved(Flag::UnscrewedFromPicture);
     if (isUnscrewed)
         Open();  // in place: the camera stays at the picture
     else
         zoom->SetSubCameraPosition(View::PictureZoom);
     if (flameCollider) flameCollider->enabled = false;
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { FlameZoomBackButtonClick(); });
+    CreateSharedBackButton(*zoom, [this] { FlameZoomBackButtonClick(); });
 }
 
 void Picture::ScrewClick() {

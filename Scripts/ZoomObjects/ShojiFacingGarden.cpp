@@ -31,14 +31,12 @@ bool IsShown(const engine::ObjectRef& object) { return object && object->activeI
 // A slot's own switch, so that it reads the same while the lock around it is hidden.
 bool IsFilled(const engine::ObjectRef& slot) { return slot && slot->activeSelf(); }
 
-bool GetFlag() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden); }
-
 }  // namespace
 
 void ShojiFacingGarden::Start() {
     if (!SaveManager::instance)
         engine::Log::Error("ShojiFacingGarden: no SaveManager in the scene; the lock starts locked");
-    isOpenedFusuma = GetFlag();
+    isOpenedFusuma = IsGimmickSolved(Flag::OpenedShojiFacingGarden);
     if (isOpenedFusuma) {
         SetShown(sakuraKey, false);
         return;
@@ -61,7 +59,7 @@ void ShojiFacingGarden::OnShojiKeyClick() {
     const glm::vec3 cameraPosition = subCamera ? subCamera->transform().position() : glm::vec3(0.0f);
     engine::Log::InfoF("メインカメラの角度は: {}", yaw);
     engine::Log::InfoF("サブカメラの位置は{} {} {}", cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    isOpenedFusuma = GetFlag();
+    isOpenedFusuma = IsGimmickSolved(Flag::OpenedShojiFacingGarden);
 
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {

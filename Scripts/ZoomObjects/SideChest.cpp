@@ -19,10 +19,6 @@ using SE = AudioManager::SE;
 constexpr glm::vec3 kDrawerClosed{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kDrawerOut{0.0f, 0.0f, 0.2f};
 
-bool KeyTaken() {
-    return SaveManager::instance && SaveManager::instance->GetAcquisitionItemFlag(Item::Type::KeyJubako);
-}
-
 }  // namespace
 
 void SideChest::Start() {
@@ -39,7 +35,7 @@ void SideChest::Start() {
         } else
             engine::Log::Error("SideChest: no code panel (field passNumberPanel)");
     }
-    if (!KeyTaken()) SetShown(keyJubako, false);
+    if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, false);
     SetShown(cube_01, false);
     SetShown(cube_02, false);
 }
@@ -96,7 +92,7 @@ engine::Routine SideChest::DrawerOpen(double waitTime) {
     // Not cancelled by the back button: backing out of the lock view within the wait leaves
     // the drawer to slide out afterwards, and the next drawer tap and back close it again.
     co_await engine::WaitForSeconds(waitTime);
-    if (!KeyTaken()) SetShown(keyJubako, true);
+    if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, true);
     PlayEffect(SE::DrawerOpen);
     if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
     isOpenedDrawer = true;
@@ -104,7 +100,7 @@ engine::Routine SideChest::DrawerOpen(double waitTime) {
 }
 
 void SideChest::DrawerClose() {
-    if (!KeyTaken()) SetShown(keyJubako, false);
+    if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, false);
     PlayEffect(SE::DrawerClose);
     if (drawer) drawer->transform().SetLocalPosition(kDrawerClosed);
     isOpenedDrawer = false;

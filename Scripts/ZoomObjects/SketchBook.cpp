@@ -15,13 +15,11 @@ namespace {
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 
-bool Drawn() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::DrewInSketchBook); }
-
 }  // namespace
 
 void SketchBook::Start() {
     if (!SaveManager::instance) engine::Log::Error("SketchBook: no SaveManager in the scene; the page stays blank");
-    isDrew = Drawn();
+    isDrew = IsGimmickSolved(Flag::DrewInSketchBook);
     if (!isDrew && sketch) sketch->SetActive(false);
     EnableClickSketch();
 }
@@ -32,7 +30,7 @@ void SketchBook::onSketchClick() {
     DisableClickSketch();
     DisableClickFudzukue.Raise();
     DisableClickTebunko.Raise();
-    isDrew = Drawn();
+    isDrew = IsGimmickSolved(Flag::DrewInSketchBook);
     MoveCloseUp(View::Sketch, "SketchBook");
     if (sketchCollider) sketchCollider->enabled = false;
     subCameraBackButtonObj_sketch =
@@ -46,7 +44,7 @@ void SketchBook::onSketchPaperClick() {
     ItemBox* items = ItemBox::instance;
     if (!items || !items->CheckSelectItem(Item::Type::Pencil)) return;
     items->UseSelectItem(Item::Type::Pencil);
-    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::DrawWithPencil);
+    PlayEffect(AudioManager::SE::DrawWithPencil);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::DrewInSketchBook);
     if (sketch) sketch->SetActive(true);
 }

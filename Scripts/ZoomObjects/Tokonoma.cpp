@@ -27,8 +27,6 @@ SubCameraZoomSetter* Zoom() {
     return SubCameraZoomSetter::instance;
 }
 
-bool DugUp() { return SaveManager::instance && SaveManager::instance->GetGimmickFlag(Flag::DugUpBonsai); }
-
 }  // namespace
 
 const char* Tokonoma::KakejikuStateName(KakejikuState state) {
@@ -48,7 +46,7 @@ void Tokonoma::LogClickableFlags() const {
 
 void Tokonoma::Start() {
     if (!SaveManager::instance) engine::Log::Error("Tokonoma: no SaveManager in the scene; the bonsai starts undug");
-    dugUpBonsai = DugUp();
+    dugUpBonsai = IsGimmickSolved(Flag::DugUpBonsai);
     if (dugUpBonsai)
         SetColliderEnabled(bonsaiSoilCollider, false);
     else
@@ -75,9 +73,7 @@ void Tokonoma::OnBonsaiClick() {
     SetColliderEnabled(bonsaiCollider, false);
     SetShown(panel, true);
     if (!zoom) return;
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { ZoomBonsaiBackButtonClick(); });
+    CreateSharedBackButton(*zoom, [this] { ZoomBonsaiBackButtonClick(); });
 }
 
 void Tokonoma::ZoomBonsaiBackButtonClick() {
@@ -92,7 +88,7 @@ void Tokonoma::ZoomBonsaiBackButtonClick() {
 
 void Tokonoma::OnBonsaiSoilClick() {
     engine::Log::Info("BonsaiSoil Click");
-    dugUpBonsai = DugUp();
+    dugUpBonsai = IsGimmickSolved(Flag::DugUpBonsai);
     ItemBox* items = ItemBox::instance;
     // The item box is asked first in any case: it logs what was tried.
     const bool shovelSelected = items && items->CheckSelectItem(Item::Type::Shovel);
@@ -106,7 +102,7 @@ void Tokonoma::OnBonsaiSoilClick() {
 }
 
 engine::Routine Tokonoma::DigUP() {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::DigUp);
+    PlayEffect(AudioManager::SE::DigUp);
     co_await engine::WaitForSeconds(kDigUpDelay);
     SetShown(hanamiParts_01, true);
 }
@@ -124,9 +120,7 @@ void Tokonoma::OnHishimochiClick(int pos) {
         if (zoom) {
             if (pos >= 0 && pos < static_cast<int>(kHishimochiViews.size()))
                 zoom->SetSubCameraPosition(kHishimochiViews[static_cast<std::size_t>(pos)]);
-            zoom->CreateBackButton();
-            if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-                AddBackListener(*button, [this] { HishimochiZoomBackButton(); });
+            CreateSharedBackButton(*zoom, [this] { HishimochiZoomBackButton(); });
         }
     }
     engine::Log::Info("Hishimochi Click");
@@ -156,9 +150,7 @@ void Tokonoma::OnKakejikuClick() {
             SubCameraZoomSetter* zoom = Zoom();
             if (!zoom) return;
             zoom->SetSubCameraPosition(View::Kakejiku);
-            zoom->CreateBackButton();
-            if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-                AddBackListener(*button, [this] { KakejikuZoomBackButton(); });
+            CreateSharedBackButton(*zoom, [this] { KakejikuZoomBackButton(); });
             break;
         }
         case State::KakejikuOpen:

@@ -1,22 +1,16 @@
 #include "Scripts/ZoomObjects/WashitsuSecond.h"
 
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
-#include "engine/core/Log.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 
 namespace game {
-namespace {
 
-void MoveCamera(SubCameraZoomSetter::subCameraPositions view) {
-    if (SubCameraZoomSetter::instance)
-        SubCameraZoomSetter::instance->SetSubCameraPosition(view);
-    else
-        engine::Log::Error("WashitsuSecond: no SubCameraZoomSetter in the scene");
+void WashitsuSecond::OnZabutonClick() {
+    MoveCloseUp(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Zabuton, "WashitsuSecond");
 }
 
-}  // namespace
-
-void WashitsuSecond::OnZabutonClick() { MoveCamera(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Zabuton); }
-
-void WashitsuSecond::OnGobanClick() { MoveCamera(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Goban); }
+void WashitsuSecond::OnGobanClick() {
+    MoveCloseUp(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Goban, "WashitsuSecond");
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -24,9 +25,7 @@ void ZabutonsInMonoire::OnClick() {
     DisableClickZabuton();
     DisableClickBoxLeft.Raise();
     DisableClickBoxRight.Raise();
-    zoom->CreateBackButton();
-    if (engine::GameObject* button = zoom->subCameraBackButtonObj.Get())
-        AddBackListener(*button, [this] { ZoomBackButtonClick(); });
+    CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
 }
 
 void ZabutonsInMonoire::ZoomBackButtonClick() {
