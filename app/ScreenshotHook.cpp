@@ -10,9 +10,6 @@
 namespace app {
 namespace {
 
-// The driver lays ads out on a 390-point-wide game.
-constexpr float kAdsPointsToReference = 1080.0f / 390.0f;
-
 // The off-screen context and renderer, made at the first screenshot and kept for the
 // next ones (a script may take many).
 struct OffscreenRenderer {
@@ -59,7 +56,7 @@ decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
         // otherwise).
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(runtime.screenSize())), glm::ivec2(1));
         if (!offscreen->Ready(size, error)) return false;
-        offscreen->renderer->SetAdsOverlay(adsOverlay, kAdsPointsToReference);
+        offscreen->renderer->SetAdsOverlay(adsOverlay, engine::kAdPointsToReference);
         offscreen->renderer->DrawFrame(runtime.activeScene(), size);
         if (!engine::SavePng(file, size.x, size.y, offscreen->context->ReadPixels())) {
             error = "cannot write " + file;

@@ -14,8 +14,6 @@
 namespace driver {
 namespace {
 
-constexpr float kPointsWide = 390.0f;
-
 // The settings file lives in the data folder, so the folder is chosen first.
 std::string SettingsFile(const std::optional<std::string>& dataDir) {
     engine::DataFolder::Set(engine::ResolveDataFolder(dataDir));
@@ -47,8 +45,8 @@ GameSession::GameSession(GameSessionOptions options)
     runtime_ = std::make_unique<engine::Runtime>();
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });
     runtime_->SetContentRoot(content_);
-    adNetwork_.SetScreenSize(kPointsWide,
-                             engine::kReferenceResolution.y * kPointsWide / engine::kReferenceResolution.x);
+    adNetwork_.SetScreenSize(engine::kAdPointsWide,
+                             engine::kReferenceResolution.y * engine::kAdPointsWide / engine::kReferenceResolution.x);
     runtime_->SetTapInterceptor([this](glm::vec2 screen) {
         const glm::vec2 points = ToPoints(screen);
         return adNetwork_.HandleTap(points.x, points.y);
@@ -85,7 +83,7 @@ std::optional<std::string> GameSession::AdAt(glm::vec2 screen) const {
 
 glm::vec2 GameSession::ToPoints(glm::vec2 screen) const {
     return engine::Viewport::Fit(runtime_->screenSize()).ScreenToReference(screen) *
-           (kPointsWide / engine::kReferenceResolution.x);
+           (engine::kAdPointsWide / engine::kReferenceResolution.x);
 }
 
 }  // namespace driver

@@ -75,7 +75,7 @@ void FirstFrame(benchmark::State& state, const char* sceneName) {
             state.SkipWithError(error.c_str());
             return;
         }
-        renderer->SetAdsOverlay(game.session->AdsOverlaySource(), 1080.0f / 390.0f);
+        renderer->SetAdsOverlay(game.session->AdsOverlaySource(), engine::kAdPointsToReference);
         renderer->DrawFrame(game.scene(), kSize);
         glFinish();
         state.PauseTiming();
@@ -100,7 +100,7 @@ void Frame(benchmark::State& state, const char* sceneName) {
         state.SkipWithError(error.c_str());
         return;
     }
-    renderer.SetAdsOverlay(game.session->AdsOverlaySource(), 1080.0f / 390.0f);
+    renderer.SetAdsOverlay(game.session->AdsOverlaySource(), engine::kAdPointsToReference);
     renderer.DrawFrame(game.scene(), kSize);
     glFinish();
     for (auto _ : state) {

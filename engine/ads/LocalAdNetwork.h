@@ -51,6 +51,11 @@ struct LocalAdNetworkOptions {
 };
 
 // Read-only, for drawing.
+// The game lays its ads out as on a phone this many points wide, and draws them into its
+// letterboxed 1080-unit-wide rectangle: kAdPointsToReference reference units a point.
+inline constexpr float kAdPointsWide = 390.0f;
+inline constexpr float kAdPointsToReference = 1080.0f / kAdPointsWide;
+
 struct AdsOverlay {
     // The newest banner with an ad loaded, where it sits.
     std::optional<AdRect> banner;

@@ -89,7 +89,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         error = {WindowOpenError::Kind::NoRenderer, "the renderer could not start: " + rendererError};
         return nullptr;
     }
-    if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, options.adsPointsToReference);
+    if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
     glfwShowWindow(window);
     return game;
 }

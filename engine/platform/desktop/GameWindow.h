@@ -39,8 +39,6 @@ struct GameWindowOptions {
     glm::ivec2 size{540, 960};
     // The ads overlay as it stands, drawn over the game; absent when the host shows no ads.
     std::function<AdsOverlay()> adsOverlay;
-    // Reference units per ad point: the driver lays ads out on a 390-point-wide game.
-    float adsPointsToReference = 1080.0f / 390.0f;
     // Called once, right after the first frame is presented: work the first sight of the
     // game should not wait for (making the sounds, opening the sound device).
     std::function<void()> afterFirstFrame;

@@ -50,7 +50,7 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
         return nullptr;
     }
     if (loop->options_.adsOverlay)
-        loop->renderer_->SetAdsOverlay(loop->options_.adsOverlay, loop->options_.adsPointsToReference);
+        loop->renderer_->SetAdsOverlay(loop->options_.adsOverlay, kAdPointsToReference);
     loop->UpdateCanvasSize();
     loop->InstallCallbacks();
     return loop;

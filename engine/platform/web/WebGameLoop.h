@@ -32,7 +32,6 @@ struct WebGameLoopOptions {
     // A CSS selector of the page's canvas.
     std::string canvas = "#canvas";
     std::function<AdsOverlay()> adsOverlay;
-    float adsPointsToReference = 1080.0f / 390.0f;
     // Once, as soon as the first frame is drawn (the page's ready signal): the browser
     // shows it when the callback that drew it returns.
     std::function<void()> onFirstFrame;

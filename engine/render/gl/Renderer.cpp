@@ -409,7 +409,7 @@ struct RendererState {
     std::unordered_map<const Text*, CachedLayout> layouts;
 
     std::function<AdsOverlay()> adsOverlay;
-    float pointsToReference = 1080.0f / 390.0f;
+    float pointsToReference = kAdPointsToReference;
 
     std::vector<UiQuad> quads;
     std::vector<UiVertex> vertices;
