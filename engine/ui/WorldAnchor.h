@@ -38,9 +38,6 @@ public:
     void Start() override;
     void Update() override;
 
-    // Whether the children are shown now (after the last Update).
-    bool visible() const { return visible_; }
-
 private:
     void ShowChildren(bool show);
 

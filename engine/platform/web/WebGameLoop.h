@@ -64,7 +64,6 @@ public:
         wake_ = true;
     }
 
-    glm::ivec2 CanvasSize() const { return canvasSize_; }
     long FramesDrawn() const { return framesDrawn_; }
 
 private:
