@@ -11,8 +11,7 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
     const glm::mat4 toWorld = transform().LocalToWorld();
     // Most boxes are nowhere near the ray: a bounding sphere turns them away cheaply.
     const glm::vec3 worldCenter = glm::vec3(toWorld * glm::vec4(center, 1.0f));
-    const float maxScale = glm::max(glm::length(glm::vec3(toWorld[0])),
-                                    glm::max(glm::length(glm::vec3(toWorld[1])), glm::length(glm::vec3(toWorld[2]))));
+    const float maxScale = MaxAxisScale(toWorld);
     const float radius = 0.5f * glm::length(size) * maxScale;
     const glm::vec3 toCenter = worldCenter - ray.origin;
     const float along = glm::dot(toCenter, ray.direction);

@@ -56,4 +56,11 @@ private:
     glm::vec3 localScale_{1.0f};
 };
 
+// The largest scale along the axes of a local-to-world matrix: what a sphere around a
+// scaled object's local shape grows by.
+inline float MaxAxisScale(const glm::mat4& toWorld) {
+    return glm::max(glm::length(glm::vec3(toWorld[0])),
+                    glm::max(glm::length(glm::vec3(toWorld[1])), glm::length(glm::vec3(toWorld[2]))));
+}
+
 }  // namespace engine

@@ -777,25 +777,21 @@ public:
             const glm::vec3 centre(model[3]);
             const float distance = glm::distance(eye, centre);
             if (params.segments > 0) {
-                const float scale =
-                    glm::max(glm::length(glm::vec3(model[0])),
-                             glm::max(glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))));
+                const float scale = MaxAxisScale(model);
                 const float radius = 0.5f * glm::max(params.size.x, glm::max(params.size.y, params.size.z)) * scale;
                 const float pixels = distance > radius ? radius / (distance * tanHalfFov) * pixelsPerHalfHeight
                                                        : pixelsPerHalfHeight * 2.0f;
                 params.segments = SegmentsFor(pixels, std::clamp(params.segments, 3, 128));
             }
             Item item{r, &s_.Mesh(params), nullptr, model, distance};
-            if (!InView(frustum, BoundingSphere(model, *item.mesh))) continue;
+            const glm::vec4 sphere = BoundingSphere(model, *item.mesh);
+            if (!InView(frustum, sphere)) continue;
             // Only what is in view is rasterised (a room holds many close-ups' art), at
             // about the most texels its nearest point shows per pixel: one repeat of the
             // texture spans at most the object's largest side over its tiling.
             if (GpuTexture* texture = s_.Texture(s_.drawings, r->texture)) {
-                const glm::vec4 sphere = BoundingSphere(model, *item.mesh);
                 const float nearest = glm::max(glm::distance(eye, glm::vec3(sphere)) - sphere.w, camera_->nearClipPlane);
-                const float scale =
-                    glm::max(glm::length(glm::vec3(model[0])),
-                             glm::max(glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))));
+                const float scale = MaxAxisScale(model);
                 const float repeat = glm::max(r->size.x, glm::max(r->size.y, r->size.z)) * scale /
                                      glm::max(glm::min(r->tiling.x, r->tiling.y), 1e-3f);
                 const float shown = repeat / (nearest * tanHalfFov) * pixelsPerHalfHeight;
@@ -1071,8 +1067,7 @@ private:
 
     // Where a mesh is (a sphere around it), for choosing its lights.
     static glm::vec4 BoundingSphere(const glm::mat4& model, const GpuMesh& mesh) {
-        const float scale = glm::max(glm::length(glm::vec3(model[0])),
-                                     glm::max(glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))));
+        const float scale = MaxAxisScale(model);
         return glm::vec4(glm::vec3(model * glm::vec4(mesh.centre, 1.0f)), mesh.radius * scale);
     }
 

@@ -184,11 +184,10 @@ std::string RendererTest::contextError_;
 }  // namespace
 
 TEST_F(RendererTest, RunsOnOpenGlEs30) {
-    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* cap = std::getenv("MESA_GLES_VERSION_OVERRIDE");
-    if (cap && std::string(cap) == "3.0") {
-        EXPECT_EQ(version.rfind("OpenGL ES 3.0", 0), 0u) << version;
-    }
+    if (!cap || std::string(cap) != "3.0") GTEST_SKIP() << "run without MESA_GLES_VERSION_OVERRIDE=3.0 (ctest sets it)";
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.rfind("OpenGL ES 3.0", 0), 0u) << version;
 }
 
 TEST_F(RendererTest, ShowcaseLooksAsBefore) {
