@@ -141,28 +141,23 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
         }
         return true;
     }
-    if (command == "expect-log") {
+    if (command == "expect-log" || command == "expect-no-log") {
         const auto& lines = engine::Log::Lines();
-        for (std::size_t i = logMark_; i < lines.size(); ++i) {
-            if (lines[i].text.find(rest) != std::string::npos) {
-                logMark_ = i + 1;
-                return true;
-            }
+        std::size_t found = logMark_;
+        while (found < lines.size() && lines[found].text.find(rest) == std::string::npos) ++found;
+        if (command == "expect-no-log") {
+            // Something that must not have happened (a wrong code opening a lock): the mark stays.
+            if (found == lines.size()) return true;
+            message = "a log line since the last expect-log contains \"" + rest + "\": \"" + lines[found].text + "\"";
+            return false;
+        }
+        if (found < lines.size()) {
+            logMark_ = found + 1;
+            return true;
         }
         message = "no log line since the last expect-log contains \"" + rest + "\"";
         if (logMark_ < lines.size()) message += "; the last one is \"" + lines.back().text + "\"";
         return false;
-    }
-    if (command == "expect-no-log") {
-        // Something that must not have happened (a wrong code opening a lock): the mark stays.
-        const auto& lines = engine::Log::Lines();
-        for (std::size_t i = logMark_; i < lines.size(); ++i) {
-            if (lines[i].text.find(rest) != std::string::npos) {
-                message = "a log line since the last expect-log contains \"" + rest + "\": \"" + lines[i].text + "\"";
-                return false;
-            }
-        }
-        return true;
     }
     if (command == "expect-scene") {
         if (runtime_.activeSceneName() == rest) return true;

@@ -4,13 +4,16 @@
 #   SCRIPT                   the script
 #   SPLIT                    ON: leave the game at every "#-- step N done" line (menu, back to the
 #                            title, yes) and continue it from the save file before going on
+#   WRONG                    ON: also run the lines that begin "#~ " (the player who errs)
 #   EXPECT_SAVE              a save file holding the flags expected at the end
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 
-set(script "${SCRIPT}")
+file(READ "${SCRIPT}" text)
+if(WRONG)
+  string(REGEX REPLACE "\n#~ " "\n" text "${text}")
+endif()
 if(SPLIT)
-  file(READ "${SCRIPT}" text)
   set(leave [=[
 # -- the game is left here and continued from its save file
 tap MenuButton
@@ -30,10 +33,9 @@ expect-hidden BackArrow
     message(FATAL_ERROR "${SCRIPT} marks ${count} step ends, not 12")
   endif()
   string(REGEX REPLACE "(\n#-- step [0-9]+ done)" "\\1\n${leave}" text "${text}")
-  get_filename_component(name "${SCRIPT}" NAME_WE)
-  set(script "${DATA_DIR}/../${name}-in-parts.script")
-  file(WRITE "${script}" "${text}")
 endif()
+set(script "${DATA_DIR}/../run.script")
+file(WRITE "${script}" "${text}")
 
 execute_process(COMMAND ${DRIVER} ${ARGS} --script "${script}" --data-dir "${DATA_DIR}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
