@@ -63,10 +63,13 @@ GameSession::~GameSession() {
 }
 
 void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& openDevice) {
-    if (!sound_) return;
+    if (!sound_ || !openDevice) return;
+    // Without a device nothing would be heard: the scenes keep their silent stand-ins, and
+    // the 13 MB of sound is neither made nor held.
+    std::unique_ptr<engine::AudioBackend> device = openDevice();
+    if (!device) return;
     engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {cacheFolder, false});
-    if (!openDevice) return;
-    if (std::unique_ptr<engine::AudioBackend> device = openDevice()) sound_->SetOutput(std::move(device));
+    sound_->SetOutput(std::move(device));
 }
 
 std::function<engine::AdsOverlay()> GameSession::AdsOverlaySource() {

@@ -53,9 +53,10 @@ public:
 
     engine::Runtime& runtime() { return *runtime_; }
 
-    // With Clips::Later: makes the sounds from their recipes, keeping them in cacheFolder
-    // between starts (empty: made every time), and plays them through the device openDevice
-    // gives (null: none could be opened; the game plays on silently).
+    // With Clips::Later: opens the device openDevice gives, then makes the sounds from their
+    // recipes, keeping them in cacheFolder between starts (empty: made every time), and plays
+    // them through it. When no device can be opened (openDevice gives null), nothing is made
+    // and the game plays on silently.
     using OpenDevice = std::function<std::unique_ptr<engine::AudioBackend>()>;
     void MakeSounds(const std::string& cacheFolder, const OpenDevice& openDevice);
 

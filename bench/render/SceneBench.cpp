@@ -3,7 +3,8 @@
 //   FirstFrame  a new context and renderer, then the scene's first frame, waiting on
 //               glFinish: shaders, meshes, and rasterising and uploading the drawings the
 //               frame shows; what a player waits for after the window opens;
-//   Frame       every frame after that (the game scene: the room view).
+//   Frame       every frame after that (the game scene: the room view);
+//   LoadDrawings  reading the content's drawing files.
 //
 //   build/release/bench/render/bench_scenes
 //
@@ -19,6 +20,7 @@
 
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
+#include "engine/render/DrawingLibrary.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
@@ -112,6 +114,15 @@ void Frame(benchmark::State& state, const char* sceneName) {
     SaveIfAsked(*context);
 }
 
+// Reading the content's drawing files, which every first frame does before it draws.
+void LoadDrawings(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::DrawingLibrary library;
+        benchmark::DoNotOptimize(library.LoadFolder(TATAMI_CONTENT_DIR "/drawings"));
+    }
+}
+
+BENCHMARK(LoadDrawings)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FirstFrame, TitleScene, "TitleScene")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FirstFrame, GameScene, "GameScene")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frame, TitleScene, "TitleScene")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -43,22 +43,195 @@ std::string DescriptionOf(const nlohmann::json::exception& exception) {
     return std::string(text);
 }
 
-}  // namespace
+// Walks an object's members without building values (see JsonObjectMembers).
+class MemberScanner {
+public:
+    MemberScanner(std::string_view document, std::string_view object, std::string_view sourceName)
+        : document_(document), text_(object), sourceName_(sourceName) {}
 
-bool ParseJson(std::string_view text, std::string_view sourceName, nlohmann::json& out, std::string* error,
-               bool allowComments) {
+    std::optional<std::vector<JsonMember>> Members(std::string* error) {
+        std::vector<JsonMember> members;
+        SkipSpace();
+        if (!Take('{')) return Fail("expected an object", error);
+        SkipSpace();
+        if (!Take('}')) {
+            while (true) {
+                SkipSpace();
+                if (Peek() != '"') return Fail("expected a member's name in double quotes", error);
+                const std::size_t keyBegin = pos_;
+                if (!SkipString()) return Fail("the string does not end", error);
+                std::optional<std::string> key = Key(text_.substr(keyBegin, pos_ - keyBegin));
+                if (!key) return Fail("the name is not a valid string", error, keyBegin);
+                SkipSpace();
+                if (!Take(':')) return Fail("expected ':' after the member's name", error);
+                SkipSpace();
+                const std::size_t valueBegin = pos_;
+                if (!SkipValue()) return Fail(problem_, error);
+                members.push_back({std::move(*key), text_.substr(valueBegin, pos_ - valueBegin)});
+                SkipSpace();
+                if (Take(',')) continue;
+                if (Take('}')) break;
+                return Fail("expected ',' or '}' after the member", error);
+            }
+        }
+        SkipSpace();
+        if (pos_ < text_.size()) return Fail("unexpected text after the object", error);
+        if (!problem_.empty()) return Fail(problem_, error);
+        return members;
+    }
+
+private:
+    char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+    bool Take(char c) {
+        if (Peek() != c) return false;
+        ++pos_;
+        return true;
+    }
+
+    // Spaces and comments; an unterminated block comment is noted and ends the text.
+    void SkipSpace() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++pos_;
+            } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
+                const std::size_t end = text_.find('\n', pos_);
+                pos_ = end == std::string_view::npos ? text_.size() : end;
+            } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
+                const std::size_t end = text_.find("*/", pos_ + 2);
+                if (end == std::string_view::npos) {
+                    if (problem_.empty()) problem_ = "the comment does not end";
+                    pos_ = text_.size();
+                } else {
+                    pos_ = end + 2;
+                }
+            } else {
+                return;
+            }
+        }
+    }
+
+    // From an opening quote to just past its closing one.
+    bool SkipString() {
+        for (++pos_; pos_ < text_.size(); ++pos_) {
+            if (text_[pos_] == '\\') {
+                ++pos_;
+            } else if (text_[pos_] == '"') {
+                ++pos_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool SkipValue() {
+        const char first = Peek();
+        if (first == '"') {
+            if (SkipString()) return true;
+            problem_ = "the string does not end";
+            return false;
+        }
+        if (first != '{' && first != '[') {
+            const std::size_t begin = pos_;
+            while (pos_ < text_.size() && std::string_view(",}] \t\r\n/").find(text_[pos_]) == std::string_view::npos)
+                ++pos_;
+            if (pos_ > begin) return true;
+            problem_ = "expected a value";
+            return false;
+        }
+        std::string closers;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '"') {
+                if (!SkipString()) {
+                    problem_ = "the string does not end";
+                    return false;
+                }
+                continue;
+            }
+            if (c == '/') {
+                SkipSpace();
+                if (!problem_.empty()) return false;
+                if (Peek() == '/') ++pos_;  // a lone slash: the value's parser will say what is wrong
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                closers.push_back(c == '{' ? '}' : ']');
+            } else if (c == '}' || c == ']') {
+                if (closers.empty() || closers.back() != c) {
+                    problem_ = fmt::format("'{}' does not close what is open here", c);
+                    return false;
+                }
+                closers.pop_back();
+                if (closers.empty()) {
+                    ++pos_;
+                    return true;
+                }
+            }
+            ++pos_;
+        }
+        problem_ = "the value does not end";
+        return false;
+    }
+
+    static std::optional<std::string> Key(std::string_view quoted) {
+        if (quoted.find('\\') == std::string_view::npos) return std::string(quoted.substr(1, quoted.size() - 2));
+        try {
+            return nlohmann::json::parse(quoted).get<std::string>();
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::nullopt_t Fail(std::string_view message, std::string* error, std::optional<std::size_t> at = std::nullopt) {
+        if (error) {
+            const std::size_t offset = static_cast<std::size_t>(text_.data() - document_.data()) + at.value_or(pos_);
+            const TextPosition position = PositionOfByte(document_, offset + 1);
+            *error = fmt::format("{}:{}:{}: {}", sourceName_, position.line, position.column, message);
+        }
+        return std::nullopt;
+    }
+
+    std::string_view document_;
+    std::string_view text_;
+    std::string_view sourceName_;
+    std::size_t pos_ = 0;
+    std::string problem_;
+};
+
+// part views into document, which error positions count in.
+bool ParseJsonText(std::string_view document, std::string_view part, std::string_view sourceName, nlohmann::json& out,
+                   std::string* error, bool allowComments) {
     try {
-        out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, allowComments);
+        out = nlohmann::json::parse(part.begin(), part.end(), nullptr, true, allowComments);
         return true;
     } catch (const nlohmann::json::parse_error& exception) {
         if (error) {
-            const TextPosition position = PositionOfByte(text, exception.byte);
+            const std::size_t before = static_cast<std::size_t>(part.data() - document.data());
+            const TextPosition position = PositionOfByte(document, before + exception.byte);
             *error = fmt::format("{}:{}:{}: {}", sourceName, position.line, position.column, DescriptionOf(exception));
         }
     } catch (const nlohmann::json::exception& exception) {
         if (error) *error = fmt::format("{}: {}", sourceName, DescriptionOf(exception));
     }
     return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<JsonMember>> JsonObjectMembers(std::string_view document, std::string_view object,
+                                                         std::string_view sourceName, std::string* error) {
+    return MemberScanner(document, object, sourceName).Members(error);
+}
+
+bool ParseJson(std::string_view text, std::string_view sourceName, nlohmann::json& out, std::string* error,
+               bool allowComments) {
+    return ParseJsonText(text, text, sourceName, out, error, allowComments);
+}
+
+bool ParseJsonPart(std::string_view document, std::string_view part, std::string_view sourceName, nlohmann::json& out,
+                   std::string* error) {
+    return ParseJsonText(document, part, sourceName, out, error, true);
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 // are included here: the full nlohmann header costs seconds per file that sees it, so
 // only the .cpp files that walk JSON values include <nlohmann/json.hpp>.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,5 +19,27 @@ namespace engine {
 // allowComments accepts // and /* */ comments, which the hand-written content files use.
 bool ParseJson(std::string_view text, std::string_view sourceName, nlohmann::json& out, std::string* error,
                bool allowComments = true);
+
+// As ParseJson, for part of a larger text (part views into document): error positions
+// count in the whole document, so they point where an editor would open it.
+bool ParseJsonPart(std::string_view document, std::string_view part, std::string_view sourceName, nlohmann::json& out,
+                   std::string* error);
+
+// A member of an object as written: its key and the text of its value (viewing into the
+// text it was found in), not parsed.
+struct JsonMember {
+    std::string key;
+    std::string_view value;
+};
+
+// The members of the object that `object` holds, in order, found without parsing their
+// values: a value is only followed to where it ends (strings, nesting and // and /* */
+// comments respected), which costs a small part of parsing a big file. Mistakes inside a
+// value are left for whoever parses it later. object views into document, which the error
+// positions count in ("sourceName:line:column: message"); nullopt on a mistake in the
+// object's own shape (not an object, an unterminated string or value, a missing colon or
+// comma, unbalanced brackets, text after its end).
+std::optional<std::vector<JsonMember>> JsonObjectMembers(std::string_view document, std::string_view object,
+                                                         std::string_view sourceName, std::string* error);
 
 }  // namespace engine

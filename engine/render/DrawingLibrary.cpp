@@ -504,6 +504,59 @@ struct DrawingLibrary::Drawing {
     std::vector<Op> ops;
 };
 
+std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ParseDrawing(const std::string& name, const json& value,
+                                                                      const std::string& sourceName,
+                                                                      std::vector<std::string>& errors) {
+    DrawingParser parser(sourceName, name, errors);
+    auto drawing = std::make_unique<Drawing>();
+    drawing->info.name = name;
+    drawing->info.source = sourceName;
+    if (!value.is_object()) {
+        parser.Error("", "expected an object with \"size\" and \"ops\"");
+        return nullptr;
+    }
+    for (const auto& [key, member] : value.items())
+        if (key != "size" && key != "pixels" && key != "background" && key != "slice" && key != "ops")
+            parser.Error("", fmt::format("unknown key \"{}\" (size, pixels, background, slice, ops)", key));
+    const bool sized = value.contains("size") && parser.Numbers(value["size"], &drawing->info.size.x, 2, "size") &&
+                       drawing->info.size.x > 0.0f && drawing->info.size.y > 0.0f;
+    if (!sized) {
+        parser.Error("", value.contains("size") ? "size: must be positive" : "needs a \"size\": [width, height]");
+        return nullptr;
+    }
+    bool usable = true;
+    glm::vec2 pixels = drawing->info.size;
+    if (value.contains("pixels") && !parser.Numbers(value["pixels"], &pixels.x, 2, "pixels")) usable = false;
+    drawing->info.pixels = glm::ivec2(glm::round(pixels));
+    if (drawing->info.pixels.x < 1 || drawing->info.pixels.y < 1 || drawing->info.pixels.x > kMaxPixels ||
+        drawing->info.pixels.y > kMaxPixels) {
+        parser.Error("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));
+        usable = false;
+    }
+    if (value.contains("slice") && !parser.Numbers(value["slice"], &drawing->info.slice.x, 4, "slice")) usable = false;
+    drawing->info.slice = glm::max(drawing->info.slice, glm::vec4(0.0f));
+    if (value.contains("background") && !(drawing->background = parser.ReadPaint(value["background"], "background")))
+        usable = false;
+    if (value.contains("ops"))
+        drawing->ops = parser.Ops(value["ops"], "ops");
+    else
+        parser.Error("", "needs \"ops\": [ ... ]");
+    return usable ? std::move(drawing) : nullptr;
+}
+
+// A name's definitions: the newest one that parses is the drawing. Definitions are parsed
+// only when the drawing is first wanted, so a start-up reads its files without building
+// the hundreds of drawings the first screens do not show.
+struct DrawingLibrary::Entry {
+    struct Definition {
+        std::shared_ptr<const std::string> text;  // the whole file, which value views into
+        std::string_view value;
+        std::string sourceName;
+    };
+    std::unique_ptr<Drawing> drawing;     // parsed, older than every definition below
+    std::vector<Definition> unparsed;     // newest last
+};
+
 DrawingLibrary::DrawingLibrary() = default;
 DrawingLibrary::~DrawingLibrary() = default;
 
@@ -525,86 +578,93 @@ bool DrawingLibrary::LoadFolder(const std::string& folder) {
 }
 
 bool DrawingLibrary::LoadFile(const std::string& path) {
-    const std::optional<std::string> text = ReadTextFile(path);
+    std::optional<std::string> text = ReadTextFile(path);
     if (!text) {
         Log::ErrorF("cannot read the drawing file {}", path);
         return false;
     }
-    return LoadText(*text, path);
+    return Index(std::make_shared<const std::string>(std::move(*text)), path);
 }
 
 bool DrawingLibrary::LoadText(std::string_view text, const std::string& sourceName) {
-    json root;
-    std::string parseError;
-    if (!ParseJson(text, sourceName, root, &parseError)) {
-        Log::Error(parseError);
+    return Index(std::make_shared<const std::string>(text), sourceName);
+}
+
+bool DrawingLibrary::Index(std::shared_ptr<const std::string> text, const std::string& sourceName) {
+    std::string error;
+    const std::optional<std::vector<JsonMember>> root = JsonObjectMembers(*text, *text, sourceName, &error);
+    if (!root) {
+        Log::Error(error);
         return false;
     }
-    if (!root.is_object() || !root.contains("drawings") || !root["drawings"].is_object()) {
-        Log::ErrorF("{}: expected {{ \"drawings\": {{ \"name\": {{ ... }} }} }}", sourceName);
+    const auto drawings = std::find_if(root->begin(), root->end(), [](const JsonMember& m) { return m.key == "drawings"; });
+    std::optional<std::vector<JsonMember>> members;
+    if (drawings != root->end()) members = JsonObjectMembers(*text, drawings->value, sourceName, &error);
+    if (!members) {
+        if (drawings != root->end() && !drawings->value.empty() && drawings->value.front() == '{')
+            Log::Error(error);
+        else
+            Log::ErrorF("{}: expected {{ \"drawings\": {{ \"name\": {{ ... }} }} }}", sourceName);
         return false;
     }
-    for (const auto& [key, value] : root.items())
-        if (key != "drawings")
-            Log::ErrorF("{}: unknown key \"{}\" (a drawing file holds \"drawings\")", sourceName, key);
-    bool ok = root.size() == 1;
-    for (const auto& [name, value] : root["drawings"].items()) {
-        std::vector<std::string> errors;
-        DrawingParser parser(sourceName, name, errors);
-        auto drawing = std::make_unique<Drawing>();
-        drawing->info.name = name;
-        drawing->info.source = sourceName;
-        bool usable = value.is_object();
-        if (!usable) parser.Error("", "expected an object with \"size\" and \"ops\"");
-        if (usable)
-            for (const auto& [key, member] : value.items())
-                if (key != "size" && key != "pixels" && key != "background" && key != "slice" && key != "ops")
-                    parser.Error("", fmt::format("unknown key \"{}\" (size, pixels, background, slice, ops)", key));
-        if (usable) {
-            usable = value.contains("size") && parser.Numbers(value["size"], &drawing->info.size.x, 2, "size") &&
-                     drawing->info.size.x > 0.0f && drawing->info.size.y > 0.0f;
-            if (!usable && value.contains("size")) parser.Error("size", "must be positive");
-            if (!value.contains("size")) parser.Error("", "needs a \"size\": [width, height]");
-        }
-        if (usable) {
-            glm::vec2 pixels = drawing->info.size;
-            if (value.contains("pixels") && !parser.Numbers(value["pixels"], &pixels.x, 2, "pixels")) usable = false;
-            drawing->info.pixels = glm::ivec2(glm::round(pixels));
-            if (drawing->info.pixels.x < 1 || drawing->info.pixels.y < 1 || drawing->info.pixels.x > kMaxPixels ||
-                drawing->info.pixels.y > kMaxPixels) {
-                parser.Error("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));
-                usable = false;
-            }
-            if (value.contains("slice") && !parser.Numbers(value["slice"], &drawing->info.slice.x, 4, "slice"))
-                usable = false;
-            drawing->info.slice = glm::max(drawing->info.slice, glm::vec4(0.0f));
-            if (value.contains("background") &&
-                !(drawing->background = parser.ReadPaint(value["background"], "background")))
-                usable = false;
-            if (value.contains("ops"))
-                drawing->ops = parser.Ops(value["ops"], "ops");
-            else
-                parser.Error("", "needs \"ops\": [ ... ]");
-        }
-        for (const std::string& e : errors) Log::Error(e);
-        ok = ok && errors.empty();
-        if (!usable) continue;
-        rasterised_.erase(name);
-        reportedMissing_.erase(name);
-        drawings_[name] = std::move(drawing);
+    for (const JsonMember& member : *root)
+        if (member.key != "drawings")
+            Log::ErrorF("{}: unknown key \"{}\" (a drawing file holds \"drawings\")", sourceName, member.key);
+    for (const JsonMember& member : *members) {
+        std::unique_ptr<Entry>& entry = entries_[member.key];
+        if (!entry) entry = std::make_unique<Entry>();
+        entry->unparsed.push_back({text, member.value, sourceName});
+        rasterised_.erase(member.key);
+        reportedMissing_.erase(member.key);
         ++version_;
     }
-    return ok;
+    return root->size() == 1;
+}
+
+const DrawingLibrary::Drawing* DrawingLibrary::Resolve(const std::string& name) const {
+    const auto it = entries_.find(name);
+    if (it == entries_.end()) return nullptr;
+    Entry& entry = *it->second;
+    while (!entry.unparsed.empty()) {
+        const Entry::Definition definition = std::move(entry.unparsed.back());
+        entry.unparsed.pop_back();
+        std::vector<std::string> errors;
+        json value;
+        std::string parseError;
+        std::unique_ptr<Drawing> drawing;
+        if (ParseJsonPart(*definition.text, definition.value, definition.sourceName, value, &parseError))
+            drawing = ParseDrawing(name, value, definition.sourceName, errors);
+        else
+            errors.push_back(parseError);
+        for (const std::string& e : errors) Log::Error(e);
+        if (!errors.empty()) anyBad_ = true;
+        if (!drawing) continue;
+        entry.drawing = std::move(drawing);
+        entry.unparsed.clear();
+    }
+    if (!entry.drawing) {
+        entries_.erase(it);
+        return nullptr;
+    }
+    return entry.drawing.get();
+}
+
+bool DrawingLibrary::CheckAll() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : entries_)
+        if (!entry->unparsed.empty()) names.push_back(name);
+    for (const std::string& name : names) Resolve(name);
+    return !anyBad_;
 }
 
 const DrawingInfo* DrawingLibrary::Find(std::string_view name) const {
-    auto it = drawings_.find(std::string(name));
-    return it == drawings_.end() ? nullptr : &it->second->info;
+    const Drawing* drawing = Resolve(std::string(name));
+    return drawing ? &drawing->info : nullptr;
 }
 
 std::vector<std::string> DrawingLibrary::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, drawing] : drawings_) names.push_back(name);
+    for (const auto& [name, entry] : entries_) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -656,8 +716,8 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
     const std::size_t cores = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
 #endif
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        auto it = drawings_.find(requests[i].name);
-        if (it == drawings_.end()) continue;
+        const Drawing* drawing = Resolve(requests[i].name);
+        if (!drawing) continue;
         const glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
         // The images are made here rather than by the workers: memory a thread allocates
         // stays with that thread's heap once freed, and would stay resident.
@@ -665,7 +725,7 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
         const std::size_t area = static_cast<std::size_t>(pixels.x) * static_cast<std::size_t>(pixels.y);
         const int bands = static_cast<int>(std::min<std::size_t>({cores, area / kBandPixels + 1, std::size_t(pixels.y)}));
         for (int b = 0; b < bands; ++b)
-            jobs.push_back({it->second.get(), i, pixels.y * b / bands, pixels.y * (b + 1) / bands});
+            jobs.push_back({drawing, i, pixels.y * b / bands, pixels.y * (b + 1) / bands});
     }
     auto run = [&](const Job& job) { RenderDrawing(*job.drawing, *results[job.index], job.top, job.bottom, font.get()); };
     if (cores <= 1 || jobs.size() <= 1) {

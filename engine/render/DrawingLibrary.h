@@ -45,6 +45,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/Bitmap.h"
 
@@ -69,14 +70,20 @@ public:
     DrawingLibrary& operator=(const DrawingLibrary&) = delete;
 
     // Every *.json file in the folder and below, in name order. False when the folder is
-    // missing or any file had errors (all logged); the good drawings are kept either way.
+    // missing or any file was not a drawing file (all logged); the good drawings are kept
+    // either way. A file is only split into its drawings here: each drawing is parsed the
+    // first time it is wanted, and its own mistakes are logged then (or by CheckAll).
     bool LoadFolder(const std::string& folder);
     bool LoadFile(const std::string& path);
     // sourceName names the text in error lines. A drawing of a name already known
-    // replaces it.
+    // replaces it, unless the new one turns out bad, which leaves the one before.
     bool LoadText(std::string_view text, const std::string& sourceName);
+    // Parses every drawing not parsed yet, logging each mistake; false when any drawing
+    // loaded so far had one. For content checks: the game itself parses as it draws.
+    bool CheckAll() const;
 
     const DrawingInfo* Find(std::string_view name) const;
+    // Every name loaded, sorted; a drawing found bad (with nothing before it) drops out.
     std::vector<std::string> Names() const;
     // The drawing rasterised (premultiplied), kept for later calls. nullptr for a name the
     // library does not have; that is logged once per name.
@@ -104,11 +111,19 @@ public:
 
 private:
     struct Drawing;
+    struct Entry;
+    static std::unique_ptr<Drawing> ParseDrawing(const std::string& name, const nlohmann::json& value,
+                                                 const std::string& sourceName, std::vector<std::string>& errors);
+    bool Index(std::shared_ptr<const std::string> text, const std::string& sourceName);
+    // The name's drawing, parsed now if it has not been (only on the caller's thread).
+    const Drawing* Resolve(const std::string& name) const;
     std::shared_ptr<const Font> FontToUse() const;
     // Rows top to bottom (not included) of the drawing, scaled to fill image.
     static void RenderDrawing(const Drawing& drawing, Bitmap& image, int top, int bottom, const Font* font);
 
-    std::unordered_map<std::string, std::unique_ptr<Drawing>> drawings_;
+    // Parsed as they are first wanted, from const lookups too.
+    mutable std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+    mutable bool anyBad_ = false;
     std::unordered_map<std::string, Bitmap> rasterised_;
     std::unordered_set<std::string> reportedMissing_;
     std::shared_ptr<const Font> font_;

@@ -55,4 +55,47 @@ TEST(Json, ErrorNamesSourceLineAndColumn) {
     EXPECT_FALSE(ParseJson("[1,", "room.json", out, nullptr));
 }
 
+// Members are found without parsing their values, so a big file can be split cheaply
+// and each part parsed when it is needed, with positions still counted in the whole file.
+TEST(Json, ObjectMembersAreFoundWithoutParsingTheirValues) {
+    const std::string document = std::string("/* head */ ") + kRoomWithComments + "  ";
+    std::string error;
+    const auto members = JsonObjectMembers(document, document, "room.json", &error);
+    ASSERT_TRUE(members) << error;
+    ASSERT_EQ(members->size(), 3u);
+    EXPECT_EQ((*members)[0].key, "name");
+    EXPECT_EQ((*members)[1].value, "[3, 1, 4, 2]");
+    EXPECT_EQ((*members)[2].value, "\"http://example.invalid/a//b\"");
+
+    nlohmann::json answer;
+    ASSERT_TRUE(ParseJsonPart(document, (*members)[1].value, "room.json", answer, &error)) << error;
+    EXPECT_EQ(answer, nlohmann::json({3, 1, 4, 2}));
+    const std::string broken = "{\n  \"ops\": [1,\n   2 3] }";
+    const auto parts = JsonObjectMembers(broken, broken, "art.json", &error);
+    ASSERT_TRUE(parts) << error;  // the mistake is inside a value
+    EXPECT_FALSE(ParseJsonPart(broken, (*parts)[0].value, "art.json", answer, &error));
+    EXPECT_EQ(error.rfind("art.json:3:6: ", 0), 0u) << error;
+
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "art.json:1:1: expected an object"},
+        {"{ \"a\": \"open }", "art.json:1:15: the string does not end"},
+        {"{ \"a\": [1, 2}", "art.json:1:13: '}' does not close what is open here"},
+        {"{ \"a\": { \"b\": 1 }", "art.json:1:18: expected ',' or '}' after the member"},
+        {"{ \"a\" 1 }", "art.json:1:7: expected ':' after the member's name"},
+        {"{ \"a\": 1, }", "art.json:1:11: expected a member's name in double quotes"},
+        {"{ \"a\": 1 } x", "art.json:1:12: unexpected text after the object"},
+        {"{ \"a\": [1 /* open ] }", "the comment does not end"},
+        {"{ \"a\": }", "art.json:1:8: expected a value"},
+    };
+    for (const Case& c : cases) {
+        const std::string_view text = c.text;
+        EXPECT_FALSE(JsonObjectMembers(text, text, "art.json", &error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << "\nerror: " << error;
+    }
+}
+
 }  // namespace engine

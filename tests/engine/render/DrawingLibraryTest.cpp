@@ -135,13 +135,48 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
         LogCapture log;
         const std::string text =
             std::string(R"({ "drawings": { "good": { "size": [4, 4], "ops": [] }, "bad": )") + c.drawing + " } }";
-        EXPECT_FALSE(library.LoadText(text, "art/bad.json"));
+        EXPECT_TRUE(library.LoadText(text, "art/bad.json"));  // the file's shape is sound
+        EXPECT_FALSE(library.CheckAll());
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         const std::string error = log.ErrorTexts()[0];
         EXPECT_NE(error.find("art/bad.json: drawing \"bad\""), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_NE(library.Get("good"), nullptr);  // the rest of the file still loads
     }
+}
+
+// Drawings are parsed when first wanted: a file's own shape is checked as it loads, a
+// drawing's contents when it is first drawn, both with positions in the file.
+TEST(DrawingLibrary, FindsMistakesWhereTheyAreWhenDrawingsAreParsedLate) {
+    {
+        DrawingLibrary library;
+        LogCapture log;
+        EXPECT_FALSE(library.LoadText("{ \"drawings\": {\n  \"a\": { \"size\": [1, 1], \"ops\": [] }\n  \"b\": {} } }",
+                                      "art/comma.json"));
+        ASSERT_EQ(log.ErrorTexts().size(), 1u);
+        EXPECT_EQ(log.ErrorTexts()[0], "art/comma.json:3:3: expected ',' or '}' after the member");
+    }
+    DrawingLibrary library;
+    LogCapture log;
+    const std::string text = "{ \"drawings\": {\n"
+                             "  // a comment with a brace }\n"
+                             "  \"good\": { \"size\": [2, 2], \"background\": \"#ff0000\", \"ops\": [] },\n"
+                             "  \"typo\": { \"size\": [2 2], \"ops\": [] },\n"
+                             "  \"later\": { \"size\": [2, 2], \"ops\": [ { \"text\": \"} ]\", \"at\": [1, 1] } ] } } }";
+    ASSERT_TRUE(library.LoadText(text, "art/late.json"));
+    EXPECT_TRUE(log.ErrorTexts().empty());
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"good", "later", "typo"}));
+    EXPECT_EQ(library.Find("typo"), nullptr);
+    ASSERT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_EQ(log.ErrorTexts()[0].rfind("art/late.json:4:24:", 0), 0u) << log.ErrorTexts()[0];
+    EXPECT_NE(library.Find("later"), nullptr);
+
+    // A newer definition that turns out bad leaves the one before it.
+    ASSERT_TRUE(library.LoadText(R"({ "drawings": { "good": { "size": [-2, 2], "ops": [] } } })", "art/newer.json"));
+    ASSERT_NE(library.Get("good"), nullptr);
+    EXPECT_EQ(library.Get("good")->Get(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(log.ErrorTexts().size(), 2u);
+    EXPECT_FALSE(library.CheckAll());
 }
 
 TEST(DrawingLibrary, UnreadableFilesAndUnknownNamesAreReportedNotFatal) {
@@ -186,6 +221,7 @@ TEST(DrawingLibrary, TheGamesDrawingsLoadCleanlyAndDrawSomething) {
     const std::filesystem::path content =
         (std::filesystem::path(TATAMI_TEST_DATA_DIR) / "../../../../content/drawings").lexically_normal();
     ASSERT_TRUE(library.LoadFolder(content.string()));
+    EXPECT_TRUE(library.CheckAll());
     EXPECT_TRUE(log.ErrorTexts().empty()) << log.ErrorTexts().front();
     const std::vector<std::string> required = {"tatami",     "tatami-mat", "shoji",       "wood",         "washi",
                                                "arrow-back", "arrow-left", "arrow-right", "button-frame", "panel"};
