@@ -19,6 +19,7 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include <string>
 #include <utility>
 
+#include "engine/core/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/GameWindow.h"
@@ -67,6 +68,8 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
     engine::GameWindowOptions options;
     options.adsOverlay = adsOverlay;
     options.afterFirstFrame = std::move(afterFirstFrame);
+    // Beside the kept sounds: the next start shows its first frame without drawing it again.
+    options.drawingCacheFolder = engine::DataFolder::File("drawings");
     engine::WindowOpenError error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
     if (!window) {

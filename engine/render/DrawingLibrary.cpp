@@ -15,6 +15,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawingCache.h"
 #include "engine/render/Font.h"
 #include "engine/render/Rasteriser.h"
 #include "engine/render/TextLayout.h"
@@ -500,48 +501,105 @@ void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, cons
 
 struct DrawingLibrary::Drawing {
     DrawingInfo info;
+    std::uint64_t textHash = 0;  // of its name and its text as written: part of its cache key
+    // What it draws, as written, parsed only when it is first rasterised: an image kept from
+    // an earlier start needs none of it.
+    std::shared_ptr<const std::string> document;  // the file, which the views below are of
+    std::string_view backgroundText, opsText;
+    bool contentsRead = false;
     std::optional<Paint> background;
     std::vector<Op> ops;
 };
 
-std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ParseDrawing(const std::string& name, const json& value,
-                                                                      const std::string& sourceName,
-                                                                      std::vector<std::string>& errors) {
+std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const std::string& name,
+                                                                         const std::shared_ptr<const std::string>& document,
+                                                                         std::string_view value,
+                                                                         const std::string& sourceName,
+                                                                         std::vector<std::string>& errors) {
     DrawingParser parser(sourceName, name, errors);
+    std::string parseError;
+    const std::optional<std::vector<JsonMember>> members = JsonObjectMembers(*document, value, sourceName, &parseError);
+    if (!members) {
+        errors.push_back(parseError.find("expected an object") != std::string::npos
+                             ? fmt::format("{}: drawing \"{}\": expected an object with \"size\" and \"ops\"",
+                                           sourceName, name)
+                             : parseError);
+        return nullptr;
+    }
     auto drawing = std::make_unique<Drawing>();
     drawing->info.name = name;
     drawing->info.source = sourceName;
-    if (!value.is_object()) {
-        parser.Error("", "expected an object with \"size\" and \"ops\"");
-        return nullptr;
+    drawing->document = document;
+    std::optional<json> size, pixels, slice;
+    bool hasOps = false;
+    bool readable = true;
+    auto read = [&](const JsonMember& member, std::optional<json>& out) {
+        json parsed;
+        if (ParseJsonPart(*document, member.value, sourceName, parsed, &parseError))
+            out = std::move(parsed);
+        else
+            errors.push_back(parseError), readable = false;
+    };
+    for (const JsonMember& member : *members) {
+        if (member.key == "size")
+            read(member, size);
+        else if (member.key == "pixels")
+            read(member, pixels);
+        else if (member.key == "slice")
+            read(member, slice);
+        else if (member.key == "background")
+            drawing->backgroundText = member.value;
+        else if (member.key == "ops")
+            drawing->opsText = member.value, hasOps = true;
+        else
+            parser.Error("", fmt::format("unknown key \"{}\" (size, pixels, background, slice, ops)", member.key));
     }
-    for (const auto& [key, member] : value.items())
-        if (key != "size" && key != "pixels" && key != "background" && key != "slice" && key != "ops")
-            parser.Error("", fmt::format("unknown key \"{}\" (size, pixels, background, slice, ops)", key));
-    const bool sized = value.contains("size") && parser.Numbers(value["size"], &drawing->info.size.x, 2, "size") &&
-                       drawing->info.size.x > 0.0f && drawing->info.size.y > 0.0f;
+    if (!readable) return nullptr;
+    const bool sized =
+        size && parser.Numbers(*size, &drawing->info.size.x, 2, "size") && drawing->info.size.x > 0.0f &&
+        drawing->info.size.y > 0.0f;
     if (!sized) {
-        parser.Error("", value.contains("size") ? "size: must be positive" : "needs a \"size\": [width, height]");
+        parser.Error("", size ? "size: must be positive" : "needs a \"size\": [width, height]");
         return nullptr;
     }
     bool usable = true;
-    glm::vec2 pixels = drawing->info.size;
-    if (value.contains("pixels") && !parser.Numbers(value["pixels"], &pixels.x, 2, "pixels")) usable = false;
-    drawing->info.pixels = glm::ivec2(glm::round(pixels));
+    glm::vec2 pixelSize = drawing->info.size;
+    if (pixels && !parser.Numbers(*pixels, &pixelSize.x, 2, "pixels")) usable = false;
+    drawing->info.pixels = glm::ivec2(glm::round(pixelSize));
     if (drawing->info.pixels.x < 1 || drawing->info.pixels.y < 1 || drawing->info.pixels.x > kMaxPixels ||
         drawing->info.pixels.y > kMaxPixels) {
         parser.Error("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));
         usable = false;
     }
-    if (value.contains("slice") && !parser.Numbers(value["slice"], &drawing->info.slice.x, 4, "slice")) usable = false;
+    if (slice && !parser.Numbers(*slice, &drawing->info.slice.x, 4, "slice")) usable = false;
     drawing->info.slice = glm::max(drawing->info.slice, glm::vec4(0.0f));
-    if (value.contains("background") && !(drawing->background = parser.ReadPaint(value["background"], "background")))
-        usable = false;
-    if (value.contains("ops"))
-        drawing->ops = parser.Ops(value["ops"], "ops");
-    else
-        parser.Error("", "needs \"ops\": [ ... ]");
+    if (!hasOps) parser.Error("", "needs \"ops\": [ ... ]");
     return usable ? std::move(drawing) : nullptr;
+}
+
+void DrawingLibrary::ReadContents(Drawing& drawing) const {
+    if (drawing.contentsRead) return;
+    drawing.contentsRead = true;
+    std::vector<std::string> errors;
+    DrawingParser parser(drawing.info.source, drawing.info.name, errors);
+    std::string parseError;
+    json value;
+    if (!drawing.backgroundText.empty()) {
+        if (!ParseJsonPart(*drawing.document, drawing.backgroundText, drawing.info.source, value, &parseError))
+            errors.push_back(parseError);
+        else
+            drawing.background = parser.ReadPaint(value, "background");
+    }
+    if (!drawing.opsText.empty()) {
+        if (!ParseJsonPart(*drawing.document, drawing.opsText, drawing.info.source, value, &parseError))
+            errors.push_back(parseError);
+        else
+            drawing.ops = parser.Ops(value, "ops");
+    }
+    drawing.document.reset();  // the file's text goes once nothing needs it
+    drawing.backgroundText = drawing.opsText = {};
+    for (const std::string& e : errors) Log::Error(e);
+    if (!errors.empty()) anyBad_ = true;
 }
 
 // A name's definitions: the newest one that parses is the drawing. Definitions are parsed
@@ -621,7 +679,7 @@ bool DrawingLibrary::Index(std::shared_ptr<const std::string> text, const std::s
     return root->size() == 1;
 }
 
-const DrawingLibrary::Drawing* DrawingLibrary::Resolve(const std::string& name) const {
+DrawingLibrary::Drawing* DrawingLibrary::Resolve(const std::string& name) const {
     const auto it = entries_.find(name);
     if (it == entries_.end()) return nullptr;
     Entry& entry = *it->second;
@@ -629,16 +687,12 @@ const DrawingLibrary::Drawing* DrawingLibrary::Resolve(const std::string& name) 
         const Entry::Definition definition = std::move(entry.unparsed.back());
         entry.unparsed.pop_back();
         std::vector<std::string> errors;
-        json value;
-        std::string parseError;
-        std::unique_ptr<Drawing> drawing;
-        if (ParseJsonPart(*definition.text, definition.value, definition.sourceName, value, &parseError))
-            drawing = ParseDrawing(name, value, definition.sourceName, errors);
-        else
-            errors.push_back(parseError);
+        std::unique_ptr<Drawing> drawing =
+            ReadDrawingInfo(name, definition.text, definition.value, definition.sourceName, errors);
         for (const std::string& e : errors) Log::Error(e);
         if (!errors.empty()) anyBad_ = true;
         if (!drawing) continue;
+        drawing->textHash = HashBytes(definition.value, HashBytes(name));
         entry.drawing = std::move(drawing);
         entry.unparsed.clear();
     }
@@ -654,6 +708,8 @@ bool DrawingLibrary::CheckAll() const {
     for (const auto& [name, entry] : entries_)
         if (!entry->unparsed.empty()) names.push_back(name);
     for (const std::string& name : names) Resolve(name);
+    for (const auto& [name, entry] : entries_)
+        if (entry->drawing) ReadContents(*entry->drawing);
     return !anyBad_;
 }
 
@@ -710,15 +766,28 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
         int top, bottom;
     };
     std::vector<Job> jobs;
+    std::vector<std::uint64_t> keys(requests.size());
+    std::vector<std::size_t> toKeep;  // made now, to be kept for later starts
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     const std::size_t cores = 1;
 #else
     const std::size_t cores = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
 #endif
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        const Drawing* drawing = Resolve(requests[i].name);
+        Drawing* drawing = Resolve(requests[i].name);
         if (!drawing) continue;
         const glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
+        if (cache_) {
+            keys[i] = HashBytes(fmt::format("{}x{} {} {}", pixels.x, pixels.y, font ? font->name() : "no font",
+                                            DrawingCache::ProgramStamp()),
+                                drawing->textHash);
+            if (std::optional<Bitmap> kept = cache_->Read(requests[i].name, keys[i], pixels)) {
+                results[i] = std::move(kept);
+                continue;
+            }
+            toKeep.push_back(i);
+        }
+        ReadContents(*drawing);
         // The images are made here rather than by the workers: memory a thread allocates
         // stays with that thread's heap once freed, and would stay resident.
         results[i].emplace(pixels.x, pixels.y);
@@ -730,22 +799,23 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
     auto run = [&](const Job& job) { RenderDrawing(*job.drawing, *results[job.index], job.top, job.bottom, font.get()); };
     if (cores <= 1 || jobs.size() <= 1) {
         for (const Job& job : jobs) run(job);
-        return results;
-    }
+    } else {
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
-    // The largest first, so that no worker is left with a big one at the end.
-    std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
-        return (a.bottom - a.top) * results[a.index]->width > (b.bottom - b.top) * results[b.index]->width;
-    });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t job; (job = next.fetch_add(1)) < jobs.size();) run(jobs[job]);
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < std::min(cores, jobs.size()); ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+        // The largest first, so that no worker is left with a big one at the end.
+        std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
+            return (a.bottom - a.top) * results[a.index]->width > (b.bottom - b.top) * results[b.index]->width;
+        });
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t job; (job = next.fetch_add(1)) < jobs.size();) run(jobs[job]);
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < std::min(cores, jobs.size()); ++i) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
 #endif
+    }
+    for (const std::size_t i : toKeep) cache_->Write(requests[i].name, keys[i], *results[i]);
     return results;
 }
 
@@ -755,6 +825,13 @@ const Bitmap* DrawingLibrary::Get(const std::string& name) {
     std::optional<Bitmap> bitmap = Render(name);
     if (!bitmap) return nullptr;
     return &rasterised_.emplace(name, std::move(*bitmap)).first->second;
+}
+
+void DrawingLibrary::SetCacheFolder(const std::string& folder) {
+    if (folder.empty())
+        cache_.reset();
+    else
+        cache_ = std::make_unique<DrawingCache>(folder);
 }
 
 void DrawingLibrary::SetFont(std::shared_ptr<const Font> font) {

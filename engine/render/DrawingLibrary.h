@@ -45,12 +45,12 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/Bitmap.h"
 
 namespace engine {
 
+class DrawingCache;
 class Font;
 
 struct DrawingInfo {
@@ -104,6 +104,10 @@ public:
     // has threads (a start-up's first frame asks for dozens).
     std::vector<std::optional<Bitmap>> RenderMany(const std::vector<RenderRequest>& requests) const;
 
+    // Keeps what RenderMany rasterises in that folder and reads it back on later starts
+    // instead of drawing it again (engine/render/DrawingCache.h); empty: nothing is kept.
+    void SetCacheFolder(const std::string& folder);
+
     // The font texts in drawings use (default: Font::Default()).
     void SetFont(std::shared_ptr<const Font> font);
     // Changes whenever drawings are added or replaced, so caches of textures can tell.
@@ -112,11 +116,18 @@ public:
 private:
     struct Drawing;
     struct Entry;
-    static std::unique_ptr<Drawing> ParseDrawing(const std::string& name, const nlohmann::json& value,
-                                                 const std::string& sourceName, std::vector<std::string>& errors);
+    // The drawing's size and slices, read from its definition (value, in document); what it
+    // draws is read by ReadContents when it is first rasterised. nullptr when it cannot be
+    // drawn; every mistake found goes into errors.
+    static std::unique_ptr<Drawing> ReadDrawingInfo(const std::string& name,
+                                                    const std::shared_ptr<const std::string>& document,
+                                                    std::string_view value, const std::string& sourceName,
+                                                    std::vector<std::string>& errors);
+    // Parses what the drawing draws, once, logging its mistakes (a bad operation is left out).
+    void ReadContents(Drawing& drawing) const;
     bool Index(std::shared_ptr<const std::string> text, const std::string& sourceName);
     // The name's drawing, parsed now if it has not been (only on the caller's thread).
-    const Drawing* Resolve(const std::string& name) const;
+    Drawing* Resolve(const std::string& name) const;
     std::shared_ptr<const Font> FontToUse() const;
     // Rows top to bottom (not included) of the drawing, scaled to fill image.
     static void RenderDrawing(const Drawing& drawing, Bitmap& image, int top, int bottom, const Font* font);
@@ -127,6 +138,7 @@ private:
     std::unordered_map<std::string, Bitmap> rasterised_;
     std::unordered_set<std::string> reportedMissing_;
     std::shared_ptr<const Font> font_;
+    std::unique_ptr<DrawingCache> cache_;
     int version_ = 0;
 };
 

@@ -37,10 +37,10 @@ public:
     std::string Root() const { return root_.string(); }
     std::string Path(std::string_view name) const { return (root_ / name).string(); }
 
-    // Names of the entries directly inside the folder, sorted.
-    std::vector<std::string> Entries() const {
+    // Names of the entries directly inside the folder (or a folder in it), sorted.
+    std::vector<std::string> Entries(std::string_view inside = {}) const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_))
+        for (const auto& entry : std::filesystem::directory_iterator(root_ / inside))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;

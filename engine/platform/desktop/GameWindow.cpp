@@ -90,6 +90,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         return nullptr;
     }
     if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
+    game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
     glfwShowWindow(window);
     return game;
 }

@@ -42,6 +42,8 @@ struct GameWindowOptions {
     // Called once, right after the first frame is presented: work the first sight of the
     // game should not wait for (making the sounds, opening the sound device).
     std::function<void()> afterFirstFrame;
+    // Where rasterised drawings are kept between starts; empty: they are drawn every start.
+    std::string drawingCacheFolder;
 };
 
 struct WindowOpenError {

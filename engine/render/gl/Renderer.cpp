@@ -399,6 +399,7 @@ struct RendererState {
     TextureCache adDrawings;
     bool drawingsFromContent = true;
     std::string loadedContentRoot;
+    std::string drawingCacheFolder;
     bool contentLoaded = false;
 
     std::shared_ptr<const Font> font;
@@ -491,6 +492,7 @@ struct RendererState {
         drawings.Release();
         drawings.library = std::make_shared<DrawingLibrary>();
         if (font) drawings.library->SetFont(font);
+        drawings.library->SetCacheFolder(drawingCacheFolder);
         const std::string folder = PathJoin(root, "drawings");
         std::error_code error;
         if (std::filesystem::is_directory(folder, error)) drawings.library->LoadFolder(folder);
@@ -681,6 +683,12 @@ void Renderer::SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library) {
     s.drawings.library = std::move(library);
     s.drawingsFromContent = s.drawings.library == nullptr;
     s.contentLoaded = false;
+}
+
+void Renderer::SetDrawingCacheFolder(std::string folder) {
+    State& s = *state_;
+    s.drawingCacheFolder = std::move(folder);
+    if (s.drawingsFromContent && s.drawings.library) s.drawings.library->SetCacheFolder(s.drawingCacheFolder);
 }
 
 void Renderer::SetFont(std::shared_ptr<const Font> font) {

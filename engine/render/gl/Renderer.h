@@ -77,6 +77,9 @@ public:
     // Where drawings come from. Default: a library of its own that reads every file in
     // <content root>/drawings/ of the scene's runtime when it first needs a drawing.
     void SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library);
+    // Where the default library keeps its rasterised drawings between starts (the host's
+    // data folder); empty, the default: nothing is kept.
+    void SetDrawingCacheFolder(std::string folder);
     // The font for texts. Default: Font::Default() (IPA P Gothic, or a fallback).
     void SetFont(std::shared_ptr<const Font> font);
 

@@ -43,6 +43,20 @@ TEST(Mipmaps, EachPixelIsTheMeanOfThePixelsItCovers) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             for (int c = 0; c < 4; ++c) EXPECT_EQ(half.At(x, y)[c], 128) << x << "," << y;
+    // Every pixel and channel of its own square, not of a neighbour's.
+    const Bitmap varied = Filled(6, 4, [](int x, int y) {
+        return glm::u8vec4(x * 40 + y, y * 60 + x, (x * 7 + y * 13) % 256, 255 - x * y * 9);
+    });
+    const Bitmap quarter = HalveBitmap(varied);
+    ASSERT_EQ(quarter.width, 3);
+    ASSERT_EQ(quarter.height, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = varied.At(2 * x, 2 * y)[c] + varied.At(2 * x + 1, 2 * y)[c] +
+                                     varied.At(2 * x, 2 * y + 1)[c] + varied.At(2 * x + 1, 2 * y + 1)[c];
+                EXPECT_EQ(quarter.At(x, y)[c], (sum + 2) / 4) << x << "," << y << " channel " << c;
+            }
     // An odd side: the last pixel of the three is not dropped.
     const Bitmap stripe = Filled(3, 1, [](int x, int) { return glm::u8vec4(x == 2 ? 90 : 0, 0, 0, 255); });
     const Bitmap one = HalveBitmap(stripe);

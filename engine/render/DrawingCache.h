@@ -1,0 +1,43 @@
+#pragma once
+// Rasterised drawings kept on disk between starts, so that a start shows its first frame
+// without drawing the title picture or the room's patterns again. One file per drawing,
+// NAME-KEY.rgba: a short header and the premultiplied pixels as they are uploaded. The
+// key covers everything that decides the pixels (the drawing's own text, the size asked
+// for, the font and the program that draws), so a changed drawing, font or game is simply
+// a miss; a file that is damaged or of another size is a miss too, and is replaced.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+class DrawingCache {
+public:
+    explicit DrawingCache(std::string folder);
+
+    // The kept image of the drawing for that key, nullopt when there is none that fits.
+    std::optional<Bitmap> Read(const std::string& name, std::uint64_t key, glm::ivec2 pixels) const;
+    // Keeps the image, removing the drawing's older files. A failure costs only the next
+    // start's time, so it is logged as information, not as an error.
+    void Write(const std::string& name, std::uint64_t key, const Bitmap& image) const;
+
+    // Changes with every build of the program (the executable's time and size), so a new
+    // rasteriser never shows an old one's images.
+    static std::string_view ProgramStamp();
+
+private:
+    std::string PathFor(const std::string& name, std::uint64_t key) const;
+
+    std::string folder_;
+};
+
+// FNV-1a over bytes, continuing from hash: the drawing cache's keys.
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t hash = 1469598103934665603ull);
+
+}  // namespace engine
