@@ -18,7 +18,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Settings.h"
-#include "engine/platform/LatestClipOutput.h"
+#include "engine/audio/LatestClipOutput.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {

@@ -745,11 +745,7 @@ void DrawingLibrary::RenderDrawing(const Drawing& d, Bitmap& image, int top, int
 std::optional<Bitmap> DrawingLibrary::Render(const std::string& name) const {
     const DrawingInfo* info = Find(name);
     if (!info) return std::nullopt;
-    return Render(name, info->pixels);
-}
-
-std::optional<Bitmap> DrawingLibrary::Render(const std::string& name, glm::ivec2 pixels) const {
-    std::vector<std::optional<Bitmap>> one = RenderMany({{name, pixels}});
+    std::vector<std::optional<Bitmap>> one = RenderMany({{name, info->pixels}});
     return std::move(one.front());
 }
 

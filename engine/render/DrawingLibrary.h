@@ -92,10 +92,9 @@ public:
     const DrawingInfo* FindOrReport(const std::string& name);
     // Rasterises afresh at the drawing's pixel size, without keeping it.
     std::optional<Bitmap> Render(const std::string& name) const;
-    // Rasterises afresh at another size: the whole drawing, scaled to fill those pixels.
-    // A renderer asks for the size a drawing is shown at, which is often much less.
-    std::optional<Bitmap> Render(const std::string& name, glm::ivec2 pixels) const;
 
+    // A drawing to rasterise at a size of its own: the whole drawing, scaled to fill those
+    // pixels. A renderer asks for the size a drawing is shown at, which is often much less.
     struct RenderRequest {
         std::string name;
         glm::ivec2 pixels{0};

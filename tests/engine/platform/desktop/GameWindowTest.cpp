@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -82,18 +80,6 @@ private:
     bool available_ = false;
 };
 
-// glfwTerminate unloads the window system's libraries (Mesa's, the X extensions'), and
-// the LeakSanitizer then reports what they keep for the life of the process as leaks of
-// an unknown module. Pinned, they stay loaded and what they hold stays reachable.
-void PinLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 // A still scene: a camera looking at nothing, no routine, no tween. The game's quit
 // button is a delayed call 1.5 s in.
 TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
@@ -110,7 +96,6 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
     window = GameWindow::Open(options, error);
     if (!window && error.kind == WindowOpenError::Kind::NoDisplay) GTEST_SKIP() << error.message;
     ASSERT_TRUE(window) << error.message;
-    PinLoadedLibraries();
     const glm::ivec2 framebuffer = window->FramebufferSize();
     EXPECT_GT(framebuffer.y, framebuffer.x) << "portrait";
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/platform/LatestClipOutput.h"
+#include "engine/audio/LatestClipOutput.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/LatestClipOutput.h"
+#include "engine/audio/LatestClipOutput.h"
 
 #include <cassert>
 #include <utility>
@@ -45,8 +45,12 @@ void LatestClipOutput::SetOutput(std::unique_ptr<AudioBackend> output) {
     if (!music_) return;
     std::shared_ptr<const AudioClip> latest = library_.Find(music_->name);
     if (!Audible(latest)) return;  // a stand-in: Update starts the real clip once it is made
-    output_->PlayMusic(*latest, music_->volume, music_->loop);
-    music_->playing = std::move(latest);
+    StartFromTheBeginning(std::move(latest));
+}
+
+void LatestClipOutput::StartFromTheBeginning(std::shared_ptr<const AudioClip> clip) {
+    output_->PlayMusic(*clip, music_->volume, music_->loop);
+    music_->playing = std::move(clip);
     music_->started = now_;
 }
 
@@ -68,9 +72,7 @@ void LatestClipOutput::Update(double now) {
         if (over) {
             music_.reset();
         } else if (Audible(made)) {
-            output_->PlayMusic(*made, music_->volume, music_->loop);
-            music_->playing = std::move(made);
-            music_->started = now;
+            StartFromTheBeginning(std::move(made));
         }
     }
     output_->Update(now);

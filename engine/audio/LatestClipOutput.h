@@ -44,6 +44,9 @@ private:
         double started = 0.0;
     };
 
+    // The music asked for, now as the real clip, from its start on the output.
+    void StartFromTheBeginning(std::shared_ptr<const AudioClip> clip);
+
     std::unique_ptr<AudioBackend> output_;
     const ClipLibrary& library_;
     std::optional<Music> music_;
