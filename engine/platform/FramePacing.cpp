@@ -43,4 +43,22 @@ void RuntimeActivityWatch::Note(Runtime& runtime, const std::function<AdsOverlay
     seenOverlay_ = std::move(overlay);
 }
 
+LoopTurns::LoopTurns(Runtime& runtime, std::function<AdsOverlay()> adsOverlay)
+    : runtime_(runtime), adsOverlay_(std::move(adsOverlay)), watch_(runtime.activeScene()) {}
+
+RedrawDecision LoopTurns::Turn(LoopInput input, double dt, double now) {
+    LoopActivity activity;
+    activity.resized = input.resized;
+    activity.exposed = input.exposed;
+    // A minimised window has no size; the game keeps the last one it was laid out for.
+    if (input.resized && input.size.x > 0 && input.size.y > 0) runtime_.SetScreenSize(glm::vec2(input.size));
+    activity.tapped = !input.taps.empty();
+    for (glm::vec2 tap : input.taps) runtime_.QueueTap(tap);
+    runtime_.Frame(dt);
+    watch_.Note(runtime_, adsOverlay_, activity);
+    RedrawDecision decision = policy_.Decide(activity, now);
+    decision.redraw = decision.redraw && input.size.x > 0 && input.size.y > 0;
+    return decision;
+}
+
 }  // namespace engine

@@ -21,6 +21,9 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/ads/LocalAdNetwork.h"
 
@@ -74,6 +77,31 @@ public:
 private:
     const Scene* shownScene_;
     std::optional<AdsOverlay> seenOverlay_;
+};
+
+// What reached a host's window or canvas since the last turn of its loop.
+struct LoopInput {
+    bool resized = false;
+    bool exposed = false;
+    glm::ivec2 size{0};           // the drawable's pixels now; 0 while minimised
+    std::vector<glm::vec2> taps;  // in those pixels, in order
+};
+
+// The turn of a loop that every host takes alike: the input goes to the runtime (a new size,
+// the taps), the runtime's frame runs, and the redraw rule decides from what happened. The
+// host then draws (or not), presents, and sleeps as it is told.
+class LoopTurns {
+public:
+    // Starts from the scene shown now. adsOverlay: empty when the host shows no ads.
+    LoopTurns(Runtime& runtime, std::function<AdsOverlay()> adsOverlay);
+    // dt: what the runtime advances by (FrameDelta); now: real seconds, never decreasing.
+    RedrawDecision Turn(LoopInput input, double dt, double now);
+
+private:
+    Runtime& runtime_;
+    std::function<AdsOverlay()> adsOverlay_;
+    RedrawPolicy policy_;
+    RuntimeActivityWatch watch_;
 };
 
 // A longest frame: after a stall (a debugger, a suspended laptop, a window being dragged)

@@ -160,8 +160,7 @@ void GameWindow::WaitForEvents(double deadline) {
 }
 
 void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
-    RedrawPolicy policy;
-    RuntimeActivityWatch watch(runtime.activeScene());
+    LoopTurns turns(runtime, options_.adsOverlay);
     // Nothing has been drawn into the new window yet, and the runtime must learn its size.
     exposed_ = true;
     resized_ = true;
@@ -175,26 +174,14 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
         last = start;
         platform.ReapChildren();
 
-        LoopActivity activity;
-        activity.resized = std::exchange(resized_, false);
-        activity.exposed = std::exchange(exposed_, false);
-        // A minimised window has no size; the game keeps the last one it was laid out for.
-        if (activity.resized && framebufferSize_.x > 0 && framebufferSize_.y > 0)
-            runtime.SetScreenSize(glm::vec2(framebufferSize_));
-        activity.tapped = !taps_.empty();
-        for (glm::vec2 tap : taps_) runtime.QueueTap(tap);
-        taps_.clear();
-
-        runtime.Frame(dt);
+        const RedrawDecision decision = turns.Turn(
+            {std::exchange(resized_, false), std::exchange(exposed_, false), framebufferSize_, std::exchange(taps_, {})},
+            dt, start);
         if (platform.QuitRequested()) {
             glfwSetWindowShouldClose(window_, GLFW_TRUE);
             break;
         }
-
-        watch.Note(runtime, options_.adsOverlay, activity);
-
-        const RedrawDecision decision = policy.Decide(activity, start);
-        if (decision.redraw && framebufferSize_.x > 0 && framebufferSize_.y > 0) {
+        if (decision.redraw) {
             renderer_->DrawFrame(runtime.activeScene(), framebufferSize_);
             glfwSwapBuffers(window_);
             if (++framesDrawn_ == 1) {

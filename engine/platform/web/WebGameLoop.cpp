@@ -170,7 +170,7 @@ void WebGameLoop::Release(glm::dvec2 css) {
 void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
     platform_ = &platform;
-    watch_.emplace(runtime.activeScene());
+    turns_.emplace(runtime, options_.adsOverlay);
     opened_ = NowSeconds();
     last_ = opened_;
     // 0 frames a second: the browser's own frame callback, which pauses in hidden tabs.
@@ -194,21 +194,11 @@ void WebGameLoop::Iterate() {
     last_ = start;
     Runtime& runtime = *runtime_;
 
-    LoopActivity activity;
-    activity.resized = std::exchange(resized_, false);
-    activity.exposed = std::exchange(exposed_, false);
-    if (activity.resized && canvasSize_.x > 0 && canvasSize_.y > 0) runtime.SetScreenSize(glm::vec2(canvasSize_));
-    activity.tapped = !taps_.empty();
-    for (glm::vec2 tap : taps_) runtime.QueueTap(tap);
-    taps_.clear();
-
-    runtime.Frame(dt);
+    const RedrawDecision decision = turns_->Turn(
+        {std::exchange(resized_, false), std::exchange(exposed_, false), canvasSize_, std::exchange(taps_, {})}, dt,
+        start);
     if (platform_->TakeQuit() && options_.onQuit) options_.onQuit();
-
-    watch_->Note(runtime, options_.adsOverlay, activity);
-
-    const RedrawDecision decision = policy_.Decide(activity, start);
-    if (decision.redraw && canvasSize_.x > 0 && canvasSize_.y > 0) {
+    if (decision.redraw) {
         renderer_->DrawFrame(runtime.activeScene(), canvasSize_);
         if (++framesDrawn_ == 1) {
             Log::InfoF("Page: first frame drawn, {} x {} pixels, {:.3f} s after the loop started", canvasSize_.x,

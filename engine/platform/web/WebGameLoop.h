@@ -80,7 +80,6 @@ private:
     int context_ = 0;
     Runtime* runtime_ = nullptr;
     WebPlatform* platform_ = nullptr;
-    RedrawPolicy policy_;
     TapDetector tapDetector_;
     std::optional<long> touch_;  // the finger being followed; others are ignored
     std::vector<glm::vec2> taps_;
@@ -89,7 +88,7 @@ private:
     bool resized_ = true;
     bool exposed_ = true;
     bool wake_ = false;
-    std::optional<RuntimeActivityWatch> watch_;  // from Start on
+    std::optional<LoopTurns> turns_;  // from Start on
     double last_ = 0.0;
     double plannedWait_ = 0.0;
     double sleepUntil_ = 0.0;
