@@ -12,7 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -91,6 +93,12 @@ std::string BusyRoom() {
                     "sizeDelta": [0, 0] }, { "type": "Text", "text": "Hint ヒント", "fontSize": 56 } ] } ] } ] } ] })";
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void FrameOfBusyRoom(benchmark::State& state) {
     const glm::ivec2 size(540, 960);
     const int samples = static_cast<int>(state.range(0));
@@ -113,10 +121,16 @@ void FrameOfBusyRoom(benchmark::State& state) {
     // The first frame rasterises drawings and glyphs; the game pays that once, at load.
     renderer.DrawFrame(runtime.activeScene(), size);
     glFinish();
+    // The CPU time of every thread, llvmpipe's rasteriser threads too: on a machine shared
+    // with other work it is steadier than the frame's time, and it shows what the pixels
+    // cost, which the submitting thread's time does not.
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         renderer.DrawFrame(runtime.activeScene(), size);
         glFinish();
     }
+    state.counters["allThreadsCpuMs"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["meshes"] = renderer.stats().meshesDrawn;
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["triangles"] = renderer.stats().triangles;

@@ -73,9 +73,9 @@ void main() {
 )";
 
 // Lighting happens in linear light; colours in scene data and drawings are sRGB. Built in
-// variants (POINT_LIGHTS, UNLIT are defined in front of it): loops of a fixed count unroll,
-// and llvmpipe runs the lanes of a dynamic loop or branch both ways, paying for every
-// light up to the largest count. Unused light slots have no colour.
+// variants (POINT_LIGHTS, UNLIT, TEXTURED are defined in front of it): loops of a fixed
+// count unroll, and llvmpipe runs the lanes of a dynamic loop or branch both ways, paying
+// for every light up to the largest count. Unused light slots have no colour.
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
@@ -114,7 +114,11 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
 void main() {
     // Drawings are premultiplied. With gamma 2, lighting a premultiplied colour gives the
     // premultiplied lit colour (highlights aside), so no division by alpha is needed.
+#if TEXTURED
     vec4 texel = texture(uTexture, vUv);
+#else
+    vec4 texel = vec4(1.0);
+#endif
     vec3 albedo = ToLinear(vColor.rgb * texel.rgb);
     float alpha = vColor.a * texel.a;
 #if UNLIT
@@ -228,6 +232,7 @@ struct MeshProgram {
     MeshUniforms u{};
     int lights = 0;
     bool unlit = false;
+    bool textured = true;
     // Built the first time a frame needs it: most scenes use few of the variants, and a
     // title screen none.
     bool built = false;
@@ -235,8 +240,9 @@ struct MeshProgram {
 
     bool Build(std::string& error) {
         if (built || failed) return built;
-        const std::string source = fmt::format("#version 300 es\n#define POINT_LIGHTS {}\n#define UNLIT {}\n{}", lights,
-                                               unlit ? 1 : 0, kMeshFragment);
+        const std::string source =
+            fmt::format("#version 300 es\n#define POINT_LIGHTS {}\n#define UNLIT {}\n#define TEXTURED {}\n{}", lights,
+                        unlit ? 1 : 0, textured ? 1 : 0, kMeshFragment);
         if (!program.Build(kMeshVertex, source.c_str(), "mesh", error)) {
             failed = true;
             return false;
@@ -277,12 +283,14 @@ struct TextureCache {
     std::unordered_map<std::string, GpuTexture> textures;
     // What this frame needs made; node pointers stay valid while the map grows.
     std::vector<GpuTexture*> pending;
+    long pixels = 0;  // of the textures' largest levels, for the stats
 
     void Release() {
         for (auto& [name, texture] : textures)
             if (texture.id) glDeleteTextures(1, &texture.id);
         textures.clear();
         pending.clear();
+        pixels = 0;
     }
 };
 
@@ -320,14 +328,44 @@ struct CachedLayout {
 };
 
 // Round shapes need fewer sides the smaller they show: enough that no side strays more
-// than about half a pixel from the true outline (n >= pi sqrt(radius in pixels)), from a
-// few fixed counts so the mesh cache stays small.
-int SegmentsFor(float radiusPixels, int most) {
-    static constexpr int kCounts[] = {8, 12, 16, 24, 32, 48, 64, 96, 128};
-    const float wanted = 3.1416f * std::sqrt(std::max(radiusPixels, 0.0f));
+// than about half a pixel from the true outline, n >= pi sqrt(r) for a curve of radius r
+// pixels, from a few fixed counts so the mesh cache stays small.
+float SidesFor(float radiusPixels) { return 3.1416f * std::sqrt(std::max(radiusPixels, 0.0f)); }
+
+int SegmentsFor(float wantedSides, int most) {
+    static constexpr int kCounts[] = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128};
     for (int count : kCounts)
-        if (static_cast<float>(count) >= wanted) return std::min(count, most);
+        if (static_cast<float>(count) >= wantedSides) return std::min(count, most);
     return most;
+}
+
+// The segments for a round shape seen at pixelsPerUnit (its own units), from its tightest
+// curve: a rounded box's edges (an eighth of a turn in segments / 8 steps) and a torus's
+// tube (segments / 2 around it) are tighter than the shape's outline.
+int RoundSegments(const MeshParams& p, float pixelsPerUnit) {
+    const int most = std::clamp(p.segments, 3, 128);
+    const glm::vec3 half = glm::abs(p.size) * 0.5f;
+    switch (p.shape) {
+        case MeshShape::Sphere:
+            return SegmentsFor(SidesFor(glm::max(half.x, glm::max(half.y, half.z)) * pixelsPerUnit), most);
+        case MeshShape::Cylinder:
+            return SegmentsFor(SidesFor(glm::max(half.x, half.z) * pixelsPerUnit), most);
+        case MeshShape::Cone:  // its top may be wider than its base
+            return SegmentsFor(SidesFor(glm::max(half.x, half.z) * std::clamp(p.top, 1.0f, 4.0f) * pixelsPerUnit),
+                               most);
+        case MeshShape::RoundedBox: {
+            const float edge = std::clamp(p.radius, 0.0f, std::min({half.x, half.y, half.z}));
+            const float steps = std::ceil(SidesFor(edge * pixelsPerUnit) / 8.0f);
+            return std::min(8 * std::max(static_cast<int>(steps), 1), most);
+        }
+        case MeshShape::TorusSegment: {
+            const float tube = std::clamp(p.radius, 1e-4f, std::max(half.x, 1e-4f));
+            return SegmentsFor(
+                std::max(SidesFor((half.x + tube) * pixelsPerUnit), 2.0f * SidesFor(tube * pixelsPerUnit)), most);
+        }
+        default:
+            return most;
+    }
 }
 
 // The parameters that make the mesh: the ones a shape ignores are cleared, so boxes of one
@@ -380,10 +418,54 @@ struct PointLightData {
     float strength;   // for choosing among too many
 };
 
+// The point lights a mesh is lit by, indices into the frame's lights.
+struct LightSet {
+    int count = 0;
+    std::array<int, Renderer::kMaxPointLights> lights{};
+    bool operator==(const LightSet&) const = default;
+    bool operator<(const LightSet& o) const { return std::tie(count, lights) < std::tie(o.count, o.lights); }
+};
+
+// One mesh (or piece of one) queued for drawing.
+struct MeshDraw {
+    const GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    std::size_t variant = 0;
+    LightSet lights;
+    bool mirrored = false;
+    float depth = 0.0f;  // from the eye to the centre of what is drawn
+    MeshInstance instance;
+
+    auto Key() const { return std::tie(variant, lights, texture, mesh, mirrored); }
+    bool SameState(const MeshDraw& o) const { return Key() == o.Key(); }
+    // Runs of one state together, near to far within.
+    bool Before(const MeshDraw& o) const {
+        return std::tuple_cat(Key(), std::tie(depth)) < std::tuple_cat(o.Key(), std::tie(o.depth));
+    }
+};
+
+// Draws that share their state, drawn as one instanced call.
+struct DrawRun {
+    float depth;  // its nearest draw's
+    std::size_t first, end;
+};
+
+// A mesh renderer in view.
+struct RoomItem {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    const GpuTexture* texture;
+    glm::mat4 model;
+    glm::vec4 sphere;  // around it, in the world
+    float depth;
+};
+
 struct RendererState {
     bool ready = false;
     bool flushWhileDrawing = false;  // see kPipelinedDraws
-    // kLightVariantCount lit programs, then the unlit one.
+    // kLightVariantCount lit programs, then the unlit one; then the same again without a
+    // texture, for meshes of a plain colour (a texture lookup is a good part of what
+    // llvmpipe pays per pixel, and white texels change nothing).
     std::vector<std::unique_ptr<MeshProgram>> meshPrograms;
     GlProgram uiProgram;
     GLint uiScreen = -1, uiTexture = -1;
@@ -415,6 +497,14 @@ struct RendererState {
     std::vector<UiQuad> quads;
     std::vector<UiVertex> vertices;
     std::vector<PointLightData> pointLights;
+    // A frame's lists, kept from frame to frame so that drawing a room seen before
+    // allocates nothing.
+    std::vector<RoomItem> items, opaque, transparent;
+    std::vector<MeshDraw> draws;
+    std::vector<DrawRun> runs;
+    std::vector<int> chosen;
+    std::vector<bool> prepared;
+    std::vector<LightSet> uploaded;  // per program: the lights it holds now
 
     ~RendererState() {
         if (!ready) return;
@@ -552,6 +642,8 @@ struct RendererState {
             for (const Bitmap& smaller : MipLevelsBelow(bitmap))
                 glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, smaller.pixels.data());
+            cache.pixels += static_cast<long>(bitmap.width) * bitmap.height -
+                            static_cast<long>(texture.pixels.x) * texture.pixels.y;
             texture.pixels = {bitmap.width, bitmap.height};
             texture.wanted = glm::ivec2(0);
         }
@@ -595,12 +687,14 @@ bool Renderer::Initialise(std::string& error) {
         error = "no OpenGL ES context is current";
         return false;
     }
-    for (int variant = 0; variant <= kLightVariantCount; ++variant) {
-        auto program = std::make_unique<MeshProgram>();
-        program->unlit = variant == kLightVariantCount;
-        program->lights = program->unlit ? 0 : kLightVariants[variant];
-        s.meshPrograms.push_back(std::move(program));
-    }
+    for (bool textured : {true, false})
+        for (int variant = 0; variant <= kLightVariantCount; ++variant) {
+            auto program = std::make_unique<MeshProgram>();
+            program->unlit = variant == kLightVariantCount;
+            program->lights = program->unlit ? 0 : kLightVariants[variant];
+            program->textured = textured;
+            s.meshPrograms.push_back(std::move(program));
+        }
     // One variant now, so that a shader this GL will not take is reported here; the
     // others share its source.
     if (!s.meshPrograms.front()->Build(error)) return false;
@@ -706,6 +800,10 @@ class FrameDrawer {
 public:
     FrameDrawer(RendererState& state, RenderStats& stats, glm::ivec2 framebuffer)
         : s_(state), stats_(stats), framebuffer_(framebuffer), viewport_(Viewport::Fit(glm::vec2(framebuffer))) {
+        // The lists are the renderer's, kept between frames: nothing of the last frame's
+        // (whose scene may be gone) may be drawn in this one.
+        items_.clear();
+        draws_.clear();
         // The game's rectangle in whole pixels, so the 3D view and the UI share its edges.
         gameMin_ = glm::ivec2(glm::round(viewport_.offset));
         gameSize_ = glm::max(glm::ivec2(glm::round(viewport_.size())), glm::ivec2(1));
@@ -764,7 +862,7 @@ public:
         frame_.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
         frame_.sunColor = sun ? ToLinear(sun->color) * sun->intensity : glm::vec3(0.0f);
         prepared_.assign(s_.meshPrograms.size(), false);
-        uploaded_.assign(s_.meshPrograms.size(), {});
+        uploaded_.assign(s_.meshPrograms.size(), LightSet{});
 
         s_.pointLights.clear();
         for (PointLight* light : scene.FindObjectsOfType<PointLight>()) {
@@ -787,12 +885,14 @@ public:
             if (params.segments > 0) {
                 const float scale = MaxAxisScale(model);
                 const float radius = 0.5f * glm::max(params.size.x, glm::max(params.size.y, params.size.z)) * scale;
-                const float pixels = distance > radius ? radius / (distance * tanHalfFov) * pixelsPerHalfHeight
-                                                       : pixelsPerHalfHeight * 2.0f;
-                params.segments = SegmentsFor(pixels, std::clamp(params.segments, 3, 128));
+                // Closer than its own size it may fill the view: as many as it allows.
+                const float pixelsPerUnit =
+                    distance > radius ? scale / (distance * tanHalfFov) * pixelsPerHalfHeight : 1e6f;
+                params.segments = RoundSegments(r->Params(), pixelsPerUnit);
             }
-            Item item{r, &s_.Mesh(params), nullptr, model, distance};
-            const glm::vec4 sphere = BoundingSphere(model, *item.mesh);
+            const GpuMesh& mesh = s_.Mesh(params);
+            const glm::vec4 sphere = BoundingSphere(model, mesh);
+            Item item{r, &mesh, nullptr, model, sphere, distance};
             if (!InView(frustum, sphere)) continue;
             // Only what is in view is rasterised (a room holds many close-ups' art), at
             // about the most texels its nearest point shows per pixel: one repeat of the
@@ -823,7 +923,10 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, s_.repeatSampler);
         const Frustum& frustum = frustum_;
-        std::vector<Item> opaque, transparent;
+        std::vector<Item>& opaque = s_.opaque;
+        std::vector<Item>& transparent = s_.transparent;
+        opaque.clear();
+        transparent.clear();
         for (const Item& item : items_) {
             const bool seeThrough = item.renderer->color.w < 0.999f || (item.texture && !item.texture->opaque);
             (seeThrough ? transparent : opaque).push_back(item);
@@ -876,27 +979,9 @@ public:
     }
 
 private:
-    struct Draw {
-        const GpuMesh* mesh = nullptr;
-        GLuint texture = 0;
-        std::size_t variant = 0;
-        int lightCount = 0;
-        std::array<int, Renderer::kMaxPointLights> lights{};
-        bool mirrored = false;
-        MeshInstance instance;
-
-        auto Key() const { return std::tie(variant, lightCount, lights, texture, mesh, mirrored); }
-        bool SameState(const Draw& o) const { return Key() == o.Key(); }
-        bool Before(const Draw& o) const { return Key() < o.Key(); }
-    };
-
-    struct Item {
-        const MeshRenderer* renderer;
-        const GpuMesh* mesh;
-        const GpuTexture* texture;
-        glm::mat4 model;
-        float depth;
-    };
+    using Draw = MeshDraw;
+    using Item = RoomItem;
+    using Run = DrawRun;
 
     void ScissorToGame() {
         glEnable(GL_SCISSOR_TEST);
@@ -943,8 +1028,10 @@ private:
         const bool flat = r.shape == MeshShape::Plane || r.shape == MeshShape::Quad;
         glm::ivec2 pieces(1);
         glm::vec2 extent(0.0f);
+        bool chosen = false;  // chosen_ holds the lights of the whole mesh
         if (flat && !r.unlit && !s_.pointLights.empty()) {
-            ChooseLights(BoundingSphere(item.model, *item.mesh));
+            ChooseLights(item.sphere);
+            chosen = true;
             float reach = 1e30f;
             for (int light : chosen_) reach = std::min(reach, s_.pointLights[light].range);
             const glm::vec3 across = r.shape == MeshShape::Plane ? glm::vec3(item.model[2]) : glm::vec3(item.model[1]);
@@ -955,8 +1042,8 @@ private:
         }
         ++stats_.meshesDrawn;
         if (pieces == glm::ivec2(1)) {
-            DrawMesh(r, *item.mesh, item.texture, item.model, item.model, {1.0f, 1.0f, 0.0f, 0.0f},
-                     BoundingSphere(item.model, *item.mesh));
+            DrawMesh(r, *item.mesh, item.texture, item.model, item.model, {1.0f, 1.0f, 0.0f, 0.0f}, item.sphere,
+                     chosen);
             return;
         }
         const glm::vec2 step = 1.0f / glm::vec2(pieces);
@@ -975,31 +1062,35 @@ private:
                 const glm::vec4 sphere(glm::vec3(piece[3]), 0.5f * glm::length(extent * step));
                 if (!InView(frustum, sphere)) continue;
                 DrawMesh(r, *item.mesh, item.texture, piece, item.model,
-                         {step.x, step.y, static_cast<float>(i) * step.x, static_cast<float>(j) * step.y}, sphere);
+                         {step.x, step.y, static_cast<float>(i) * step.x, static_cast<float>(j) * step.y}, sphere,
+                         false);
             }
     }
 
     // model places the triangles; surface (the whole object's placement) orients their
     // normals; uv picks the part of the texture (scale, offset) before the mesh's tiling;
-    // the lights are those reaching the sphere around what is drawn. Queued for Submit.
+    // the lights are those reaching the sphere around what is drawn (already in chosen_
+    // when lightsChosen). Queued for Submit.
     void DrawMesh(const MeshRenderer& r, const GpuMesh& mesh, const GpuTexture* texture, const glm::mat4& model,
-                  const glm::mat4& surface, glm::vec4 uv, glm::vec4 sphere) {
+                  const glm::mat4& surface, glm::vec4 uv, glm::vec4 sphere, bool lightsChosen) {
         const glm::mat3 linear(surface);
         const float det = glm::determinant(linear);
         if (std::abs(det) < 1e-12f) return;
         Draw draw;
         draw.mesh = &mesh;
         draw.texture = texture && texture->id ? texture->id : s_.whiteTexture;
-        draw.variant = s_.meshPrograms.size() - 1;  // unlit
+        draw.variant = kLightVariantCount;  // unlit
         if (!r.unlit) {
-            ChooseLights(sphere);
+            if (!lightsChosen) ChooseLights(sphere);
             draw.variant = 0;
             while (kLightVariants[draw.variant] < static_cast<int>(chosen_.size())) ++draw.variant;
-            draw.lightCount = static_cast<int>(chosen_.size());
-            std::copy(chosen_.begin(), chosen_.end(), draw.lights.begin());
+            draw.lights.count = static_cast<int>(chosen_.size());
+            std::copy(chosen_.begin(), chosen_.end(), draw.lights.lights.begin());
         }
+        if (draw.texture == s_.whiteTexture) draw.variant += kLightVariantCount + 1;
         // A mirrored object (negative scale) turns its triangles round.
         draw.mirrored = det < 0.0f;
+        draw.depth = glm::distance(frame_.eye, glm::vec3(sphere));
         draw.instance.model = model;
         draw.instance.normalMatrix = glm::transpose(glm::inverse(linear));
         draw.instance.color = r.color;
@@ -1010,34 +1101,48 @@ private:
 
     // Draws the queued meshes, one instanced call for each run of them that shares a
     // program, lights, texture, shape and winding. byState: the order may change to make
-    // the runs longer (opaque meshes; kept near to far within a run).
+    // the runs longer (opaque meshes); the runs of each program are then drawn nearest
+    // first, each near to far within, so that much of what lies behind fails the depth test
+    // before it is shaded. Programs stay together: on llvmpipe a switch costs the submitting
+    // thread, which bounds the frame, more than a stricter order saves the rasteriser.
     void Submit(bool byState) {
         std::vector<Draw>& draws = draws_;
         if (draws.empty()) return;
+        runs_.clear();
         if (byState)
             std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.Before(b); });
-        s_.instanceData.clear();
-        s_.instanceData.reserve(draws.size());
-        for (const Draw& d : draws) s_.instanceData.push_back(d.instance);
-        glBindBuffer(GL_ARRAY_BUFFER, s_.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_.instanceData.size() * sizeof(MeshInstance)),
-                     s_.instanceData.data(), GL_STREAM_DRAW);
         for (std::size_t first = 0, end = 0; first < draws.size(); first = end) {
             end = first + 1;
             while (end < draws.size() && draws[end].SameState(draws[first])) ++end;
-            const Draw& d = draws[first];
+            runs_.push_back({draws[first].depth, first, end});
+        }
+        if (byState)
+            std::stable_sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
+                return std::tie(draws[a.first].variant, a.depth) < std::tie(draws[b.first].variant, b.depth);
+            });
+        s_.instanceData.clear();
+        s_.instanceData.reserve(draws.size());
+        for (const Run& run : runs_)
+            for (std::size_t i = run.first; i < run.end; ++i) s_.instanceData.push_back(draws[i].instance);
+        glBindBuffer(GL_ARRAY_BUFFER, s_.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_.instanceData.size() * sizeof(MeshInstance)),
+                     s_.instanceData.data(), GL_STREAM_DRAW);
+        std::size_t at = 0;
+        for (const Run& run : runs_) {
+            const std::size_t first = at, end = at + (run.end - run.first);
+            at = end;
+            const Draw& d = draws[run.first];
             MeshProgram* program = UseProgram(d.variant);
             if (!program) continue;
             MeshProgram& p = *program;
             const MeshUniforms& u = p.u;
-            const std::vector<int> lights(d.lights.begin(), d.lights.begin() + d.lightCount);
-            if (p.lights > 0 && uploaded_[d.variant] != lights) {
-                uploaded_[d.variant] = lights;
+            if (p.lights > 0 && uploaded_[d.variant] != d.lights) {
+                uploaded_[d.variant] = d.lights;
                 glm::vec4 positions[Renderer::kMaxPointLights];
                 glm::vec3 colors[Renderer::kMaxPointLights];
                 for (int k = 0; k < p.lights; ++k) {
-                    if (k < d.lightCount) {
-                        const PointLightData& light = s_.pointLights[d.lights[k]];
+                    if (k < d.lights.count) {
+                        const PointLightData& light = s_.pointLights[d.lights.lights[k]];
                         positions[k] = glm::vec4(light.position, 1.0f / (light.range * light.range));
                         colors[k] = light.color;
                     } else {
@@ -1340,8 +1445,9 @@ private:
     const Camera* camera_ = nullptr;
     GLuint boundTexture_ = 0;
     Frustum frustum_{glm::mat4(1.0f)};
-    std::vector<Item> items_;
-    std::vector<Draw> draws_;
+    std::vector<Item>& items_ = s_.items;
+    std::vector<Draw>& draws_ = s_.draws;
+    std::vector<Run>& runs_ = s_.runs;
     bool flush_ = false;  // see kPipelinedDraws
     // What every mesh program is given once a frame.
     struct FrameUniforms {
@@ -1350,9 +1456,9 @@ private:
         glm::vec2 fogRange{0.0f};
     } frame_;
     MeshProgram* current_ = nullptr;
-    std::vector<bool> prepared_;
-    std::vector<int> chosen_;
-    std::vector<std::vector<int>> uploaded_;  // per program: the lights it holds now
+    std::vector<bool>& prepared_ = s_.prepared;
+    std::vector<int>& chosen_ = s_.chosen;
+    std::vector<LightSet>& uploaded_ = s_.uploaded;
 };
 
 }  // namespace
@@ -1373,9 +1479,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     glDisable(GL_SCISSOR_TEST);  // the host's own drawing and blits must not inherit it
     stats_.cachedMeshes = static_cast<int>(s.meshes.size());
     stats_.cachedTextures = static_cast<int>(s.drawings.textures.size() + s.adDrawings.textures.size());
-    for (const TextureCache* cache : {&s.drawings, &s.adDrawings})
-        for (const auto& [name, texture] : cache->textures)
-            stats_.texturePixels += static_cast<long>(texture.pixels.x) * texture.pixels.y;
+    stats_.texturePixels = s.drawings.pixels + s.adDrawings.pixels;
 }
 
 }  // namespace engine

@@ -338,6 +338,22 @@ TEST_F(RendererTest, RoundShapesHaveFewerSidesFarAway) {
     EXPECT_LT(far * 8, near);
 }
 
+// A rounded box's sides follow the curve of its edges, not its size: tight edges show as a
+// curve of a few pixels and need few steps, a box rounded almost into a ball many.
+TEST_F(RendererTest, RoundedEdgesHaveAsManySidesAsTheirCurveNeeds) {
+    auto trianglesWithEdges = [&](const char* radius) {
+        LoadText(std::string(R"({ "objects": [ { "name": "Camera", "components": [ { "type": "Camera" } ] },
+            { "name": "Block", "position": [0, 0, 3], "components": [ { "type": "MeshRenderer",
+              "shape": "roundedBox", "size": [1, 1, 1], "radius": )") +
+                 radius + R"( } ] } ] })");
+        Render({360, 640});
+        return renderer_->stats().triangles;
+    };
+    const int tight = trianglesWithEdges("0.03"), round = trianglesWithEdges("0.45");
+    EXPECT_GT(tight, 12);  // still rounded
+    EXPECT_LT(tight * 4, round);
+}
+
 TEST_F(RendererTest, MoreLightsThanTheShaderTakesStillDraw) {
     std::string lights;
     for (int i = 0; i < 12; ++i)
