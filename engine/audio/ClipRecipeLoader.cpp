@@ -540,7 +540,7 @@ AudioClip CachedClip(const ClipRecipe& recipe, const std::string& cacheFolder) {
                 fs::remove(it->path(), ignored);
             }
         }
-        WriteWavFile(path, clip);
+        WriteWavFile(path, clip, Durability::Cache);
     }
     return clip;
 }

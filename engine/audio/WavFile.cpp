@@ -71,6 +71,8 @@ std::string EncodeWav(const AudioClip& clip) {
     return out;
 }
 
-bool WriteWavFile(const std::string& path, const AudioClip& clip) { return WriteTextFileAtomic(path, EncodeWav(clip)); }
+bool WriteWavFile(const std::string& path, const AudioClip& clip, Durability durability) {
+    return WriteTextFileAtomic(path, EncodeWav(clip), durability);
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -15,6 +16,6 @@ std::string EncodeWav(const AudioClip& clip);
 // A 16-bit PCM file back into a clip named name; nullopt when the bytes are not one.
 std::optional<AudioClip> DecodeWav(std::string_view bytes, std::string name);
 // Failures are logged with the path; false then.
-bool WriteWavFile(const std::string& path, const AudioClip& clip);
+bool WriteWavFile(const std::string& path, const AudioClip& clip, Durability durability = Durability::Synced);
 
 }  // namespace engine

@@ -65,7 +65,7 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
     return content;
 }
 
-bool WriteTextFileAtomic(const std::string& path, std::string_view content) {
+bool WriteTextFileAtomic(const std::string& path, std::string_view content, Durability durability) {
     auto fail = [&path](std::string_view reason) {
         Log::ErrorF("Cannot write {}: {}", path, reason);
         return false;
@@ -90,7 +90,7 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view content) {
     };
     errno = 0;
     const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    if (!written || std::fflush(file) != 0 || !SyncToDisk(file)) {
+    if (!written || std::fflush(file) != 0 || (durability == Durability::Synced && !SyncToDisk(file))) {
         const int error = errno;
         std::fclose(file);
         return discard(fmt::format("writing the temporary file failed: {}", ErrnoText(error)));

@@ -23,7 +23,13 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 // which is flushed to disk and then renamed over the target. On failure the temporary is
 // removed, the old file is left as it was, an error line naming the path and the reason
 // is logged, and false is returned.
-bool WriteTextFileAtomic(const std::string& path, std::string_view content);
+enum class Durability {
+    Synced,  // on the disk before the rename: a save or settings survive a power cut
+    Cache,   // not waited for: a file that is made again when it is missing or damaged
+             // (a power cut may lose it, or leave it empty, never half-written and trusted)
+};
+bool WriteTextFileAtomic(const std::string& path, std::string_view content,
+                         Durability durability = Durability::Synced);
 
 // Called after every successful WriteTextFileAtomic with the path written. Browser storage
 // lives in memory until it is synced as a whole, so the web platform sets this to schedule

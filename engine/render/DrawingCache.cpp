@@ -96,7 +96,7 @@ void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitma
     std::string bytes(sizeof header + image.pixels.size(), '\0');
     std::memcpy(bytes.data(), &header, sizeof header);
     std::memcpy(bytes.data() + sizeof header, image.pixels.data(), image.pixels.size());
-    if (!WriteTextFileAtomic(path, bytes)) Log::InfoF("drawings: cannot keep {} at {}", name, path);
+    if (!WriteTextFileAtomic(path, bytes, Durability::Cache)) Log::InfoF("drawings: cannot keep {} at {}", name, path);
 }
 
 std::string_view DrawingCache::ProgramStamp() {
