@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The desktop window against the floor (a bare GLFW + GLES window clearing at 60 fps),
-# measured in the same run on one Xvfb server: start-up to the first frame presented,
-# peak resident memory, and CPU used during 5 s of a still view. Builds the release
+# The desktop window against the floor (a bare GLFW + GLES window clearing at 60 fps) and
+# the floor drawing one mipmapped picture (what the GL driver costs any window that shows
+# something), measured in the same run on one Xvfb server: start-up to the first frame
+# presented, peak resident memory, and CPU used during 5 s of a still view. Builds the release
 # preset first. RUNS=N (default 5) runs each program N times, alternating, and prints
 # the medians. SCENE=GameScene starts the game in that scene instead of the title;
 # BUILD=DIR measures the programs of another build folder (it must be built already).
@@ -32,14 +33,17 @@ elif [ -n "${SCENE:-}" ]; then
   scene="the scene $SCENE"
 fi
 floor=("$build/bench/window/window_floor")
+picture=("$build/bench/window/window_floor" --picture)
 
 measure() { "$build/bench/window/window_bench" --settle 1 --idle 5 -- "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$data/floor.tsv"
+: >"$data/picture.tsv"
 : >"$data/game.tsv"
 for ((i = 0; i < runs; i++)); do
   measure "${floor[@]}" >>"$data/floor.tsv"
+  measure "${picture[@]}" >>"$data/picture.tsv"
   measure "${game[@]}" >>"$data/game.tsv"
 done
 
@@ -58,7 +62,8 @@ echo
 echo "| program                    | first frame ms | peak RSS MiB | CPU s in 5 s still |"
 echo "|----------------------------|---------------:|-------------:|-------------------:|"
 row "floor (GLFW + GLES clear)" "$data/floor.tsv"
+row "floor drawing one picture" "$data/picture.tsv"
 row "tatami window" "$data/game.tsv"
 echo
-echo "Each run, floor / game (first frame ms, peak RSS KiB, CPU ms in 5 s):"
-paste "$data/floor.tsv" "$data/game.tsv" | sed 's/^/  /'
+echo "Each run, floor / floor with a picture / game (first frame ms, peak RSS KiB, CPU ms in 5 s):"
+paste "$data/floor.tsv" "$data/picture.tsv" "$data/game.tsv" | sed 's/^/  /'
