@@ -17,8 +17,8 @@
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Settings.h"
 #include "engine/audio/LatestClipOutput.h"
+#include "engine/core/Settings.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {

@@ -63,28 +63,47 @@ void SaveIfAsked(engine::OffscreenContext& context) {
     if (const char* png = std::getenv("TATAMI_BENCH_PNG")) engine::SavePng(png, kSize.x, kSize.y, context.ReadPixels());
 }
 
+// A new context and renderer, set up as the window's for the game's scene; false (the
+// benchmark skipped with the reason) when either cannot start.
+struct View {
+    std::unique_ptr<engine::OffscreenContext> context;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    bool Open(Game& game, benchmark::State& state) {
+        std::string error;
+        context = engine::OffscreenContext::Create(kSize, error, 1);
+        renderer = std::make_unique<engine::Renderer>();
+        if (!context || !renderer->Initialise(error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        renderer->SetAdsOverlay(game.session->AdsOverlaySource(), engine::kAdPointsToReference);
+        return true;
+    }
+    void Draw(Game& game) {
+        renderer->DrawFrame(game.scene(), kSize);
+        glFinish();
+    }
+    void Close() {
+        renderer.reset();
+        context.reset();
+    }
+};
+
 void FirstFrame(benchmark::State& state, const char* sceneName) {
     Game game(sceneName);
     if (!game.session) {
         state.SkipWithError("the scene does not load");
         return;
     }
-    std::string error;
     for (auto _ : state) {
-        auto context = engine::OffscreenContext::Create(kSize, error, 1);
-        auto renderer = std::make_unique<engine::Renderer>();
-        if (!context || !renderer->Initialise(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        renderer->SetAdsOverlay(game.session->AdsOverlaySource(), engine::kAdPointsToReference);
-        renderer->DrawFrame(game.scene(), kSize);
-        glFinish();
+        View view;
+        if (!view.Open(game, state)) return;
+        view.Draw(game);
         state.PauseTiming();
-        state.counters["textures"] = renderer->stats().cachedTextures;
-        SaveIfAsked(*context);
-        renderer.reset();
-        context.reset();
+        state.counters["textures"] = view.renderer->stats().cachedTextures;
+        SaveIfAsked(*view.context);
+        view.Close();
         state.ResumeTiming();
     }
 }
@@ -95,23 +114,13 @@ void Frame(benchmark::State& state, const char* sceneName) {
         state.SkipWithError("the scene does not load");
         return;
     }
-    std::string error;
-    auto context = engine::OffscreenContext::Create(kSize, error, 1);
-    engine::Renderer renderer;
-    if (!context || !renderer.Initialise(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    renderer.SetAdsOverlay(game.session->AdsOverlaySource(), engine::kAdPointsToReference);
-    renderer.DrawFrame(game.scene(), kSize);
-    glFinish();
-    for (auto _ : state) {
-        renderer.DrawFrame(game.scene(), kSize);
-        glFinish();
-    }
-    state.counters["drawCalls"] = renderer.stats().drawCalls;
-    state.counters["meshes"] = renderer.stats().meshesDrawn;
-    SaveIfAsked(*context);
+    View view;
+    if (!view.Open(game, state)) return;
+    view.Draw(game);
+    for (auto _ : state) view.Draw(game);
+    state.counters["drawCalls"] = view.renderer->stats().drawCalls;
+    state.counters["meshes"] = view.renderer->stats().meshesDrawn;
+    SaveIfAsked(*view.context);
 }
 
 // Reading the content's drawing files, which every first frame does before it draws.

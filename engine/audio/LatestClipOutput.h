@@ -32,7 +32,6 @@ public:
     void SetEffectsVolume(float volume) override;
     void Update(double now) override;
 
-    AudioBackend& output() { return *output_; }
     void SetOutput(std::unique_ptr<AudioBackend> output);
 
 private:

@@ -19,13 +19,14 @@ namespace {
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// Part of every temporary file name. Uniqueness across processes comes from creating the
-// file exclusively and moving on to the next number when the name is taken.
+// See SetFileWrittenHook.
 std::function<void(const std::string&)>& FileWrittenHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
 
+// Part of every temporary file name. Uniqueness across processes comes from creating the
+// file exclusively and moving on to the next number when the name is taken.
 unsigned long NextTempNumber() {
     static unsigned long next = 0;
     return next++;

@@ -3,9 +3,9 @@
 // Both report the pointer in screen coordinates (GLFW's window coordinates, the page's CSS
 // pixels) while the game draws, and hit-tests, in framebuffer pixels; on a high-density
 // screen the framebuffer is larger than the window, so every point is scaled before it
-// reaches Runtime::QueueTap. Letterboxing is
-// the runtime's business: it fits the game's rectangle into the framebuffer it is told
-// about (Runtime::SetScreenSize) and ignores taps on the bars.
+// reaches Runtime::QueueTap. Letterboxing is the runtime's business: it fits the game's
+// rectangle into the framebuffer it is told about (Runtime::SetScreenSize) and ignores taps
+// on the bars.
 
 #include <optional>
 

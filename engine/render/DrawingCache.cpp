@@ -51,6 +51,10 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t hash) {
 
 DrawingCache::DrawingCache(std::string folder) : folder_(std::move(folder)) {}
 
+std::uint64_t DrawingCache::Key(std::uint64_t drawingHash, glm::ivec2 pixels, std::string_view fontName) {
+    return HashBytes(fmt::format("{}x{} {} {}", pixels.x, pixels.y, fontName, ProgramStamp()), drawingHash);
+}
+
 std::string DrawingCache::PathFor(const std::string& name, std::uint64_t key) const {
     return PathJoin(folder_, fmt::format("{}-{:016x}{}", FileNamePart(name), key, kExtension));
 }

@@ -21,23 +21,27 @@ class DrawingCache {
 public:
     explicit DrawingCache(std::string folder);
 
+    // The key of a drawing's image: drawingHash (HashBytes of the drawing's name and text as
+    // written), the size asked for, the font its texts are drawn in, and the program's build.
+    static std::uint64_t Key(std::uint64_t drawingHash, glm::ivec2 pixels, std::string_view fontName);
+
     // The kept image of the drawing for that key, nullopt when there is none that fits.
     std::optional<Bitmap> Read(const std::string& name, std::uint64_t key, glm::ivec2 pixels) const;
     // Keeps the image, removing the drawing's older files. A failure costs only the next
     // start's time, so it is logged as information, not as an error.
     void Write(const std::string& name, std::uint64_t key, const Bitmap& image) const;
 
+private:
     // Changes with every build of the program (the executable's time and size), so a new
     // rasteriser never shows an old one's images.
     static std::string_view ProgramStamp();
 
-private:
     std::string PathFor(const std::string& name, std::uint64_t key) const;
 
     std::string folder_;
 };
 
-// FNV-1a over bytes, continuing from hash: the drawing cache's keys.
+// FNV-1a over bytes, continuing from hash.
 std::uint64_t HashBytes(std::string_view bytes, std::uint64_t hash = 1469598103934665603ull);
 
 }  // namespace engine

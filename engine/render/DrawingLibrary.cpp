@@ -501,7 +501,7 @@ void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, cons
 
 struct DrawingLibrary::Drawing {
     DrawingInfo info;
-    std::uint64_t textHash = 0;  // of its name and its text as written: part of its cache key
+    std::uint64_t textHash = 0;  // of its name and its text as written (see DrawingCache::Key)
     // What it draws, as written, parsed only when it is first rasterised: an image kept from
     // an earlier start needs none of it.
     std::shared_ptr<const std::string> document;  // the file, which the views below are of
@@ -531,7 +531,6 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
     drawing->info.source = sourceName;
     drawing->document = document;
     std::optional<json> size, pixels, slice;
-    bool hasOps = false;
     bool readable = true;
     auto read = [&](const JsonMember& member, std::optional<json>& out) {
         json parsed;
@@ -550,7 +549,7 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
         else if (member.key == "background")
             drawing->backgroundText = member.value;
         else if (member.key == "ops")
-            drawing->opsText = member.value, hasOps = true;
+            drawing->opsText = member.value;
         else
             parser.Error("", fmt::format("unknown key \"{}\" (size, pixels, background, slice, ops)", member.key));
     }
@@ -573,7 +572,7 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
     }
     if (slice && !parser.Numbers(*slice, &drawing->info.slice.x, 4, "slice")) usable = false;
     drawing->info.slice = glm::max(drawing->info.slice, glm::vec4(0.0f));
-    if (!hasOps) parser.Error("", "needs \"ops\": [ ... ]");
+    if (drawing->opsText.empty()) parser.Error("", "needs \"ops\": [ ... ]");
     return usable ? std::move(drawing) : nullptr;
 }
 
@@ -607,7 +606,7 @@ void DrawingLibrary::ReadContents(Drawing& drawing) const {
 // the hundreds of drawings the first screens do not show.
 struct DrawingLibrary::Entry {
     struct Definition {
-        std::shared_ptr<const std::string> text;  // the whole file, which value views into
+        std::shared_ptr<const std::string> document;  // the whole file, which value views into
         std::string_view value;
         std::string sourceName;
     };
@@ -648,16 +647,16 @@ bool DrawingLibrary::LoadText(std::string_view text, const std::string& sourceNa
     return Index(std::make_shared<const std::string>(text), sourceName);
 }
 
-bool DrawingLibrary::Index(std::shared_ptr<const std::string> text, const std::string& sourceName) {
+bool DrawingLibrary::Index(std::shared_ptr<const std::string> document, const std::string& sourceName) {
     std::string error;
-    const std::optional<std::vector<JsonMember>> root = JsonObjectMembers(*text, *text, sourceName, &error);
+    const std::optional<std::vector<JsonMember>> root = JsonObjectMembers(*document, *document, sourceName, &error);
     if (!root) {
         Log::Error(error);
         return false;
     }
     const auto drawings = std::find_if(root->begin(), root->end(), [](const JsonMember& m) { return m.key == "drawings"; });
     std::optional<std::vector<JsonMember>> members;
-    if (drawings != root->end()) members = JsonObjectMembers(*text, drawings->value, sourceName, &error);
+    if (drawings != root->end()) members = JsonObjectMembers(*document, drawings->value, sourceName, &error);
     if (!members) {
         if (drawings != root->end() && !drawings->value.empty() && drawings->value.front() == '{')
             Log::Error(error);
@@ -671,7 +670,7 @@ bool DrawingLibrary::Index(std::shared_ptr<const std::string> text, const std::s
     for (const JsonMember& member : *members) {
         std::unique_ptr<Entry>& entry = entries_[member.key];
         if (!entry) entry = std::make_unique<Entry>();
-        entry->unparsed.push_back({text, member.value, sourceName});
+        entry->unparsed.push_back({document, member.value, sourceName});
         rasterised_.erase(member.key);
         reportedMissing_.erase(member.key);
         ++version_;
@@ -688,7 +687,7 @@ DrawingLibrary::Drawing* DrawingLibrary::Resolve(const std::string& name) const 
         entry.unparsed.pop_back();
         std::vector<std::string> errors;
         std::unique_ptr<Drawing> drawing =
-            ReadDrawingInfo(name, definition.text, definition.value, definition.sourceName, errors);
+            ReadDrawingInfo(name, definition.document, definition.value, definition.sourceName, errors);
         for (const std::string& e : errors) Log::Error(e);
         if (!errors.empty()) anyBad_ = true;
         if (!drawing) continue;
@@ -774,9 +773,7 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
         if (!drawing) continue;
         const glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
         if (cache_) {
-            keys[i] = HashBytes(fmt::format("{}x{} {} {}", pixels.x, pixels.y, font ? font->name() : "no font",
-                                            DrawingCache::ProgramStamp()),
-                                drawing->textHash);
+            keys[i] = DrawingCache::Key(drawing->textHash, pixels, font ? font->name() : "");
             if (std::optional<Bitmap> kept = cache_->Read(requests[i].name, keys[i], pixels)) {
                 results[i] = std::move(kept);
                 continue;

@@ -124,7 +124,7 @@ private:
                                                     std::vector<std::string>& errors);
     // Parses what the drawing draws, once, logging its mistakes (a bad operation is left out).
     void ReadContents(Drawing& drawing) const;
-    bool Index(std::shared_ptr<const std::string> text, const std::string& sourceName);
+    bool Index(std::shared_ptr<const std::string> document, const std::string& sourceName);
     // The name's drawing, parsed now if it has not been (only on the caller's thread).
     Drawing* Resolve(const std::string& name) const;
     std::shared_ptr<const Font> FontToUse() const;

@@ -1,14 +1,11 @@
 # Runs the driver on a fresh data folder with a script that saves the frame, then checks the
 # file is a PNG of the expected size (the PNG header holds it at bytes 16 to 23).
+include("${CMAKE_CURRENT_LIST_DIR}/RunDriver.cmake")
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 set(shot "${DATA_DIR}/shot.png")
 file(WRITE "${DATA_DIR}/shot.script" "frames 2\nscreenshot ${shot}\n")
-execute_process(COMMAND ${DRIVER} ${ARGS} --data-dir "${DATA_DIR}" --script "${DATA_DIR}/shot.script"
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the driver exited with ${status}")
-endif()
+run_driver(--script "${DATA_DIR}/shot.script")
 if(NOT EXISTS "${shot}")
   message(FATAL_ERROR "no screenshot was written")
 endif()

@@ -6,6 +6,7 @@
 #                            title, yes) and continue it from the save file before going on
 #   WRONG                    ON: also run the lines that begin "#~ " (the player who errs)
 #   EXPECT_SAVE              a save file holding the flags expected at the end
+include("${CMAKE_CURRENT_LIST_DIR}/RunDriver.cmake")
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 
@@ -37,10 +38,7 @@ endif()
 set(script "${DATA_DIR}/../run.script")
 file(WRITE "${script}" "${text}")
 
-execute_process(COMMAND ${DRIVER} ${ARGS} --script "${script}" --data-dir "${DATA_DIR}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the driver exited with ${status} on ${script}")
-endif()
+run_driver(--script "${script}")
 
 if(NOT EXISTS "${DATA_DIR}/SaveData.json")
   message(FATAL_ERROR "no save file in ${DATA_DIR}")

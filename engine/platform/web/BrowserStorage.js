@@ -1,7 +1,7 @@
 // The game's data folder in IndexedDB (see BrowserStorage.h). Runs before the module
 // starts: the folder is mounted and read back in preRun, and main() waits for it.
 Module.tatamiStorage = (function () {
-  var folder = '/persistent';
+  var folder = '/persistent';  // kBrowserDataFolder
   var syncing = false;
   var again = false;
   var timer = null;
@@ -63,7 +63,6 @@ Module.tatamiStorage = (function () {
 
   Module.preRun = [].concat(Module.preRun || [], [mount]);
   return {
-    folder: folder,
     schedule: function () { schedule(0); },
     // Resolves once every write so far is in IndexedDB.
     flushed: function () {

@@ -882,8 +882,8 @@ public:
             MeshParams params = CacheKey(r->Params());
             const glm::vec3 centre(model[3]);
             const float distance = glm::distance(eye, centre);
+            const float scale = MaxAxisScale(model);
             if (params.segments > 0) {
-                const float scale = MaxAxisScale(model);
                 const float radius = 0.5f * glm::max(params.size.x, glm::max(params.size.y, params.size.z)) * scale;
                 // Closer than its own size it may fill the view: as many as it allows.
                 const float pixelsPerUnit =
@@ -899,7 +899,6 @@ public:
             // texture spans at most the object's largest side over its tiling.
             if (GpuTexture* texture = s_.Texture(s_.drawings, r->texture)) {
                 const float nearest = glm::max(glm::distance(eye, glm::vec3(sphere)) - sphere.w, camera_->nearClipPlane);
-                const float scale = MaxAxisScale(model);
                 const float repeat = glm::max(r->size.x, glm::max(r->size.y, r->size.z)) * scale /
                                      glm::max(glm::min(r->tiling.x, r->tiling.y), 1e-3f);
                 const float shown = repeat / (nearest * tanHalfFov) * pixelsPerHalfHeight;
@@ -931,9 +930,8 @@ public:
             const bool seeThrough = item.renderer->color.w < 0.999f || (item.texture && !item.texture->opaque);
             (seeThrough ? transparent : opaque).push_back(item);
         }
-        // Near to far for the opaque ones, so hidden fragments fail the depth test before
-        // they are shaded; far to near for the see-through ones, so they blend right.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        // Far to near for the see-through ones, so they blend right. The opaque ones are put
+        // in their order (runs of one state, nearest first) by Submit.
         std::stable_sort(transparent.begin(), transparent.end(),
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
@@ -1028,10 +1026,10 @@ private:
         const bool flat = r.shape == MeshShape::Plane || r.shape == MeshShape::Quad;
         glm::ivec2 pieces(1);
         glm::vec2 extent(0.0f);
-        bool chosen = false;  // chosen_ holds the lights of the whole mesh
+        bool lightsChosen = false;  // chosen_ holds the lights of the whole mesh
         if (flat && !r.unlit && !s_.pointLights.empty()) {
             ChooseLights(item.sphere);
-            chosen = true;
+            lightsChosen = true;
             float reach = 1e30f;
             for (int light : chosen_) reach = std::min(reach, s_.pointLights[light].range);
             const glm::vec3 across = r.shape == MeshShape::Plane ? glm::vec3(item.model[2]) : glm::vec3(item.model[1]);
@@ -1043,7 +1041,7 @@ private:
         ++stats_.meshesDrawn;
         if (pieces == glm::ivec2(1)) {
             DrawMesh(r, *item.mesh, item.texture, item.model, item.model, {1.0f, 1.0f, 0.0f, 0.0f}, item.sphere,
-                     chosen);
+                     lightsChosen);
             return;
         }
         const glm::vec2 step = 1.0f / glm::vec2(pieces);
@@ -1234,18 +1232,15 @@ private:
     void AddSprite(TextureCache& cache, const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color,
                    float unit) {
         GpuTexture* texture = s_.Texture(cache, name);
-        if (texture) {
-            // The pixels it takes on screen; for a nine-sliced one, its corners' (the middle
-            // only stretches).
-            const glm::vec2 shown =
-                texture->info.HasSlice() ? texture->info.size * unit : glm::abs(max - min);
-            const glm::vec2 fraction = shown / glm::vec2(texture->info.pixels);
-            RendererState::Want(cache, *texture, glm::max(fraction.x, fraction.y));
-        }
         if (!texture) {
             s_.quads.push_back({s_.whiteTexture, min, max, {0.5f, 0.5f}, {0.5f, 0.5f}, color});
             return;
         }
+        // The pixels it takes on screen; for a nine-sliced one, its corners' (the middle only
+        // stretches).
+        const glm::vec2 shown = texture->info.HasSlice() ? texture->info.size * unit : glm::abs(max - min);
+        const glm::vec2 fraction = shown / glm::vec2(texture->info.pixels);
+        RendererState::Want(cache, *texture, glm::max(fraction.x, fraction.y));
         if (!texture->info.HasSlice()) {
             s_.quads.push_back({texture->id, min, max, {0.0f, 0.0f}, {1.0f, 1.0f}, color});
             return;

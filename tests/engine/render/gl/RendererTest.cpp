@@ -390,10 +390,6 @@ TEST_F(RendererTest, NoSceneDrawsABlackFrame) {
         for (int x = 0; x < 40; ++x) ASSERT_EQ(image.At(x, y), glm::vec4(0, 0, 0, 1)) << x << "," << y;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 // A 1024-pixel drawing, red on the left and blue on the right, shown on a canvas at a
 // given size in a 360 x 640 frame (one canvas unit is two thirds of a pixel), beside a
 // mesh behind the camera that would need another drawing.
