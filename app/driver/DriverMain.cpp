@@ -44,7 +44,8 @@ Options:
 Script commands (one a line, '#' starts a comment):
   tap X Y             tap at reference coordinates (1080 x 1920, origin top-left)
   tap NAME            tap the shown object NAME (the newest if several) at its on-screen
-                      centre; fails if that point would reach another target or none
+                      centre; fails if that point would reach another target or none, or if
+                      another mesh is drawn in front of it there
   tap ROOT/.../NAME   the same for the shown object at that path (parts sharing a name)
   tap-image SPRITE    the same for the shown image drawing SPRITE: an item slot by its icon
   wait SECONDS        advance the clock

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
+#include "engine/render/MeshPick.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
@@ -97,6 +99,13 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
         if (!reaches) {
             message = fmt::format("tap {} at ({:.0f}, {:.0f}) would reach {}", name, point.x, point.y, Describe(hit));
             return false;
+        }
+        if (hit.collider) {
+            if (const engine::MeshRenderer* cover = engine::DrawnOver(*scene, point, *target, hit.distance, picker_)) {
+                message = fmt::format("tap {} at ({:.0f}, {:.0f}) is covered by the drawn {}", name, point.x, point.y,
+                                      cover->gameObject().Path());
+                return false;
+            }
         }
     } else {
         message = words[0] == "tap-image" ? "usage: tap-image SPRITE" : "usage: tap X Y | tap NAME";

@@ -3,7 +3,9 @@
 //
 //   tap X Y               tap at reference coordinates (1080 x 1920, origin top-left)
 //   tap NAME              tap the shown object NAME (the newest if several) at its on-screen
-//                         centre; fails if that point would reach another target or none
+//                         centre; fails if that point would reach another target or none, or
+//                         if something else is drawn in front of it there (a mesh without a
+//                         tap target of its own: the tap would reach what the player cannot see)
 //   tap ROOT/CHILD/NAME   the same for the shown object at that path (for parts sharing a name)
 //   tap-image SPRITE      the same for the shown image that draws SPRITE (the newest if several):
 //                         an item slot by the icon it shows ("tap-image icon-Pencil")
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/MeshPick.h"
 
 namespace engine {
 class Runtime;
@@ -61,6 +65,7 @@ private:
     engine::Runtime& runtime_;
     Screenshot screenshot_;
     OverlayAt overlayAt_;
+    engine::MeshPicker picker_;  // what is drawn where a named tap lands
     std::size_t logMark_ = 0;  // expect-log looks at lines from here on (first: from start-up)
 };
 
