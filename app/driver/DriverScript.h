@@ -16,9 +16,20 @@
 //   expect-scene NAME
 //   expect-shown NAME / expect-hidden NAME   (NAME may be a path, ROOT/CHILD/NAME)
 //   screenshot FILE.png   with a renderer only
+//   explore TAPS SEED     TAPS random taps, as a player who tries anything would, reproducibly
+//                         from SEED: mostly on a random one of the targets that can be tapped
+//                         now (shown, on screen, reachable, not drawn over), now and then on a
+//                         random point, each followed by a random short wait. After every tap
+//                         it checks what must always hold (see Explore) and, on a failure,
+//                         gives the seed, the tap's number and the taps so far as a script.
+//                         It never taps the clear scene's Quit (headless, that would end the run).
+//   solve                 plays the rest of the game from wherever it stands to the clear scene,
+//                         by the content's solution.script (the level's answers), by name as a
+//                         player would; fails with the step and the tap that could not be made
 //
 // A tap is delivered in the frame that follows it, as a finger's would be.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +64,16 @@ public:
     explicit ScriptRunner(engine::Runtime& runtime) : runtime_(runtime) {}
     void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
     void SetOverlayAt(OverlayAt overlayAt) { overlayAt_ = std::move(overlayAt); }
+    // While a full-screen ad is up: where its close button is (reference point).
+    using AdClosePoint = std::function<std::optional<glm::vec2>()>;
+    void SetAdClosePoint(AdClosePoint adClosePoint) { adClosePoint_ = std::move(adClosePoint); }
+    // The content's solution (solution.script) for solve; item and flag names in the order
+    // of the save record's lists, for the solution's conditions and the explorer's checks.
+    void SetSolution(std::string solution) { solution_ = std::move(solution); }
+    void SetSaveNames(std::vector<std::string> items, std::vector<std::string> flags) {
+        itemNames_ = std::move(items);
+        flagNames_ = std::move(flags);
+    }
 
     ScriptResult Run(std::string_view script);
     // One command; false with a message when it did not hold.
@@ -61,11 +82,23 @@ public:
 private:
     bool Tap(const std::vector<std::string>& words, std::string& message);
     void AdvanceSeconds(double seconds);
+    bool Explore(long taps, std::uint64_t seed, std::string& message);
+    bool Solve(std::string& message);
+    // Whether a named tap now would reach the object (and nothing drawn over it); its point.
+    std::optional<glm::vec2> Reachable(engine::GameObject& target);
+    // Taps a shown, reachable object by name or path; false when it cannot be tapped.
+    bool TapIfReachable(const std::string& name);
+    // Back to the room view facing north (the way a player would get there).
+    bool ToRoomView(std::string& message);
 
     engine::Runtime& runtime_;
     Screenshot screenshot_;
     OverlayAt overlayAt_;
+    AdClosePoint adClosePoint_;
     engine::MeshPicker picker_;  // what is drawn where a named tap lands
+    std::string solution_;
+    std::vector<std::string> itemNames_;
+    std::vector<std::string> flagNames_;
     std::size_t logMark_ = 0;  // expect-log looks at lines from here on (first: from start-up)
 };
 

@@ -84,6 +84,14 @@ std::optional<std::string> GameSession::AdAt(glm::vec2 screen) const {
     return std::nullopt;
 }
 
+std::optional<glm::vec2> GameSession::AdClosePoint() const {
+    const engine::AdsOverlay overlay = adNetwork_.GetOverlay();
+    if (!overlay.fullScreenShown) return std::nullopt;
+    const engine::AdRect& close = overlay.closeButton;
+    return glm::vec2(close.x + close.width * 0.5f, close.y + close.height * 0.5f) *
+           (engine::kReferenceResolution.x / engine::kAdPointsWide);
+}
+
 glm::vec2 GameSession::ToPoints(glm::vec2 screen) const {
     return engine::Viewport::Fit(runtime_->screenSize()).ScreenToReference(screen) *
            (engine::kAdPointsWide / engine::kReferenceResolution.x);
