@@ -82,7 +82,7 @@ void Piano::OnKenbanClick() {
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
             PianoRotate();
-            Invoke([this] { PianoBottomCoverOpen(); }, kCoverOpenDelay);
+            OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
         } else {
             zoom->SetSubCameraPosition(View::Piano_Kenban);
             if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now
@@ -112,14 +112,14 @@ void Piano::OnKeyClick(int pos) {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
     isOpenedPianoBottomCover = true;
     PianoRotate();
-    Invoke([this] { PianoBottomCoverOpen(); }, kCoverOpenDelay);
+    OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
 }
 
 void Piano::ZoomBackButtonClick() {
     if (isOpenedPianoBottomCover) {
         PianoBottomCoverClose();
-        // Neither this nor the pending cover opening is cancelled by later taps: a back within
-        // 0.3 s of turning over leaves the cover to open after the piano has turned back.
+        // A back within 0.3 s of turning over has opened the cover first (OpenAfter), so it is
+        // shut here and never left open on the piano turned back.
         Invoke([this] { PianoRotateBack(); }, kTurnBackDelay);
     } else {
         // A partly played melody is forgotten when the player leaves the keyboard.
