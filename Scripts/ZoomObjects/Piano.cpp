@@ -9,6 +9,7 @@
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
+#include "engine/scene/Runtime.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -79,6 +80,9 @@ void Piano::OnKenbanClick() {
         engine::Log::Info("Piano Click");
         isOpenedPianoBottomCover = IsGimmickSolved(Flag::OpenedPianoCoverBottom);
         if (isOpenedPianoBottomCover) {
+            // Turned over again before the last back's turn back: that would stand the piano
+            // up under the open cover and its back button.
+            runtime().routines().CancelInvoke(turnBack_);
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
             PianoRotate();
@@ -120,7 +124,7 @@ void Piano::ZoomBackButtonClick() {
         PianoBottomCoverClose();
         // A back within 0.3 s of turning over has opened the cover first (OpenAfter), so it is
         // shut here and never left open on the piano turned back.
-        Invoke([this] { PianoRotateBack(); }, kTurnBackDelay);
+        turnBack_ = Invoke([this] { PianoRotateBack(); }, kTurnBackDelay);
     } else {
         // A partly played melody is forgotten when the player leaves the keyboard.
         if (sequencePuzzle) sequencePuzzle->ResetInput();

@@ -275,5 +275,21 @@ TEST_F(PianoTest, ABackWithinTheCoversPauseShutsTheCoverForGood) {
     ExpectAtRest();
 }
 
+TEST_F(PianoTest, TurningItOverAgainBeforeItHasTurnedBackKeepsItTurnedOver) {
+    StartGame({SaveManager::GimmickFlag::OpenedPianoCoverBottom});
+    Tap("Piano");
+    Tap("Kenban");
+    Wait(0.5);
+    Tap("SharedBackButton");  // the turn back is due 0.5 s later
+    Frames(10);
+    Tap("Kenban");
+    Wait(1.0);
+    EXPECT_TRUE(TurnedOver());
+    EXPECT_TRUE(CoverOpen());
+    Tap("SharedBackButton");
+    Wait(0.5);
+    ExpectAtRest();
+}
+
 }  // namespace
 }  // namespace game::testing
