@@ -65,6 +65,7 @@ Script commands (one a line, '#' starts a comment):
                       the bar, the object count bounded. On a failure it prints the seed, the
                       tap's number and the taps so far as a script. It never taps the clear
                       scene's Quit.
+  check               what explore checks after each tap, of the state as it stands
   solve               play the rest of the game, from wherever it stands, to the clear scene
                       by the content's solution.script; fails with the step and what blocked it
 )";

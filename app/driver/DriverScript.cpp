@@ -292,6 +292,11 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
         return Explore(std::lround(taps), static_cast<std::uint64_t>(seed), message);
     }
     if (command == "solve") return Solve(message);
+    if (command == "check") {
+        std::optional<std::string> wrong = CheckState();
+        if (wrong) message = *wrong;
+        return !wrong;
+    }
     if (command == "screenshot") {
         if (!screenshot_) {
             message = "this build has no renderer to take a screenshot with";
@@ -358,6 +363,43 @@ bool ScriptRunner::TapIfReachable(const std::string& name) {
     return Tap({"tap", name}, message);
 }
 
+bool ScriptRunner::HasWayBack() {
+    engine::Scene* scene = runtime_.activeScene();
+    const engine::Camera* active = scene ? engine::Camera::Active(*scene) : nullptr;
+    const engine::Camera* main = scene ? engine::Camera::Main(*scene) : nullptr;
+    if (!active || !main || active == main) return true;  // not in a close-up
+    for (const char* name : kWaysBack)
+        for (engine::GameObject* o : scene->FindAll(name))
+            if (Reachable(*o)) return true;
+    return false;
+}
+
+std::optional<std::string> ScriptRunner::CheckState() {
+    engine::Scene* scene = runtime_.activeScene();
+    if (!scene) return "no scene is loaded";
+    if (const std::vector<engine::GameObject*> shared = scene->FindAll("SharedBackButton"); shared.size() > 1) {
+        std::string paths;
+        for (const engine::GameObject* o : shared) paths += (paths.empty() ? "" : ", ") + o->Path();
+        return fmt::format("{} shared back buttons are shown ({})", shared.size(), paths);
+    }
+    if (!HasWayBack()) return "a close-up shows no way back that can be tapped";
+    std::string error;
+    if (!ReadSave(error)) return "the save does not parse: " + error;
+    if (engine::GameObject* bar = scene->Find("PanelItemBoxParent")) {
+        std::set<std::string> shown;
+        std::string twice;
+        scene->ForEachObject([&](engine::GameObject& o) {
+            const auto* image = o.GetComponent<engine::Image>();
+            if (!twice.empty() || !image || o.name() != "Icon" || !o.activeInHierarchy() || image->sprite.empty() ||
+                image->color.w <= 0.0f || !IsUnder(&o, *bar))
+                return;
+            if (!shown.insert(image->sprite).second) twice = image->sprite;
+        });
+        if (!twice.empty()) return "the item bar shows " + twice + " twice";
+    }
+    return std::nullopt;
+}
+
 // After every tap: no more than one shared back button; in a close-up a way back shown and
 // reachable; the save parses and keeps every flag it had (but after a new game); no item twice
 // in the bar; the scene's objects stay within bounds.
@@ -373,7 +415,7 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         for (const std::string& line : script) lines += "    " + line + "\n";
         message = fmt::format(
             "explore seed {}: after tap {} of {}: {}\n  the taps so far, as a script (run from where this explore "
-            "began):\n{}",
+            "began; its last line checks what failed):\n{}    check\n",
             seed, tap, taps, what, lines);
         return false;
     };
@@ -443,29 +485,16 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         scene = runtime_.activeScene();
         if (!scene) return fail(tap, "no scene is loaded");
         const std::string sceneName = runtime_.activeSceneName();
-        // One shared back button at most.
-        if (scene->FindAll("SharedBackButton").size() > 1)
-            return fail(tap, fmt::format("{} shared back buttons are shown", scene->FindAll("SharedBackButton").size()));
         // In a close-up, a way back. A close-up's opening may hide it for a moment: up to a
         // second and a half for it to come.
-        auto wayBack = [&]() -> bool {
-            engine::Scene* now = runtime_.activeScene();
-            const engine::Camera* active = now ? engine::Camera::Active(*now) : nullptr;
-            const engine::Camera* main = now ? engine::Camera::Main(*now) : nullptr;
-            if (!active || !main || active == main) return true;
-            for (const char* name : kWaysBack)
-                for (engine::GameObject* o : now->FindAll(name))
-                    if (Reachable(*o)) return true;
-            return false;
-        };
         long settled = 0;
-        while (!wayBack() && settled < 90) {
+        while (!HasWayBack() && settled < 90) {
             frames(10);
             settled += 10;
         }
         if (settled > 0) script.push_back(fmt::format("frames {}", settled));
-        if (!wayBack()) return fail(tap, "a close-up shows no way back that can be tapped");
-        // The save.
+        if (std::optional<std::string> wrong = CheckState()) return fail(tap, *wrong);
+        // The save (CheckState found it parses).
         std::optional<SaveState> save = ReadSave(error);
         if (!save) return fail(tap, "the save does not parse: " + error);
         auto keeps = [&](const std::vector<bool>& before, const std::vector<bool>& now, const std::vector<std::string>& names,
@@ -479,19 +508,6 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         if (auto lost = keeps(baseline->used, save->used, itemNames_, "the used item")) return fail(tap, *lost);
         if (auto lost = keeps(baseline->flags, save->flags, flagNames_, "the flag")) return fail(tap, *lost);
         baseline = save;
-        // No item twice in the bar.
-        if (engine::GameObject* bar = scene->Find("PanelItemBoxParent")) {
-            std::set<std::string> shown;
-            std::string twice;
-            scene->ForEachObject([&](engine::GameObject& o) {
-                const auto* image = o.GetComponent<engine::Image>();
-                if (!twice.empty() || !image || o.name() != "Icon" || !o.activeInHierarchy() || image->sprite.empty() ||
-                    image->color.w <= 0.0f || !IsUnder(&o, *bar))
-                    return;
-                if (!shown.insert(image->sprite).second) twice = image->sprite;
-            });
-            if (!twice.empty()) return fail(tap, "the item bar shows " + twice + " twice");
-        }
         // Bounded: a scene holds at most twice what it held when first seen, and a hundred more.
         std::size_t count = 0;
         scene->ForEachObject([&](engine::GameObject&) { ++count; });

@@ -23,6 +23,8 @@
 //                         it checks what must always hold (see Explore) and, on a failure,
 //                         gives the seed, the tap's number and the taps so far as a script.
 //                         It never taps the clear scene's Quit (headless, that would end the run).
+//   check                 what explore checks of the state as it stands: at most one shared
+//                         back button, a way back in a close-up, the save parses, no item twice
 //   solve                 plays the rest of the game from wherever it stands to the clear scene,
 //                         by the content's solution.script (the level's answers), by name as a
 //                         player would; fails with the step and the tap that could not be made
@@ -88,6 +90,10 @@ private:
     std::optional<glm::vec2> Reachable(engine::GameObject& target);
     // Taps a shown, reachable object by name or path; false when it cannot be tapped.
     bool TapIfReachable(const std::string& name);
+    // In a close-up, a way back shown and reachable (true outside close-ups).
+    bool HasWayBack();
+    // What the explorer checks after every tap, of the state as it stands; what is wrong.
+    std::optional<std::string> CheckState();
     // Back to the room view facing north (the way a player would get there).
     bool ToRoomView(std::string& message);
 
