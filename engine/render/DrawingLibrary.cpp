@@ -452,23 +452,33 @@ private:
         }
         if (v.contains("step") && !Numbers(v["step"], &op.step.x, 2, where + ".step")) return std::nullopt;
         op.transform = Translate(translate) * Rotate(rotate) * Scale(scale);
+        // The text's nesting is bounded when it is parsed; this keeps the walk bounded on its own.
+        if (groupDepth_ >= kMaxJsonDepth) {
+            Error(where, fmt::format("groups nest deeper than {} levels", kMaxJsonDepth));
+            return std::nullopt;
+        }
+        ++groupDepth_;
         op.children = Ops(v["group"], where + ".group");
+        --groupDepth_;
         return op;
     }
 
     const std::string& source_;
     const std::string& drawing_;
     std::vector<std::string>& errors_;
+    int groupDepth_ = 0;
 };
 
-void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, const Font* font) {
+// depth counts the groups around op; the parser never makes more than kMaxJsonDepth.
+void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, const Font* font, int depth = 0) {
     const float alpha = opacity * op.opacity;
     switch (op.kind) {
         case Op::Kind::Group:
+            if (depth >= kMaxJsonDepth) return;
             for (int j = 0; j < op.repeat.y; ++j)
                 for (int i = 0; i < op.repeat.x; ++i) {
                     const glm::mat3 copy = m * op.transform * Translate(op.step * glm::vec2(i, j));
-                    for (const Op& child : op.children) DrawOp(child, copy, alpha, r, font);
+                    for (const Op& child : op.children) DrawOp(child, copy, alpha, r, font, depth + 1);
                 }
             return;
         case Op::Kind::Text: {
@@ -635,12 +645,12 @@ bool DrawingLibrary::LoadFolder(const std::string& folder) {
 }
 
 bool DrawingLibrary::LoadFile(const std::string& path) {
-    std::optional<std::string> text = ReadTextFile(path);
-    if (!text) {
-        Log::ErrorF("cannot read the drawing file {}", path);
+    FileRead file = ReadFileLimited(path, kMaxDrawingFileBytes);
+    if (!file.Ok()) {
+        Log::ErrorF("cannot read the drawing file {}: {}", path, file.problem);
         return false;
     }
-    return Index(std::make_shared<const std::string>(std::move(*text)), path);
+    return Index(std::make_shared<const std::string>(std::move(file.content)), path);
 }
 
 bool DrawingLibrary::LoadText(std::string_view text, const std::string& sourceName) {
