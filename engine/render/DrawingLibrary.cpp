@@ -445,8 +445,8 @@ private:
             glm::vec2 repeat;
             if (!Numbers(v["repeat"], &repeat.x, 2, where + ".repeat")) return std::nullopt;
             op.repeat = glm::clamp(glm::ivec2(glm::round(repeat)), glm::ivec2(0), glm::ivec2(1000));
-            if (op.repeat.x * op.repeat.y > 20000) {
-                Error(where + ".repeat", "too many copies (at most 20000)");
+            if (op.repeat.x * op.repeat.y > kMaxCopies) {
+                Error(where + ".repeat", fmt::format("too many copies (at most {})", kMaxCopies));
                 return std::nullopt;
             }
         }
@@ -457,16 +457,28 @@ private:
             Error(where, fmt::format("groups nest deeper than {} levels", kMaxJsonDepth));
             return std::nullopt;
         }
+        // Copies of copies multiply: the cap holds for all the groups around an operation
+        // together, or a few nested repeats would draw for hours.
+        const long long copies = copies_ * std::max(1, op.repeat.x * op.repeat.y);
+        if (copies > kMaxCopies) {
+            Error(where + ".repeat", fmt::format("too many copies with the groups around it (at most {})", kMaxCopies));
+            return std::nullopt;
+        }
+        const long long outerCopies = copies_;
+        copies_ = copies;
         ++groupDepth_;
         op.children = Ops(v["group"], where + ".group");
         --groupDepth_;
+        copies_ = outerCopies;
         return op;
     }
 
     const std::string& source_;
     const std::string& drawing_;
     std::vector<std::string>& errors_;
+    static constexpr long long kMaxCopies = 20000;
     int groupDepth_ = 0;
+    long long copies_ = 1;  // of the group being read, counting the groups around it
 };
 
 // depth counts the groups around op; the parser never makes more than kMaxJsonDepth.

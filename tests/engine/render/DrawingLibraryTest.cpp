@@ -128,6 +128,9 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
          "ops[0].align: expected a TextAnchor name"},
         {R"({ "size": [10, 10], "ops": [ { "rect": [0, 0, 1, 1], "stroke": { "linear": [0, 0, 1, 1] } } ] })",
          "a gradient needs"},
+        {R"({ "size": [10, 10], "ops": [ { "repeat": [200, 100], "group": [
+              { "repeat": [2, 1], "group": [ { "rect": [0, 0, 1, 1], "fill": "#fff" } ] } ] } ] })",
+         "ops[0].group[0].repeat: too many copies with the groups around it (at most 20000)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);
