@@ -165,8 +165,7 @@ void SaveManager::CreateNewData() {
 
 bool SaveManager::HasSaveData() const {
     std::error_code error;
-    return std::filesystem::symlink_status(ShowSavePath(SAVE_KEY), error).type() ==
-           std::filesystem::file_type::regular;
+    return std::filesystem::symlink_status(ShowSavePath(SAVE_KEY), error).type() == std::filesystem::file_type::regular;
 }
 
 void SaveManager::SetAcquisitionItemFlag(Item::Type item) {

@@ -48,8 +48,7 @@ void Settings::Load() {
         // keep it under another name, so that the first Flush does not replace it.
         const std::string aside = filePath_ + ".bad";
         std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)) &&
-            RenameFile(filePath_, aside)) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)) && RenameFile(filePath_, aside)) {
             Log::ErrorF("Settings file {} cannot be read ({}); kept as {}, starting with no settings", filePath_,
                         file.problem, aside);
         } else {

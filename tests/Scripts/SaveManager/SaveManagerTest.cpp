@@ -265,72 +265,70 @@ void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
     using Kind = OddSave::Kind;
     const std::string elsewhere = folder_.Path("elsewhere/record.json");
     const std::string elsewhereRecord = SaveText({5}, {}, {3});
-    {
-        runtime_.UnloadScene();
-        fs::remove_all(folder_.Root());
-        fs::create_directories(folder_.Path("elsewhere"));
-        ASSERT_TRUE(engine::WriteTextFileAtomic(elsewhere, elsewhereRecord));
-        const std::string path = SavePath();
-        switch (c.kind) {
-            case Kind::Bytes:
-                WriteSave(c.bytes);
-                break;
-            case Kind::Folder:
-                fs::create_directory(path);
-                ASSERT_TRUE(engine::WriteTextFileAtomic(engine::PathJoin(path, "inside.txt"), "kept"));
-                break;
-            case Kind::Pipe:
-                if (mkfifo(path.c_str(), 0644) != 0) {
-                    std::printf("skipped: no named pipes here\n");
-                    return;
-                }
-                break;
-            case Kind::DanglingLink:
-                fs::create_symlink(folder_.Path("nothing-here.json"), path);
-                break;
-            case Kind::LinkToARecordElsewhere:
-                fs::create_symlink(elsewhere, path);
-                break;
-            case Kind::Unreadable:
-                WriteSave(c.bytes);
-                fs::permissions(path, fs::perms::none);
-                break;
-        }
-        const fs::file_type typeBefore = fs::symlink_status(path).type();
-
-        engine::LogCapture capture;
-        SaveManager& save = LoadScene();
-        EXPECT_EQ(save.saveData, SaveData{});
-        EXPECT_FALSE(save.HasSaveData()) << "Continue would be offered";
-        ASSERT_EQ(capture.ErrorTexts().size(), 1u);
-        EXPECT_NE(capture.ErrorTexts()[0].find("kept as " + path + ".bad"), std::string::npos)
-            << capture.ErrorTexts()[0];
-
-        // Kept as it was: the same bytes, the same folder, the link itself and not its target.
-        const std::string aside = path + ".bad";
-        EXPECT_EQ(fs::symlink_status(aside).type(), typeBefore);
-        if (c.kind == Kind::Unreadable) fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
-        if (c.kind == Kind::Bytes || c.kind == Kind::Unreadable) {
-            EXPECT_EQ(ReadDataFile("SaveData.json.bad"), c.bytes);
-        }
-        if (c.kind == Kind::Folder) {
-            EXPECT_EQ(engine::ReadTextFile(engine::PathJoin(aside, "inside.txt")), "kept");
-        }
-
-        save.SetGimmickFlag(Flag::DugUpBonsai);
-        EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
-        EXPECT_EQ(ReadDataFile("SaveData.json"), SaveText({}, {}, {14}));
-        EXPECT_EQ(engine::ReadTextFile(elsewhere), elsewhereRecord) << "a save went through a link";
-        if (c.kind == Kind::Bytes) {
-            EXPECT_EQ(ReadDataFile("SaveData.json.bad"), c.bytes);
-        }
-
-        // And the next start continues from it.
-        runtime_.UnloadScene();
-        SaveManager& next = LoadScene();
-        EXPECT_TRUE(next.HasSaveData());
-        EXPECT_TRUE(next.GetGimmickFlag(Flag::DugUpBonsai));
+    runtime_.UnloadScene();
+    fs::remove_all(folder_.Root());
+    fs::create_directories(folder_.Path("elsewhere"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(elsewhere, elsewhereRecord));
+    const std::string path = SavePath();
+    switch (c.kind) {
+        case Kind::Bytes:
+            WriteSave(c.bytes);
+            break;
+        case Kind::Folder:
+            fs::create_directory(path);
+            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::PathJoin(path, "inside.txt"), "kept"));
+            break;
+        case Kind::Pipe:
+            if (mkfifo(path.c_str(), 0644) != 0) {
+                std::printf("skipped: no named pipes here\n");
+                return;
+            }
+            break;
+        case Kind::DanglingLink:
+            fs::create_symlink(folder_.Path("nothing-here.json"), path);
+            break;
+        case Kind::LinkToARecordElsewhere:
+            fs::create_symlink(elsewhere, path);
+            break;
+        case Kind::Unreadable:
+            WriteSave(c.bytes);
+            fs::permissions(path, fs::perms::none);
+            break;
     }
+    const fs::file_type typeBefore = fs::symlink_status(path).type();
+
+    engine::LogCapture capture;
+    SaveManager& save = LoadScene();
+    EXPECT_EQ(save.saveData, SaveData{});
+    EXPECT_FALSE(save.HasSaveData()) << "Continue would be offered";
+    ASSERT_EQ(capture.ErrorTexts().size(), 1u);
+    EXPECT_NE(capture.ErrorTexts()[0].find("kept as " + path + ".bad"), std::string::npos)
+        << capture.ErrorTexts()[0];
+
+    // Kept as it was: the same bytes, the same folder, the link itself and not its target.
+    const std::string aside = path + ".bad";
+    EXPECT_EQ(fs::symlink_status(aside).type(), typeBefore);
+    if (c.kind == Kind::Unreadable) fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+    if (c.kind == Kind::Bytes || c.kind == Kind::Unreadable) {
+        EXPECT_EQ(ReadDataFile("SaveData.json.bad"), c.bytes);
+    }
+    if (c.kind == Kind::Folder) {
+        EXPECT_EQ(engine::ReadTextFile(engine::PathJoin(aside, "inside.txt")), "kept");
+    }
+
+    save.SetGimmickFlag(Flag::DugUpBonsai);
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveText({}, {}, {14}));
+    EXPECT_EQ(engine::ReadTextFile(elsewhere), elsewhereRecord) << "a save went through a link";
+    if (c.kind == Kind::Bytes) {
+        EXPECT_EQ(ReadDataFile("SaveData.json.bad"), c.bytes);
+    }
+
+    // And the next start continues from it.
+    runtime_.UnloadScene();
+    SaveManager& next = LoadScene();
+    EXPECT_TRUE(next.HasSaveData());
+    EXPECT_TRUE(next.GetGimmickFlag(Flag::DugUpBonsai));
 }
 
 TEST_F(SaveManagerTest, WhatIsNoSaveRecordIsKeptAsideUntouchedAndTheNextSaveWorks) {

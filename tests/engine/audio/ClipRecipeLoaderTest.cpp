@@ -232,9 +232,8 @@ TEST(ClipRecipeLoader, SilentClipsLastAsLongAsTheRealOnes) {
 TEST(ClipRecipeLoader, DeepNestingAndOversizedFilesAreErrorsNotCrashes) {
     {
         const LogCapture log;
-        const ClipRecipeFile file =
-            ParseClipRecipes(FileWith(R"({ "layers": )" + std::string(10000, '[') + std::string(10000, ']') + " }"),
-                             "deep.json");
+        const ClipRecipeFile file = ParseClipRecipes(
+            FileWith(R"({ "layers": )" + std::string(10000, '[') + std::string(10000, ']') + " }"), "deep.json");
         EXPECT_FALSE(file.readable);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find("deep.json:"), std::string::npos) << log.ErrorTexts()[0];

@@ -127,7 +127,8 @@ TEST(Json, NestingDeeperThanTheLimitIsRefusedWithWhereItWent) {
 }
 
 TEST(Json, DuplicateKeysAreRefusedOnlyWhenAsked) {
-    const char* cases[] = {R"({"a":1,"a":2})", R"({"a":1,"b":{"c":1,"c":2}})", R"([{"x":1},{"y":{"z":[{"k":1,"k":1}]}}])"};
+    const char* cases[] = {R"({"a":1,"a":2})", R"({"a":1,"b":{"c":1,"c":2}})",
+                           R"([{"x":1},{"y":{"z":[{"k":1,"k":1}]}}])"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         nlohmann::json value;
