@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
@@ -110,6 +111,28 @@ TEST_F(ContentTest, TheAdBannerStripHoldsNoTapTargetOfTheGameScene) {
         const glm::vec2 max = engine::CanvasToReference(*rt->canvas(), {r.max.x, r.min.y});
         const bool overlaps = min.x < banner.max.x && max.x > banner.min.x && min.y < banner.max.y && max.y > banner.min.y;
         EXPECT_FALSE(overlaps) << button->gameObject().name();
+    }
+}
+
+// Music or effects switched off at the title or in the game's menu stay off in every scene.
+TEST_F(ContentTest, EverySceneHonoursTheSavedSoundChoice) {
+    for (const char* name : {"TitleScene", "GameScene", "ClearScene"}) {
+        SCOPED_TRACE(name);
+        settings_.SetInt("BGM", 0);
+        settings_.SetInt("SE", 0);
+        LoadContentScene(name);
+        EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.0f);
+        ASSERT_NE(AudioManager::instance, nullptr);
+        AudioManager::instance->PlaySE(AudioManager::SE::Button01);
+        EXPECT_FLOAT_EQ(audio_.Played().back().volume, 0.0f);
+        audio_.ClearPlayed();
+        settings_.SetInt("BGM", 1);
+        settings_.SetInt("SE", 1);
+        LoadContentScene(name);
+        EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.25f);
+        AudioManager::instance->PlaySE(AudioManager::SE::Button01);
+        EXPECT_FLOAT_EQ(audio_.Played().back().volume, 1.0f);
+        audio_.ClearPlayed();
     }
 }
 
