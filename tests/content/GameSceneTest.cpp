@@ -248,6 +248,24 @@ std::vector<std::string> Numbered(const std::string& prefix, int count, const st
     return out;
 }
 
+// The open menu covers the whole screen but its own button: no part of the item bar shows
+// below it or takes a tap.
+TEST_F(GameSceneTest, TheOpenMenuLeavesNoSlotOfTheItemBarTappable) {
+    Tap("MenuButton");
+    ASSERT_NE(Find("MenuPanel"), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        const std::string slot = "Slot" + std::to_string(i);
+        const engine::UiRect r = ScreenRectOfUi(slot);
+        for (float y = std::max(r.min.y, 0.0f) + 1.0f; y < std::min(r.max.y, 1920.0f); y += 4.0f) {
+            for (float x = r.min.x + 1.0f; x < r.max.x; x += 16.0f) {
+                EXPECT_FALSE(engine::TapReaches(engine::HitTest(scene(), {x, y}), *FindAny(slot)))
+                    << slot << " takes a tap at " << x << ", " << y << " under the open menu";
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 // A cupboard is lit only while it stands open with its item inside.
 TEST_F(GameSceneTest, NeitherWallCupboardIsLitBeforeItOpens) {
     for (const char* light : {"Jibukuro/Model/LeftLight", "Jibukuro/Model/RightLight"}) {
