@@ -1,6 +1,7 @@
 // The three shipped scenes: they load cleanly, hold the objects the code and the tools look
 // up by name, their buttons are big enough for a finger and their texts fit their boxes.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,21 @@ TEST_F(ContentTest, TheAdBannerStripHoldsNoTapTargetOfTheGameScene) {
         const bool overlaps = min.x < banner.max.x && max.x > banner.min.x && min.y < banner.max.y && max.y > banner.min.y;
         EXPECT_FALSE(overlaps) << button->gameObject().name();
     }
+}
+
+// The privacy button opens the game's own page, shipped in the content folder (the desktop
+// opens that copy, the web page serves it beside itself), saying what the game keeps.
+TEST_F(ContentTest, ThePrivacyButtonOpensTheGamesOwnPage) {
+    LoadContentScene("TitleScene");
+    Tap("PrivacyButton");
+    Tap("ButtonYes");
+    ASSERT_EQ(platform_.OpenedUrls().size(), 1u);
+    const std::string page = platform_.OpenedUrls()[0];
+    EXPECT_EQ(page.find(':'), std::string::npos) << page << " is not a page of the game";
+    const std::optional<std::string> text = engine::ReadTextFile(engine::PathJoin(TATAMI_CONTENT_DIR, page));
+    ASSERT_TRUE(text) << page << " is not in the content folder";
+    for (const char* says : {"saved game", "settings", "no account", "stand-in ad", "on your device", "セーブデータ"})
+        EXPECT_NE(text->find(says), std::string::npos) << page << " does not say \"" << says << "\"";
 }
 
 // Music or effects switched off at the title or in the game's menu stay off in every scene.
