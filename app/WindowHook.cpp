@@ -22,6 +22,7 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include "engine/core/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/scene/Runtime.h"
 #include "engine/platform/desktop/GameWindow.h"
 
 namespace app {
@@ -81,6 +82,8 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
     }
 
     engine::DesktopPlatform platform;
+    // The game's own pages (the privacy page) open as the files beside its scenes.
+    platform.SetBundleFolder(runtime.contentRoot());
     engine::Platform& previous = engine::Platform::Current();
     engine::Platform::SetCurrent(&platform);
     window->Run(runtime, platform);

@@ -35,6 +35,8 @@ void Jibukuro::Start() {
     } else {
         engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
     }
+    // A solved left lock shows its answer, as it was left when it opened.
+    if (isGimmickClearLeft && pictureMatchingPanel) pictureMatchingPanel->ShowAnswer();
     SetShown(itemLeft, false);
     SetShown(itemRight, false);
     SetShown(plate, false);
