@@ -538,6 +538,22 @@ bool ScriptRunner::ToRoomView(std::string& message) {
             continue;
         }
         if (TapIfReachable("ButtonNo")) continue;  // a question: no
+        if (now->Find("ItemEnglishName")) {
+            // An item's close-up: its slot, chosen, tapped once more puts it away (a slot
+            // with another item chooses that one first).
+            for (int slot = 0; slot < 10 && runtime_.activeScene() && runtime_.activeScene()->Find("ItemEnglishName");
+                 ++slot) {
+                const std::string path = fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot);
+                const engine::GameObject* icon = runtime_.activeScene()->Find(path + "/Icon");
+                const auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;
+                if (!image || image->sprite.empty() || image->color.w <= 0.0f) continue;
+                for (int tries = 0; tries < 2 && runtime_.activeScene()->Find("ItemEnglishName"); ++tries) {
+                    if (!TapIfReachable(path)) break;
+                    AdvanceSeconds(0.3);
+                }
+            }
+            continue;
+        }
         bool back = false;
         for (const char* name : kWaysBack) back = back || TapIfReachable(name);
         if (back) continue;
