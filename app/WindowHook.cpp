@@ -22,8 +22,8 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include "engine/core/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
-#include "engine/scene/Runtime.h"
 #include "engine/platform/desktop/GameWindow.h"
+#include "engine/scene/Runtime.h"
 
 namespace app {
 namespace {

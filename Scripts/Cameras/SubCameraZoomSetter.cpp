@@ -143,8 +143,7 @@ void SubCameraZoomSetter::OpenAfter(engine::Component& owner, double seconds, st
     owner.Invoke(
         [self = engine::Ref<SubCameraZoomSetter>(this), opening] {
             if (SubCameraZoomSetter* zoom = self.Get()) {
-                std::erase_if(zoom->pendingOpenings_,
-                              [&](const PendingOpening& o) { return o.step == opening.step; });
+                std::erase_if(zoom->pendingOpenings_, [&](const PendingOpening& o) { return o.step == opening.step; });
             }
             RunOnce(opening);
         },

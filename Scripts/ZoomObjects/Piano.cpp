@@ -9,8 +9,8 @@
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
-#include "engine/scene/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 namespace {

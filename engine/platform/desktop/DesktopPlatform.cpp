@@ -51,8 +51,8 @@ std::string BundledFileAddress(const std::string& folder, std::string_view name)
         const std::string_view part = name.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return {};
         for (char c : part) {
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                               c == '.' || c == '_' || c == '-';
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                               c == '_' || c == '-';
             if (!plain) return {};
         }
         start = end + 1;

@@ -159,11 +159,13 @@ TEST_F(SubCameraZoomSetterTest, AWayOutTappedDuringAnOpeningsWaitFinishesTheOpen
     const std::vector<Exit> exits = {
         {"back button", [this] { Tap("SharedBackButton"); }, [this] { Tap("BackArrow"); }},
         {"back arrow", [this] { Tap("BackArrow"); }, [] {}},
-        {"turn left", [&views] { views.TurnLeft(); }, [this, &views] {
+        {"turn left", [&views] { views.TurnLeft(); },
+         [this, &views] {
              Tap("BackArrow");
              views.TurnRight();
          }},
-        {"turn right", [&views] { views.TurnRight(); }, [this, &views] {
+        {"turn right", [&views] { views.TurnRight(); },
+         [this, &views] {
              Tap("BackArrow");
              views.TurnLeft();
          }},

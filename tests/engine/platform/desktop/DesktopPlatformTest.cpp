@@ -124,15 +124,15 @@ TEST(DesktopPlatform, APageOfTheGameOpensAsItsBundledFile) {
 
     platform.OpenURL("privacy.html");
     WaitForChildren(platform);
-    const std::string expected =
-        "file://" + std::filesystem::absolute(bundle).generic_string() + "/privacy.html";
+    const std::string expected = "file://" + std::filesystem::absolute(bundle).generic_string() + "/privacy.html";
     std::string encoded = expected;
     encoded.replace(encoded.find("game content"), 12, "game%20content");
     EXPECT_THAT(recorder.Arguments(), ElementsAre("1", encoded));
     EXPECT_TRUE(BundledFileAddress(bundle, "pages/about.html").ends_with("/game%20content/pages/about.html"));
 
-    for (const char* name : {"missing.html", "../outside.html", "pages/../privacy.html", "./privacy.html", "/etc/passwd",
-                             "-privacy.html", "pages", "privacy.html?x=1", "pages//about.html", "privacy.html\n"}) {
+    for (const char* name :
+         {"missing.html", "../outside.html", "pages/../privacy.html", "./privacy.html", "/etc/passwd", "-privacy.html",
+          "pages", "privacy.html?x=1", "pages//about.html", "privacy.html\n"}) {
         SCOPED_TRACE(name);
         LogCapture log;
         platform.OpenURL(name);
