@@ -1,20 +1,19 @@
 #include "app/driver/DriverScript.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <sstream>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
-
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
@@ -60,7 +59,6 @@ std::string Describe(const engine::TapHit& hit) {
     if (hit.collider) return "the collider of " + hit.collider->gameObject().Path();
     return "nothing";
 }
-
 
 // The save record as the explorer and the solver read it: which items were taken and used and
 // which mechanisms solved. No file: nothing yet.
@@ -335,7 +333,8 @@ std::optional<glm::vec2> ScriptRunner::Reachable(engine::GameObject& target) {
     if (!scene || !target.activeInHierarchy()) return std::nullopt;
     std::string why;
     std::optional<glm::vec2> at = engine::TapPointOf(*scene, target, why);
-    if (!at || at->x < 0 || at->x > engine::kReferenceResolution.x || at->y < 0 || at->y > engine::kReferenceResolution.y)
+    if (!at || at->x < 0 || at->x > engine::kReferenceResolution.x || at->y < 0 ||
+        at->y > engine::kReferenceResolution.y)
         return std::nullopt;
     const engine::TapHit hit = engine::HitTest(*scene, *at);
     if (!engine::TapReaches(hit, target)) return std::nullopt;
@@ -447,7 +446,8 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         }
         if (!point && dice.Below(8) == 0) {
             for (int attempt = 0; attempt < 8 && !point; ++attempt) {
-                const glm::vec2 p(static_cast<float>(dice.Below(1080)) + 0.5f, static_cast<float>(dice.Below(1920)) + 0.5f);
+                const glm::vec2 p(static_cast<float>(dice.Below(1080)) + 0.5f,
+                                  static_cast<float>(dice.Below(1920)) + 0.5f);
                 if (!leftOut(engine::HitTest(*scene, p))) point = p, what = "a random point";
             }
         }
@@ -469,15 +469,17 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
             continue;
         }
         const engine::TapHit hit = engine::HitTest(*scene, *point);
-        const bool newGame = runtime_.activeSceneName() == "TitleScene" && hit.button &&
-                             hit.button->gameObject().name() == "ButtonYes";
+        const bool newGame =
+            runtime_.activeSceneName() == "TitleScene" && hit.button && hit.button->gameObject().name() == "ButtonYes";
         script.push_back("# " + what);
         script.push_back(fmt::format("tap {:.3f} {:.3f}", point->x, point->y));
         const engine::Viewport viewport = engine::Viewport::Fit(runtime_.screenSize());
         runtime_.QueueTap(viewport.ReferenceToScreen(*point));
         runtime_.Step();
         const std::uint64_t waitKind = dice.Below(10);
-        const long wait = waitKind < 3 ? 0 : waitKind < 8 ? static_cast<long>(dice.Below(20)) : 30 + static_cast<long>(dice.Below(60));
+        const long wait = waitKind < 3   ? 0
+                          : waitKind < 8 ? static_cast<long>(dice.Below(20))
+                                         : 30 + static_cast<long>(dice.Below(60));
         if (wait > 0) script.push_back(fmt::format("frames {}", wait));
         frames(wait);
         if (newGame) baseline = SaveState{};
@@ -497,8 +499,8 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         // The save (CheckState found it parses).
         std::optional<SaveState> save = ReadSave(error);
         if (!save) return fail(tap, "the save does not parse: " + error);
-        auto keeps = [&](const std::vector<bool>& before, const std::vector<bool>& now, const std::vector<std::string>& names,
-                         const char* kind) -> std::optional<std::string> {
+        auto keeps = [&](const std::vector<bool>& before, const std::vector<bool>& now,
+                         const std::vector<std::string>& names, const char* kind) -> std::optional<std::string> {
             for (std::size_t i = 0; i < before.size(); ++i)
                 if (before[i] && (i >= now.size() || !now[i]))
                     return fmt::format("the save lost {} {}", kind, i < names.size() ? names[i] : std::to_string(i));
@@ -651,7 +653,8 @@ bool ScriptRunner::Solve(std::string& message) {
         if ((last && runtime_.activeSceneName() != "ClearScene") || !left->empty()) {
             std::string still;
             for (const std::string& c : *left) still += (still.empty() ? "" : ", ") + c;
-            message = "solve: step " + step.name + " did not get done" + (still.empty() ? "" : " (still to do: " + still + ")") +
+            message = "solve: step " + step.name + " did not get done" +
+                      (still.empty() ? "" : " (still to do: " + still + ")") +
                       (blocked.empty() ? "" : "; the first tap that could not be made: " + blocked);
             return false;
         }

@@ -33,12 +33,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/MeshPick.h"
 
@@ -52,9 +51,9 @@ namespace driver {
 
 struct ScriptResult {
     bool ok = true;
-    int failedLine = 0;    // 1-based
-    std::string command;   // the failing line as written
-    std::string message;   // what was seen
+    int failedLine = 0;   // 1-based
+    std::string command;  // the failing line as written
+    std::string message;  // what was seen
 };
 
 class ScriptRunner {
