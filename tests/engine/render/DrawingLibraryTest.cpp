@@ -128,6 +128,10 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
          "ops[0].align: expected a TextAnchor name"},
         {R"({ "size": [10, 10], "ops": [ { "rect": [0, 0, 1, 1], "stroke": { "linear": [0, 0, 1, 1] } } ] })",
          "a gradient needs"},
+        // Numbers past a float's range would be infinities in the picture.
+        {R"({ "size": [10, 10], "ops": [ { "rect": [0, 0, 1e39, 1], "fill": "#fff" } ] })",
+         "ops[0].rect: expected a list of 4 numbers"},
+        {R"({ "size": [10, 10], "pixels": [1e30, 10], "ops": [] })", "pixels: must be from 1 to 4096"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);
