@@ -199,11 +199,11 @@ export function servedPage() {
   return {
     get url() { return server.url; },
     // prepare(page), when given, runs first on a page of the same origin that is not the
-    // game (the server's 404): there a test puts things in the page's storage before it starts.
+    // game (its version.txt): there a test puts things in the page's storage before it starts.
     async open(prepare) {
       const opened = await openPhonePage(browser);
       if (prepare) {
-        await opened.page.goto(`${server.url}before-the-game`);
+        await opened.page.goto(`${server.url}version.txt`);
         await prepare(opened.page);
       }
       await opened.page.goto(server.url);
