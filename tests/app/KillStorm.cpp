@@ -1,8 +1,8 @@
 // kill -9 at random moments of the whole game's playthrough, on one data folder, and after
 // each kill what a player would find at the next start: the save file is one complete record
 // (or absent, when the game was killed before it first saved), the settings file is one
-// whole settings file, and the next start offers Continue exactly when there is a save and
-// continues it without losing a flag.
+// whole settings file, and the next start offers Continue exactly when there is a save,
+// continues it without losing a flag and clears the temporary files a kill left.
 //
 //   tatami_kill_storm --driver TATAMI --content DIR --script PLAYTHROUGH --data-dir DIR
 //                     [--kills N] [--seed S] [--log FILE]
@@ -242,11 +242,15 @@ int main(int argc, char** argv) {
             if (int status = RunToEnd(options, work / "no-save.script"); status != 0)
                 Fail(which + ": with no save the next start offers Continue (exit " + std::to_string(status) + ")");
         }
+        // A kill between a write and its rename leaves a temporary file; the next start clears them.
+        if (const std::vector<std::string> left = Leftovers(data); !left.empty())
+            Fail(which + ": the next start left " + std::to_string(left.size()) + " temporary files, such as " +
+                 left.front());
     }
     std::printf(
         "kill storm: %d runs in a %.2f s window (seed %u): %d killed, %d finished first; the next start found a "
         "complete save %d times and none %d times (killed before the first save), and continued every save; "
-        "temporary files left beside the save after %d kills (at most %zu at once)\n",
+        "a kill left temporary files %d times (at most %zu), each cleared by the next start\n",
         options.kills, static_cast<double>(window.count()) / 1e6, options.seed, killed, finished, withSave,
         withoutSave, leftoverRuns, leftoversSeen);
     return 0;
