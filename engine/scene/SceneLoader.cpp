@@ -120,6 +120,11 @@ public:
 
     bool ReadFile(const std::string& path, bool top) {
         const std::string canonical = std::filesystem::weakly_canonical(path).string();
+        // visiting_ holds the chain of includes open now: each one recurses.
+        if (visiting_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            result.errors.push_back(fmt::format("{}: includes nest deeper than {} files", path, kMaxJsonDepth));
+            return false;
+        }
         if (!visiting_.insert(canonical).second) {
             result.errors.push_back(path + ": included again from itself (an include cycle)");
             return false;

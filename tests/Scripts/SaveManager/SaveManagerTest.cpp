@@ -279,7 +279,7 @@ void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
             ASSERT_TRUE(engine::WriteTextFileAtomic(engine::PathJoin(path, "inside.txt"), "kept"));
             break;
         case Kind::Pipe:
-            if (mkfifo(path.c_str(), 0644) != 0) {
+            if (mkfifo(path.c_str(), 0644) != 0 || !fs::is_fifo(path)) {
                 std::printf("skipped: no named pipes here\n");
                 return;
             }

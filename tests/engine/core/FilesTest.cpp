@@ -194,7 +194,8 @@ TEST(Files, LimitedReadsSayWhyAFileWasNotRead) {
         std::fclose(huge);
         fs::resize_file(folder.Path("huge"), 1ull << 30);
     }
-    const bool havePipe = mkfifo(folder.Path("pipe").c_str(), 0644) == 0;
+    // (The browser's file system makes a plain file instead.)
+    const bool havePipe = mkfifo(folder.Path("pipe").c_str(), 0644) == 0 && fs::is_fifo(folder.Path("pipe"));
 
     struct Case {
         const char* name;

@@ -187,7 +187,7 @@ TEST_F(SettingsTest, OddFilesAreReportedAndReadAsEmptyWithoutBlocking) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path_);
         if (std::string(c.name) == "a named pipe") {
-            if (mkfifo(path_.c_str(), 0644) != 0) continue;
+            if (mkfifo(path_.c_str(), 0644) != 0 || !std::filesystem::is_fifo(path_)) continue;
         } else {
             ASSERT_TRUE(WriteTextFileAtomic(path_, c.content));
         }

@@ -225,6 +225,16 @@ TEST_F(LoaderTest, ObjectsBuiltFromNestedTemplatesStopAtTheDepthLimit) {
     EXPECT_TRUE(AnyContains(errors, "objects nest deeper than 256 levels"));
 }
 
+TEST_F(LoaderTest, IncludesChainedDeeperThanTheLimitStopThere) {
+    const TempFolder folder;
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(WriteTextFileAtomic(folder.Path(std::to_string(i) + ".json"),
+                                        R"({"include":[")" + std::to_string(i + 1) + R"(.json"]})", Durability::Cache));
+    const SceneReadResult read = ReadSceneFile(folder.Path("0.json"));
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_NE(read.errors[0].find("includes nest deeper than 256 files"), std::string::npos) << read.errors[0];
+}
+
 TEST_F(LoaderTest, AFileOverTheSizeLimitIsRefusedUnread) {
     const TempFolder folder;
     const std::string path = folder.Path("huge.json");
