@@ -9,8 +9,8 @@
 //
 // A first run plays the whole script unkilled, which sets the window kills fall in (its
 // length) and proves the script passes. Then each of N runs plays the script again from the
-// title (a new game over the saved one, once there is one) and is killed after a random
-// (seeded) time inside that window; a run that ends first must have passed. Prints the
+// title (a new game over the saved one, once there is one; every tenth run on an empty
+// folder, a first start) and is killed after a random (seeded) time inside that window; a run that ends first must have passed. Prints the
 // figures at the end and exits non-zero at the first broken promise, naming the run.
 
 #include <signal.h>
@@ -181,8 +181,6 @@ int main(int argc, char** argv) {
     if (int status = RunToEnd(options, work / "fresh.script"); status != 0)
         Fail("the playthrough does not pass unkilled (exit " + std::to_string(status) + "); see " + options.logFile);
     const auto window = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - calibrate);
-    // The storm begins on a first start too: the first save and settings are written then.
-    fs::remove_all(data, error);
 
     std::mt19937 random(options.seed);
     std::uniform_int_distribution<long long> moment(0, window.count());
@@ -192,6 +190,8 @@ int main(int argc, char** argv) {
     std::size_t leftoversSeen = 0;
     for (int run = 1; run <= options.kills; ++run) {
         const std::string which = "run " + std::to_string(run) + " (seed " + std::to_string(options.seed) + ")";
+        // Every tenth run is a first start on an empty folder: the first save and settings are written then.
+        if (run % 10 == 1) fs::remove_all(data, error);
         const bool hadSave = fs::exists(savePath);
         const auto delay = std::chrono::microseconds(moment(random));
         const pid_t pid = Start(options, work / (hadSave ? "over-save.script" : "fresh.script"));
