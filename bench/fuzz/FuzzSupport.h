@@ -3,6 +3,8 @@
 // over millions of inputs, a scratch folder of the process's own, and a check that stops
 // the run loudly (libFuzzer keeps the input that tripped it).
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -42,7 +42,10 @@ public:
             fs::path made = base / ("tatami-fuzz-" + std::to_string(::getpid()));
             fs::remove_all(made, error);
             fs::create_directories(made);
-            std::atexit([] { std::error_code ignored; std::filesystem::remove_all(Folder(), ignored); });
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(Folder(), ignored);
+            });
             return made;
         }();
         return folder;

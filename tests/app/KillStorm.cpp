@@ -10,8 +10,8 @@
 // A first run plays the whole script unkilled, which sets the window kills fall in (its
 // length) and proves the script passes. Then each of N runs plays the script again from the
 // title (a new game over the saved one, once there is one; every tenth run on an empty
-// folder, a first start) and is killed after a random (seeded) time inside that window; a run that ends first must have passed. Prints the
-// figures at the end and exits non-zero at the first broken promise, naming the run.
+// folder, a first start) and is killed after a random (seeded) time inside that window; a run that ends first must have
+// passed. Prints the figures at the end and exits non-zero at the first broken promise, naming the run.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,8 +62,8 @@ void WriteAll(const fs::path& path, const std::string& text) {
 }
 
 pid_t Start(const Options& options, const fs::path& script) {
-    std::vector<std::string> args = {options.driver, "--content", options.content, "--ads", "fill", "--data-dir",
-                                     options.dataDir, "--script",  script.string()};
+    std::vector<std::string> args = {options.driver, "--content",     options.content, "--ads",        "fill",
+                                     "--data-dir",   options.dataDir, "--script",      script.string()};
     const pid_t pid = fork();
     if (pid < 0) Fail("cannot fork");
     if (pid == 0) {
@@ -128,14 +128,22 @@ std::optional<Options> Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--driver") options.driver = value;
-        else if (key == "--content") options.content = value;
-        else if (key == "--script") options.script = value;
-        else if (key == "--data-dir") options.dataDir = value;
-        else if (key == "--log") options.logFile = value;
-        else if (key == "--kills") options.kills = std::stoi(value);
-        else if (key == "--seed") options.seed = static_cast<unsigned>(std::stoul(value));
-        else return std::nullopt;
+        if (key == "--driver")
+            options.driver = value;
+        else if (key == "--content")
+            options.content = value;
+        else if (key == "--script")
+            options.script = value;
+        else if (key == "--data-dir")
+            options.dataDir = value;
+        else if (key == "--log")
+            options.logFile = value;
+        else if (key == "--kills")
+            options.kills = std::stoi(value);
+        else if (key == "--seed")
+            options.seed = static_cast<unsigned>(std::stoul(value));
+        else
+            return std::nullopt;
     }
     if (argc % 2 == 0 || options.driver.empty() || options.content.empty() || options.script.empty() ||
         options.dataDir.empty())
@@ -251,7 +259,7 @@ int main(int argc, char** argv) {
         "kill storm: %d runs in a %.2f s window (seed %u): %d killed, %d finished first; the next start found a "
         "complete save %d times and none %d times (killed before the first save), and continued every save; "
         "a kill left temporary files %d times (at most %zu), each cleared by the next start\n",
-        options.kills, static_cast<double>(window.count()) / 1e6, options.seed, killed, finished, withSave,
-        withoutSave, leftoverRuns, leftoversSeen);
+        options.kills, static_cast<double>(window.count()) / 1e6, options.seed, killed, finished, withSave, withoutSave,
+        leftoverRuns, leftoversSeen);
     return 0;
 }
