@@ -56,11 +56,16 @@ run_one() {
   [ -f "bench/fuzz/dict/$name.dict" ] && { cat bench/fuzz/dict/json.dict "bench/fuzz/dict/$name.dict" > "$out/$name.dict"; dict=(-dict="$out/$name.dict"); }
   local inputs=("$work" "bench/fuzz/corpus/$name")
   [ -d "bench/fuzz/crashes/$name" ] && inputs+=("bench/fuzz/crashes/$name")
+  # The targets' scratch files, removed afterwards whatever way the run ended.
+  local scratch
+  scratch=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/tatami-fuzz-$name.XXXXXX")
   local status=0
+  TATAMI_FUZZ_TMP="$scratch" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$out/bench/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len="$(max_len "$name")" -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" \
     "${inputs[@]}" >"$log" 2>&1 || status=$?
+  rm -rf "$scratch"
   local last execs cov ft corp found
   last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   execs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' | tail -1 || true)
