@@ -91,6 +91,7 @@ function(tatami_web_page target folder)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_js} ${web_content} "${web_build}/game.ttf")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DPAGE_SOURCE=${web_source}" "-DICONS=${web_build}"
+            "-DCONTENT=${PROJECT_SOURCE_DIR}/content"
             -P "${web_source}/PackageSite.cmake"
     COMMENT "Packing the page into ${site}")
 endfunction()
