@@ -66,6 +66,7 @@ void RegisterGimmicksComponents(engine::Registry& registry) {
         .Field("userInputs", &SequencePuzzle::userInputs)
         .Field("collectAnswer", &SequencePuzzle::collectAnswer)
         .Field("numberOfUserInputs", &SequencePuzzle::numberOfUserInputs)
+        .Field("face", &SequencePuzzle::face)
         .Handler("OnClick", &SequencePuzzle::OnClick)
         .Handler("ResetInput", &SequencePuzzle::ResetInput);
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace game {
 
@@ -14,6 +16,12 @@ public:
     std::vector<std::int32_t> userInputs;     // presses since the last reset; owner creates it empty
     std::vector<std::int32_t> collectAnswer;  // the sequence; owner
     std::int32_t numberOfUserInputs = 0;      // block length (the answer's length); owner
+    engine::ObjectRef face;                   // scene data: the buttons' panel, what shakes on a wrong block
+
+    // Whether the presses so far make a whole block, which the next CheckClear judges.
+    bool BlockComplete() const { return static_cast<std::int64_t>(userInputs.size()) == numberOfUserInputs; }
+    // What shakes when a whole block was wrong: the face, or the puzzle's own object.
+    engine::GameObject* Face() { return face ? face.Get() : &gameObject(); }
 
     // Records one press of button pos.
     void OnClick(int pos);

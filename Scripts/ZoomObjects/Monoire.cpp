@@ -88,7 +88,10 @@ void Monoire::OnClickButton() {
     // collider no longer covers it); a second solve would open the door over an open door and
     // lose its back button.
     if (gimmickClear) return;
-    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) {
+        ShowWrongCode(passNumberPanel.Get());
+        return;
+    }
     ZoomBackButtonKeyClick();
     isClickable_MonoireKey = false;
     SetColliderEnabled(keyCollider, false);

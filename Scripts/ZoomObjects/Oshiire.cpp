@@ -65,7 +65,11 @@ void Oshiire::OnKeyButton(int pos) {
         return;
     }
     sequencePuzzle->OnClick(pos);
-    if (!sequencePuzzle->CheckClear()) return;
+    const bool wholeBlock = sequencePuzzle->BlockComplete();
+    if (!sequencePuzzle->CheckClear()) {
+        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
+        return;
+    }
     isOpenedOshiireKey = true;
     engine::Log::Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);

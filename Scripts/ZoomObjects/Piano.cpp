@@ -103,7 +103,11 @@ void Piano::OnKeyClick(int pos) {
         return;
     }
     sequencePuzzle->OnClick(pos);
-    if (!sequencePuzzle->CheckClear()) return;
+    const bool wholeBlock = sequencePuzzle->BlockComplete();
+    if (!sequencePuzzle->CheckClear()) {
+        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
+        return;
+    }
 
     engine::Log::Info("pass");
     PlayEffect(SE::BoxOpen);

@@ -9,6 +9,7 @@
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Feedback/TapFeedback.h"
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,11 @@ inline bool IsItemTaken(Item::Type item) {
 inline void CreateSharedBackButton(SubCameraZoomSetter& zoom, std::function<void()> onClick) {
     zoom.CreateBackButton();
     if (zoom.subCameraBackButtonObj) AddBackListener(*zoom.subCameraBackButtonObj, std::move(onClick));
+}
+
+// A wrong entry on a code panel: the panel itself shakes.
+inline void ShowWrongCode(engine::Component* panel) {
+    if (panel) ShowWrongAnswer(&panel->gameObject());
 }
 
 }  // namespace game

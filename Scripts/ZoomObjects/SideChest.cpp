@@ -70,7 +70,10 @@ void SideChest::OnKeyButton() {
     // The enter button is only in view before the code is solved; should a tap reach it
     // afterwards, the drawer must not open a second time with no one to close it.
     if (isOpenedSideChestDrawerKey) return;
-    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) {
+        ShowWrongCode(passNumberPanel.Get());
+        return;
+    }
     MoveCloseUp(View::SideChest, "SideChest");
     StartCoroutine(DrawerOpen(0.6));
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);

@@ -13,4 +13,18 @@ inline TweenTarget LocalScaleOf(GameObject& object) {
             [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }};
 }
 
+// The object's position in its parent; stops quietly once the object is destroyed.
+inline TweenTarget LocalPositionOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->localPosition(); },
+            [transform](glm::vec3 position) { transform->SetLocalPosition(position); }};
+}
+
+// The object's position in the world (a shake along the camera's right, say).
+inline TweenTarget WorldPositionOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->position(); },
+            [transform](glm::vec3 position) { transform->SetPosition(position); }};
+}
+
 }  // namespace engine
