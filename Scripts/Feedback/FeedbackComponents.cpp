@@ -14,6 +14,10 @@ void RegisterFeedbackComponents(engine::Registry& registry) {
         .Field("buttonVibration", &TapFeedback::buttonVibration)
         .Field("resourceSprites", &TapFeedback::resourceSprites)
         .Field("vibrationFlag", &TapFeedback::vibrationFlag)
+        .Field("pickupCaption", &TapFeedback::pickupCaption)
+        .Field("pickupEnglish", &TapFeedback::pickupEnglish)
+        .Field("pickupJapanese", &TapFeedback::pickupJapanese)
+        .Field("flyingIcon", &TapFeedback::flyingIcon)
         .Handler("onButtonVibration", &TapFeedback::onButtonVibration);
 }
 

@@ -31,6 +31,8 @@ void TapFeedback::Awake() {
 
 void TapFeedback::Start() {
     HideMessage();
+    if (pickupCaption) pickupCaption->SetActive(false);
+    if (flyingIcon) flyingIcon->gameObject().SetActive(false);
     engine::Settings& settings = engine::Settings::Current();
     vibrationFlag = !settings.HasKey(kVibrationKey) || settings.GetInt(kVibrationKey) == 1;
     ShowVibrationMark();
@@ -38,6 +40,8 @@ void TapFeedback::Start() {
 
 void TapFeedback::OnDestroy() {
     shake_.Kill(true);
+    flight_.Kill();
+    shrink_.Kill();
     if (instance == this) instance = nullptr;
 }
 
@@ -69,9 +73,61 @@ void TapFeedback::ShowMessage(std::string_view english, std::string_view japanes
     if (messageEnglish) messageEnglish->text = std::string(english);
     if (messageJapanese) messageJapanese->text = std::string(japanese);
     if (messagePanel) messagePanel->SetActive(true);
-    CancelInvoke();
-    Invoke([this] { HideMessage(); }, kMessageSeconds);
+    runtime().routines().CancelInvoke(messageHide_);
+    messageHide_ = Invoke([this] { HideMessage(); }, kMessageSeconds);
 }
+
+void TapFeedback::ShowPickup(const std::string& englishName, const std::string& japaneseName,
+                             const std::string& sprite, glm::vec3 from, const engine::Image* slotImage) {
+    if (pickupEnglish) pickupEnglish->text = englishName;
+    if (pickupJapanese) pickupJapanese->text = japaneseName;
+    if (pickupCaption) pickupCaption->SetActive(true);
+    runtime().routines().CancelInvoke(captionHide_);
+    captionHide_ = Invoke(
+        [this] {
+            if (pickupCaption) pickupCaption->SetActive(false);
+        },
+        kCaptionSeconds);
+
+    flight_.Kill();
+    shrink_.Kill();
+    if (!flyingIcon || !slotImage) return;
+    auto* icon = flyingIcon->gameObject().GetComponent<engine::RectTransform>();
+    const auto* slot = slotImage->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Camera* camera = engine::Camera::Active(scene());
+    engine::Canvas* canvas = icon ? icon->canvas() : nullptr;
+    glm::vec2 start;
+    if (!icon || !slot || !camera || !canvas || !camera->WorldToViewportPoint(from, start)) return;
+    // Canvas units, as the icon's anchored position counts them (from the canvas's centre).
+    const glm::vec2 centre = canvas->referenceResolution * 0.5f;
+    const glm::vec2 startAt = engine::ReferenceToCanvas(*canvas, start) - centre;
+    const glm::vec2 endAt = slot->CanvasRect().center() - centre;
+    flyingIcon->sprite = sprite;
+    icon->anchoredPosition = startAt;
+    icon->sizeDelta = slot->CanvasRect().size() * 1.6f;
+    flyingIcon->gameObject().SetActive(true);
+
+    engine::GameObject& object = flyingIcon->gameObject();
+    engine::TweenTarget place{object.Watch(), [icon] { return glm::vec3(icon->anchoredPosition, 0.0f); },
+                              [icon](glm::vec3 p) { icon->anchoredPosition = glm::vec2(p); }};
+    engine::TweenTarget size{object.Watch(), [icon] { return glm::vec3(icon->sizeDelta, 0.0f); },
+                             [icon](glm::vec3 s) { icon->sizeDelta = glm::vec2(s); }};
+    const glm::vec2 endSize = slot->CanvasRect().size();
+    // Size and place move together: the size tween runs alongside as a sequence of its own.
+    shrink_ = runtime().tweens().NewSequence();
+    shrink_.Append(engine::ScaleTo(size, glm::vec3(endSize, 0.0f), kFlightSeconds, engine::Ease::InOutQuad)).Play();
+    flight_ = runtime().tweens().NewSequence();
+    flight_.Append(engine::MoveTo(place, glm::vec3(endAt, 0.0f), kFlightSeconds, engine::Ease::InOutQuad)).Play();
+    // Landed: the slot's own icon, already there, takes over.
+    runtime().routines().CancelInvoke(iconHide_);
+    iconHide_ = Invoke(
+        [this] {
+            if (flyingIcon) flyingIcon->gameObject().SetActive(false);
+        },
+        kFlightSeconds);
+}
+
+bool TapFeedback::CaptionShown() const { return pickupCaption && pickupCaption->activeSelf(); }
 
 bool TapFeedback::MessageShown() const { return messagePanel && messagePanel->activeSelf(); }
 

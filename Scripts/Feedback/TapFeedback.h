@@ -1,7 +1,7 @@
 #pragma once
-// What the player sees, hears and feels when a tap is refused: a lock that shakes, a short
-// "no" sound and buzz after a wrong answer, and the reason for a refused item use on screen
-// in English and Japanese. Only looks and sounds: it decides nothing, writes no log line and
+// What the player sees, hears and feels around a tap: a lock that shakes, a short "no" sound
+// and buzz after a wrong answer, the reason for a refused item use on screen in English and
+// Japanese, and a picked-up item's names with its icon flying into the item bar. Only looks and sounds: it decides nothing, writes no log line and
 // no save, so the game plays the same with or without it (small test scenes leave it out).
 //
 // The buzz is the player's choice, kept in the settings store as "Vibration" (1 on, 0 off,
@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Canvas.h"
 
@@ -28,6 +31,8 @@ public:
     static constexpr float kShakeShare = 0.012f;
     static constexpr int kVibrateMilliseconds = 90;
     static constexpr double kMessageSeconds = 2.0;
+    static constexpr double kFlightSeconds = 0.55;
+    static constexpr double kCaptionSeconds = 2.0;
 
     static inline TapFeedback* instance = nullptr;
 
@@ -37,6 +42,10 @@ public:
     engine::Ref<engine::AudioSource> audioSourceSE;  // the effects' source: the effect switch mutes it too
     engine::AudioClipRef wrongClip;                  // the "no" sound
     engine::Ref<engine::Image> buttonVibration;      // the menu's switch
+    engine::ObjectRef pickupCaption;                 // shown while a picked-up item's names stand
+    engine::Ref<engine::Text> pickupEnglish;
+    engine::Ref<engine::Text> pickupJapanese;
+    engine::Ref<engine::Image> flyingIcon;           // on a canvas of its own, above the item bar
     std::vector<std::string> resourceSprites;        // [0] off mark, [1] on mark
     bool vibrationFlag = true;
 
@@ -49,6 +58,11 @@ public:
     // Shows a refusal for kMessageSeconds; a new one replaces the one standing.
     void ShowMessage(std::string_view english, std::string_view japanese);
     bool MessageShown() const;
+    // An item just picked up at `from` (a place in the room): its names for a while, and its
+    // icon flying from there onto `slotImage` (the slot that now holds it).
+    void ShowPickup(const std::string& englishName, const std::string& japaneseName, const std::string& sprite,
+                    glm::vec3 from, const engine::Image* slotImage);
+    bool CaptionShown() const;
     void onButtonVibration();
 
 private:
@@ -56,6 +70,11 @@ private:
     void HideMessage();
 
     engine::Sequence shake_;
+    engine::Sequence flight_;
+    engine::Sequence shrink_;
+    engine::DelayedCallHandle captionHide_;
+    engine::DelayedCallHandle messageHide_;
+    engine::DelayedCallHandle iconHide_;
 };
 
 // The refusals the player reads; each pairs with the Japanese line the game writes to its log.

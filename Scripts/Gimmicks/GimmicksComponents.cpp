@@ -67,6 +67,7 @@ void RegisterGimmicksComponents(engine::Registry& registry) {
         .Field("collectAnswer", &SequencePuzzle::collectAnswer)
         .Field("numberOfUserInputs", &SequencePuzzle::numberOfUserInputs)
         .Field("face", &SequencePuzzle::face)
+        .Field("progressDots", &SequencePuzzle::progressDots)
         .Handler("OnClick", &SequencePuzzle::OnClick)
         .Handler("ResetInput", &SequencePuzzle::ResetInput);
 

@@ -17,6 +17,7 @@ public:
     std::vector<std::int32_t> collectAnswer;  // the sequence; owner
     std::int32_t numberOfUserInputs = 0;      // block length (the answer's length); owner
     engine::ObjectRef face;                   // scene data: the buttons' panel, what shakes on a wrong block
+    std::vector<engine::ObjectRef> progressDots;  // scene data: one per press of a block, lit as it is made
 
     // Whether the presses so far make a whole block, which the next CheckClear judges.
     bool BlockComplete() const { return static_cast<std::int64_t>(userInputs.size()) == numberOfUserInputs; }
@@ -28,6 +29,10 @@ public:
     // False while a block is incomplete (presses kept); a wrong full block is dropped.
     bool CheckClear();
     void ResetInput();
+
+private:
+    // Lights as many dots as there are presses in the block so far.
+    void ShowProgress();
 };
 
 }  // namespace game

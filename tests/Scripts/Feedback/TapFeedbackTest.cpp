@@ -19,7 +19,9 @@ constexpr const char* kFeedbackScene = R"({ "scene": "FeedbackFixture", "objects
     { "name": "TapFeedback", "components": [ { "type": "TapFeedback", "messagePanel": "Canvas/MessagePanel",
         "messageEnglish": "Canvas/MessagePanel/English#Text", "messageJapanese": "Canvas/MessagePanel/Japanese#Text",
         "audioSourceSE": "SESource#AudioSource", "wrongClip": "Wrong",
-        "buttonVibration": "Canvas/VibrationSwitch#Image", "resourceSprites": ["switch-off", "switch-on"] } ] },
+        "buttonVibration": "Canvas/VibrationSwitch#Image", "resourceSprites": ["switch-off", "switch-on"],
+        "pickupCaption": "Canvas/Caption", "pickupEnglish": "Canvas/Caption/English#Text",
+        "pickupJapanese": "Canvas/Caption/Japanese#Text", "flyingIcon": "Canvas/FlyingIcon#Image" } ] },
     { "name": "ItemBox", "components": [ { "type": "ItemBox" } ] },
     { "name": "Camera", "position": [0, 0, -10], "components": [ { "type": "Camera" } ] },
     { "name": "Lock", "position": [0, 1, 0] },
@@ -33,6 +35,13 @@ constexpr const char* kFeedbackScene = R"({ "scene": "FeedbackFixture", "objects
                 { "type": "Text" } ] },
             { "name": "Japanese", "components": [ { "type": "RectTransform", "rect": [0, -30, 880, 60] },
                 { "type": "Text" } ] } ] },
+        { "name": "Caption", "components": [ { "type": "RectTransform", "rect": [0, -300, 800, 150] } ], "children": [
+            { "name": "English", "components": [ { "type": "RectTransform", "rect": [0, 30, 760, 60] }, { "type": "Text" } ] },
+            { "name": "Japanese", "components": [ { "type": "RectTransform", "rect": [0, -30, 760, 60] }, { "type": "Text" } ] } ] },
+        { "name": "SlotIcon", "components": [ { "type": "RectTransform", "rect": [-400, -800, 140, 140] },
+            { "type": "Image", "raycastTarget": false } ] },
+        { "name": "FlyingIcon", "components": [ { "type": "RectTransform", "rect": [0, 0, 140, 140] },
+            { "type": "Image", "raycastTarget": false } ] },
         { "name": "VibrationSwitch", "components": [ { "type": "RectTransform", "rect": [300, -100, 300, 145] },
             { "type": "Image" },
             { "type": "Button", "onClick": [ { "target": "TapFeedback#TapFeedback", "method": "onButtonVibration" } ] } ] } ] } ] })";
@@ -121,6 +130,31 @@ TEST_F(TapFeedbackTest, APressedButtonSinksAndComesBackToWhereItWas) {
     Tap("Button");  // again before it is back up
     Wait(0.3);
     EXPECT_EQ(button.transform().localPosition(), rest);
+}
+
+TEST_F(TapFeedbackTest, APickedUpItemShowsItsNamesAndItsIconFliesFromTheRoomIntoItsSlot) {
+    engine::GameObject& icon = Object("Canvas/FlyingIcon");
+    EXPECT_FALSE(icon.activeSelf());
+    const auto* slot = Object("Canvas/SlotIcon").GetComponent<engine::Image>();
+    // The camera looks along +z from (0, 0, -10): the room's origin is the screen's centre.
+    TapFeedback::instance->ShowPickup("Pencil", "鉛筆", "icon-Pencil", glm::vec3(0.0f), slot);
+    auto* rect = icon.GetComponent<engine::RectTransform>();
+    EXPECT_TRUE(icon.activeSelf());
+    EXPECT_EQ(icon.GetComponent<engine::Image>()->sprite, "icon-Pencil");
+    EXPECT_LT(glm::length(rect->anchoredPosition), 1.0f);
+    EXPECT_EQ(Line("Canvas/Caption/English"), "Pencil");
+    EXPECT_EQ(Line("Canvas/Caption/Japanese"), "鉛筆");
+    Wait(TapFeedback::kFlightSeconds / 2);
+    const glm::vec2 half = rect->anchoredPosition;
+    EXPECT_LT(half.x, -50.0f);  // on its way down to the left
+    EXPECT_LT(half.y, -100.0f);
+    Wait(TapFeedback::kFlightSeconds / 2 + 0.05);
+    EXPECT_FALSE(icon.activeSelf());  // landed: the slot's own icon takes over
+    EXPECT_NEAR(rect->anchoredPosition.x, -400.0f, 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.y, -800.0f, 0.5f);
+    EXPECT_TRUE(TapFeedback::instance->CaptionShown());
+    Wait(TapFeedback::kCaptionSeconds);
+    EXPECT_FALSE(TapFeedback::instance->CaptionShown());
 }
 
 }  // namespace
