@@ -75,7 +75,10 @@ void Oshiire::OnKeyButton(int pos) {
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
     MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire");
     // A back tap before the door has opened opens it first, and the back shuts it again.
-    OpenAfter(*this, kFusumaOpenDelay, [this] { FusumaOpen(); });
+    OpeningMotion motion;
+    motion.part = fusuma.Get();
+    if (fusuma) motion.path = {{defaultFusumapos.x, defaultFusumapos.y, kOpenFusumaZ}};
+    OpenAfterMoving(*this, kFusumaOpenDelay, motion, [this] { FusumaOpen(); });
     SetColliderEnabled(futonCollider, true);
 }
 

@@ -49,6 +49,14 @@ void SetLocalX(engine::GameObject* object, float x) {
     object->transform().SetLocalPosition(p);
 }
 
+// The bottom cover slides aside along the piano's width in its opening's wait.
+OpeningMotion CoverSlide(engine::GameObject* cover) {
+    if (!cover) return {};
+    glm::vec3 open = cover->transform().localPosition();
+    open.x = kCoverOpenX;
+    return {cover, {open}, std::nullopt};
+}
+
 }  // namespace
 
 void Piano::Start() {
@@ -86,7 +94,7 @@ void Piano::OnKenbanClick() {
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
             PianoRotate();
-            OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
+            OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()), [this] { PianoBottomCoverOpen(); });
         } else {
             zoom->SetSubCameraPosition(View::Piano_Kenban);
             if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now
@@ -120,7 +128,7 @@ void Piano::OnKeyClick(int pos) {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
     isOpenedPianoBottomCover = true;
     PianoRotate();
-    OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
+    OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()), [this] { PianoBottomCoverOpen(); });
 }
 
 void Piano::ZoomBackButtonClick() {

@@ -4,6 +4,8 @@
 // Each copes with a missing part or service, which scene data may leave out.
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <utility>
 
 #include "Scripts/Audio/AudioManager.h"
@@ -16,6 +18,9 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace game {
 
@@ -46,6 +51,71 @@ inline void OpenAfter(engine::Component& owner, double seconds, std::function<vo
         SubCameraZoomSetter::instance->OpenAfter(owner, seconds, std::move(step));
     else
         owner.Invoke(std::move(step), seconds);
+}
+
+// How a part is seen to move while its opening waits: through these places in its parent
+// (and, if given, to this turn), each leg an equal share of the move.
+struct OpeningMotion {
+    engine::GameObject* part = nullptr;
+    std::vector<glm::vec3> path;
+    std::optional<glm::vec3> turnTo;
+};
+
+// The opening's step after `seconds`, as OpenAfter, with the parts seen moving meanwhile: the
+// last entry stays in view for a moment, then each part is drawn easing along its path so
+// that it arrives where the step then puts it (or, for a part the step hides, where it goes
+// out of sight). Only the drawing moves (Transform::SetDrawnOffset): until the step the part,
+// its tap target and everything the game asks of it stay where they were, so the opening's
+// timing is the game's own. A way out that runs the step early ends the motion there.
+inline void OpenAfterMoving(engine::Component& owner, double seconds, const std::vector<OpeningMotion>& motions,
+                            std::function<void()> step) {
+    if (seconds <= 0.0) {
+        OpenAfter(owner, seconds, std::move(step));
+        return;
+    }
+    constexpr double kHoldShare = 0.25;  // of the wait: the lock as it was solved
+    const double hold = seconds * kHoldShare;
+    const double move = seconds - hold;
+    struct Moving {
+        engine::GameObject* part;
+        engine::LifeWatch alive;
+        engine::Sequence slide, turn;
+    };
+    std::vector<Moving> moving;
+    engine::TweenManager& tweens = owner.runtime().tweens();
+    for (const OpeningMotion& motion : motions) {
+        engine::GameObject* part = motion.part;
+        if (!part || (motion.path.empty() && !motion.turnTo)) continue;
+        engine::Transform* t = &part->transform();
+        const glm::vec3 restPlace = t->localPosition();
+        const glm::vec3 restTurn = t->localEulerAngles();
+        const engine::TweenTarget offset{part->Watch(), [t] { return t->drawnOffset(); },
+                                         [t](glm::vec3 v) { t->SetDrawnOffset(v, t->drawnTurn()); }};
+        const engine::TweenTarget turn{part->Watch(), [t] { return t->drawnTurn(); },
+                                       [t](glm::vec3 v) { t->SetDrawnOffset(t->drawnOffset(), v); }};
+        Moving m{part, part->Watch(), tweens.NewSequence(), tweens.NewSequence()};
+        const double leg = motion.path.empty() ? move : move / static_cast<double>(motion.path.size());
+        m.slide.SetDelay(hold);
+        for (std::size_t i = 0; i < motion.path.size(); ++i)
+            m.slide.Append(engine::MoveTo(offset, motion.path[i] - restPlace, leg,
+                                          i + 1 == motion.path.size() ? engine::Ease::OutQuad : engine::Ease::InOutQuad));
+        if (!motion.path.empty()) m.slide.Play();
+        if (motion.turnTo) m.turn.SetDelay(hold).Append(engine::MoveTo(turn, *motion.turnTo - restTurn, move)).Play();
+        moving.push_back(std::move(m));
+    }
+    OpenAfter(owner, seconds, [moving, step]() mutable {
+        for (Moving& m : moving) {
+            m.slide.Kill();
+            m.turn.Kill();
+            if (!m.alive.Expired()) m.part->transform().SetDrawnOffset(glm::vec3(0.0f));
+        }
+        step();
+    });
+}
+
+inline void OpenAfterMoving(engine::Component& owner, double seconds, OpeningMotion motion,
+                            std::function<void()> step) {
+    OpenAfterMoving(owner, seconds, std::vector<OpeningMotion>{std::move(motion)}, std::move(step));
 }
 
 inline bool IsGimmickSolved(SaveManager::GimmickFlag flag) {

@@ -93,7 +93,7 @@ void SideChest::ZoomBackButtonClick(engine::ObjectRef& backbuttonobj) {
 
 void SideChest::DrawerOpen(double waitTime) {
     // A back tap within the wait slides the drawer out first, and the back closes it again.
-    OpenAfter(*this, waitTime, [this] {
+    OpenAfterMoving(*this, waitTime, OpeningMotion{drawer.Get(), {kDrawerOut}, std::nullopt}, [this] {
         if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, true);
         PlayEffect(SE::DrawerOpen);
         if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
