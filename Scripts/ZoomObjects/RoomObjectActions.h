@@ -3,6 +3,7 @@
 // effect, move the close-up camera, read the save record, and make the shared back button.
 // Each copes with a missing part or service, which scene data may leave out.
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -53,6 +54,16 @@ inline void OpenAfter(engine::Component& owner, double seconds, std::function<vo
         owner.Invoke(std::move(step), seconds);
 }
 
+// A difference of Euler angles the short way round, each in (-180, 180].
+inline glm::vec3 ShortTurn(glm::vec3 degrees) {
+    for (int i = 0; i < 3; ++i) {
+        degrees[i] = std::fmod(degrees[i], 360.0f);
+        if (degrees[i] > 180.0f) degrees[i] -= 360.0f;
+        if (degrees[i] <= -180.0f) degrees[i] += 360.0f;
+    }
+    return degrees;
+}
+
 // How a part is seen to move while its opening waits: through these places in its parent
 // (and, if given, to this turn), each leg an equal share of the move.
 struct OpeningMotion {
@@ -100,7 +111,7 @@ inline void OpenAfterMoving(engine::Component& owner, double seconds, const std:
             m.slide.Append(engine::MoveTo(offset, motion.path[i] - restPlace, leg,
                                           i + 1 == motion.path.size() ? engine::Ease::OutQuad : engine::Ease::InOutQuad));
         if (!motion.path.empty()) m.slide.Play();
-        if (motion.turnTo) m.turn.SetDelay(hold).Append(engine::MoveTo(turn, *motion.turnTo - restTurn, move)).Play();
+        if (motion.turnTo) m.turn.SetDelay(hold).Append(engine::MoveTo(turn, ShortTurn(*motion.turnTo - restTurn), move)).Play();
         moving.push_back(std::move(m));
     }
     OpenAfter(owner, seconds, [moving, step]() mutable {
@@ -116,6 +127,26 @@ inline void OpenAfterMoving(engine::Component& owner, double seconds, const std:
 inline void OpenAfterMoving(engine::Component& owner, double seconds, OpeningMotion motion,
                             std::function<void()> step) {
     OpenAfterMoving(owner, seconds, std::vector<OpeningMotion>{std::move(motion)}, std::move(step));
+}
+
+// A part the game has just put somewhere new at once (a door swung open, a picture swung
+// aside) is drawn coming from where it was, eased into its new place over `seconds`. Only the
+// drawing moves; the part is where the game put it from the first frame.
+inline void DrawMovingFrom(engine::Component& owner, engine::GameObject* part, glm::vec3 fromPlace,
+                           glm::vec3 fromTurn, double seconds) {
+    if (!part || seconds <= 0.0) return;
+    engine::Transform* t = &part->transform();
+    const glm::vec3 place = fromPlace - t->localPosition();
+    const glm::vec3 turn = ShortTurn(fromTurn - t->localEulerAngles());
+    if (place == glm::vec3(0.0f) && turn == glm::vec3(0.0f)) return;
+    t->SetDrawnOffset(place, turn);
+    const engine::TweenTarget offset{part->Watch(), [t] { return t->drawnOffset(); },
+                                     [t](glm::vec3 v) { t->SetDrawnOffset(v, t->drawnTurn()); }};
+    const engine::TweenTarget turning{part->Watch(), [t] { return t->drawnTurn(); },
+                                      [t](glm::vec3 v) { t->SetDrawnOffset(t->drawnOffset(), v); }};
+    engine::TweenManager& tweens = owner.runtime().tweens();
+    tweens.Play(engine::MoveTo(offset, glm::vec3(0.0f), seconds, engine::Ease::InOutQuad));
+    tweens.Play(engine::MoveTo(turning, glm::vec3(0.0f), seconds, engine::Ease::InOutQuad));
 }
 
 inline bool IsGimmickSolved(SaveManager::GimmickFlag flag) {
