@@ -148,7 +148,7 @@ mkdir -p "$out/locks"
 python3 - "$root/tests/app/data/content/playthrough.script" "$out/locks" > "$tmp/lock-shots.script" <<'PY'
 import re, sys
 lines = [l[3:] if l.startswith('#~ ') else l for l in open(sys.argv[1]).read().split('\n')]
-lock = re.compile(r'^tap \S*(Dial|Wheel|Key|Button|Cell|Slot|Enter|Petal|Plate|Screw)\w*$')
+lock = re.compile(r'^tap \S*(Dial\d|Wheel\d|Key\d|Button\d|Cell\d|PetalSlot\d|EnterButton|PuzzleBox/Plate|Screws|KeyHole|Lid|Soil)$')
 step, shot = 0, 0
 for i, line in enumerate(lines):
     print(line)
@@ -156,7 +156,7 @@ for i, line in enumerate(lines):
     if m:
         step = int(m.group(1))
     words = line.split()
-    if not lock.match(line.strip()) or 'BackButton' in line or 'MenuButton' in line:
+    if not lock.match(line.strip()):
         continue
     if i + 1 < len(lines) and lines[i + 1].strip() == line.strip():
         continue  # a run on the same part: only where it stops
