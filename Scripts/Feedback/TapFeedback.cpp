@@ -1,8 +1,7 @@
 #include "Scripts/Feedback/TapFeedback.h"
 
-#include <iterator>
-
 #include <glm/glm.hpp>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -56,13 +55,22 @@ void TapFeedback::WrongAnswer(engine::GameObject& lock) {
         right = camera->transform().right();
         swing = kShakeShare * glm::length(rest - camera->transform().position());
     }
+    // Only the drawing shakes (the drawn offset counts in the lock's parent): its tap targets,
+    // and everything the game asks of it, stay put.
+    engine::Transform* t = &lock.transform();
+    const engine::Transform* parent = t->parent();
+    auto inParent = [parent, rest](glm::vec3 worldShift) {
+        return parent ? parent->InverseTransformPoint(rest + worldShift) - parent->InverseTransformPoint(rest)
+                      : worldShift;
+    };
+    const engine::TweenTarget drawn{lock.Watch(), [t] { return t->drawnOffset(); },
+                                    [t](glm::vec3 v) { t->SetDrawnOffset(v, t->drawnTurn()); }};
     // Out, across, back and a smaller echo: a head shaken "no".
     const float swings[] = {1.0f, -1.0f, 0.6f, -0.3f, 0.0f};
     const double step = kShakeSeconds / static_cast<double>(std::size(swings));
     shake_ = runtime().tweens().NewSequence();
     for (float share : swings)
-        shake_.Append(engine::MoveTo(engine::WorldPositionOf(lock), rest + right * (swing * share), step,
-                                     engine::Ease::InOutQuad));
+        shake_.Append(engine::MoveTo(drawn, inParent(right * (swing * share)), step, engine::Ease::InOutQuad));
     shake_.Play();
 
     if (audioSourceSE && wrongClip) audioSourceSE->PlayOneShot(wrongClip);
@@ -77,8 +85,8 @@ void TapFeedback::ShowMessage(std::string_view english, std::string_view japanes
     messageHide_ = Invoke([this] { HideMessage(); }, kMessageSeconds);
 }
 
-void TapFeedback::ShowPickup(const std::string& englishName, const std::string& japaneseName,
-                             const std::string& sprite, glm::vec3 from, const engine::Image* slotImage) {
+void TapFeedback::ShowPickup(const std::string& englishName, const std::string& japaneseName, const std::string& sprite,
+                             glm::vec3 from, const engine::Image* slotImage) {
     if (pickupEnglish) pickupEnglish->text = englishName;
     if (pickupJapanese) pickupJapanese->text = japaneseName;
     if (pickupCaption) pickupCaption->SetActive(true);

@@ -1,23 +1,23 @@
 #pragma once
 // What the player sees, hears and feels around a tap: a lock that shakes, a short "no" sound
 // and buzz after a wrong answer, the reason for a refused item use on screen in English and
-// Japanese, and a picked-up item's names with its icon flying into the item bar. Only looks and sounds: it decides nothing, writes no log line and
-// no save, so the game plays the same with or without it (small test scenes leave it out).
+// Japanese, and a picked-up item's names with its icon flying into the item bar. Only looks and sounds: it decides
+// nothing, writes no log line and no save, so the game plays the same with or without it (small test scenes leave it
+// out).
 //
 // The buzz is the player's choice, kept in the settings store as "Vibration" (1 on, 0 off,
 // absent means on) beside the music and effect switches.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/audio/AudioSource.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Canvas.h"
 
@@ -36,7 +36,7 @@ public:
 
     static inline TapFeedback* instance = nullptr;
 
-    engine::ObjectRef messagePanel;          // shown while a message stands
+    engine::ObjectRef messagePanel;  // shown while a message stands
     engine::Ref<engine::Text> messageEnglish;
     engine::Ref<engine::Text> messageJapanese;
     engine::Ref<engine::AudioSource> audioSourceSE;  // the effects' source: the effect switch mutes it too
@@ -45,8 +45,8 @@ public:
     engine::ObjectRef pickupCaption;                 // shown while a picked-up item's names stand
     engine::Ref<engine::Text> pickupEnglish;
     engine::Ref<engine::Text> pickupJapanese;
-    engine::Ref<engine::Image> flyingIcon;           // on a canvas of its own, above the item bar
-    std::vector<std::string> resourceSprites;        // [0] off mark, [1] on mark
+    engine::Ref<engine::Image> flyingIcon;     // on a canvas of its own, above the item bar
+    std::vector<std::string> resourceSprites;  // [0] off mark, [1] on mark
     bool vibrationFlag = true;
 
     void Awake() override;

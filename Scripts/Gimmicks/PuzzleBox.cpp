@@ -84,8 +84,7 @@ void PuzzleBox::OnClickPlate() {
     if (index < 0) {
         if (save->GetGimmickFlag(Flag::OpendPuzzleBox))
             Open();
-        else
-        {
+        else {
             engine::Log::Info("必要なアイテムが選択されていません");
             ShowRefusal(kItemNotSelectedEnglish, kItemNotSelectedJapanese);
         }

@@ -13,10 +13,10 @@ namespace game {
 
 class SequencePuzzle : public engine::Component {
 public:
-    std::vector<std::int32_t> userInputs;     // presses since the last reset; owner creates it empty
-    std::vector<std::int32_t> collectAnswer;  // the sequence; owner
-    std::int32_t numberOfUserInputs = 0;      // block length (the answer's length); owner
-    engine::ObjectRef face;                   // scene data: the buttons' panel, what shakes on a wrong block
+    std::vector<std::int32_t> userInputs;         // presses since the last reset; owner creates it empty
+    std::vector<std::int32_t> collectAnswer;      // the sequence; owner
+    std::int32_t numberOfUserInputs = 0;          // block length (the answer's length); owner
+    engine::ObjectRef face;                       // scene data: the buttons' panel, what shakes on a wrong block
     std::vector<engine::ObjectRef> progressDots;  // scene data: one per press of a block, lit as it is made
 
     // Whether the presses so far make a whole block, which the next CheckClear judges.

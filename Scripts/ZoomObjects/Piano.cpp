@@ -9,8 +9,8 @@
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
-#include "engine/scene/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 namespace {
@@ -94,7 +94,8 @@ void Piano::OnKenbanClick() {
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
             PianoRotate();
-            OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()), [this] { PianoBottomCoverOpen(); });
+            OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()),
+                            [this] { PianoBottomCoverOpen(); });
         } else {
             zoom->SetSubCameraPosition(View::Piano_Kenban);
             if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now

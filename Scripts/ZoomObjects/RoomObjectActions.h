@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Cameras/BackButtons.h"
@@ -108,10 +108,12 @@ inline void OpenAfterMoving(engine::Component& owner, double seconds, const std:
         const double leg = motion.path.empty() ? move : move / static_cast<double>(motion.path.size());
         m.slide.SetDelay(hold);
         for (std::size_t i = 0; i < motion.path.size(); ++i)
-            m.slide.Append(engine::MoveTo(offset, motion.path[i] - restPlace, leg,
-                                          i + 1 == motion.path.size() ? engine::Ease::OutQuad : engine::Ease::InOutQuad));
+            m.slide.Append(
+                engine::MoveTo(offset, motion.path[i] - restPlace, leg,
+                               i + 1 == motion.path.size() ? engine::Ease::OutQuad : engine::Ease::InOutQuad));
         if (!motion.path.empty()) m.slide.Play();
-        if (motion.turnTo) m.turn.SetDelay(hold).Append(engine::MoveTo(turn, ShortTurn(*motion.turnTo - restTurn), move)).Play();
+        if (motion.turnTo)
+            m.turn.SetDelay(hold).Append(engine::MoveTo(turn, ShortTurn(*motion.turnTo - restTurn), move)).Play();
         moving.push_back(std::move(m));
     }
     OpenAfter(owner, seconds, [moving, step]() mutable {
@@ -132,8 +134,8 @@ inline void OpenAfterMoving(engine::Component& owner, double seconds, OpeningMot
 // A part the game has just put somewhere new at once (a door swung open, a picture swung
 // aside) is drawn coming from where it was, eased into its new place over `seconds`. Only the
 // drawing moves; the part is where the game put it from the first frame.
-inline void DrawMovingFrom(engine::Component& owner, engine::GameObject* part, glm::vec3 fromPlace,
-                           glm::vec3 fromTurn, double seconds) {
+inline void DrawMovingFrom(engine::Component& owner, engine::GameObject* part, glm::vec3 fromPlace, glm::vec3 fromTurn,
+                           double seconds) {
     if (!part || seconds <= 0.0) return;
     engine::Transform* t = &part->transform();
     const glm::vec3 place = fromPlace - t->localPosition();

@@ -74,7 +74,8 @@ void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& o
     std::unique_ptr<engine::AudioBackend> device = openDevice();
     if (!device) return;
     for (const char* folder : kSoundFolders)
-        engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(), {cacheFolder, false});
+        engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(),
+                                {cacheFolder, false});
     sound_->SetOutput(std::move(device));
 }
 

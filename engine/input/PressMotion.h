@@ -1,7 +1,8 @@
 #pragma once
-// A tap target that moves when pressed: a button sinks by `offset` (in its parent's space)
-// and comes back, so every tap on it shows. The tap router presses it after the collider's
-// handler ran; the motion is a tween, so it changes nothing the handler decides.
+// A tap target that is seen to move when pressed: a button sinks by `offset` (in its parent's
+// space) and comes back, so every tap on it shows. The tap router presses it after the
+// collider's handler ran. Only its drawing moves (Transform::SetDrawnOffset): its collider and
+// its place stay, so the press changes nothing the game decides.
 
 #include <glm/glm.hpp>
 
@@ -20,7 +21,6 @@ public:
 
 private:
     Sequence motion_;
-    glm::vec3 rest_{0.0f};
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
+#include <cmath>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "Scripts/Feedback/TapFeedback.h"
 #include "Scripts/Items/ItemBox.h"
@@ -92,15 +92,18 @@ TEST_F(TapFeedbackTest, AWrongAnswerShakesTheLockBackToRestWithASoundAndABuzz) {
     const glm::vec3 rest = lock.transform().position();
     ShowWrongAnswer(&lock);
     Frames(3);
-    EXPECT_GT(glm::length(lock.transform().position() - rest), 0.01f);  // it moves, across the view
-    EXPECT_NEAR(lock.transform().position().y, rest.y, 1e-5f);
+    // It is seen moving across the view; for the game it stays where it is.
+    EXPECT_GT(std::abs(lock.transform().drawnOffset().x), 0.01f);
+    EXPECT_NEAR(lock.transform().drawnOffset().y, 0.0f, 1e-5f);
+    EXPECT_EQ(lock.transform().position(), rest);
     // A second wrong answer mid-shake starts again from the resting place, not from the swing.
     ShowWrongAnswer(&lock);
     Wait(TapFeedback::kShakeSeconds + 0.1);
+    EXPECT_EQ(lock.transform().drawnOffset(), glm::vec3(0.0f));
     EXPECT_EQ(lock.transform().position(), rest);
     EXPECT_EQ(WrongSounds(), 2);
-    EXPECT_EQ(platform_.Vibrations(), (std::vector<int>{TapFeedback::kVibrateMilliseconds,
-                                                         TapFeedback::kVibrateMilliseconds}));
+    EXPECT_EQ(platform_.Vibrations(),
+              (std::vector<int>{TapFeedback::kVibrateMilliseconds, TapFeedback::kVibrateMilliseconds}));
 }
 
 TEST_F(TapFeedbackTest, TheVibrationSwitchIsOnByDefaultAndHoldsAcrossStarts) {
@@ -126,10 +129,13 @@ TEST_F(TapFeedbackTest, APressedButtonSinksAndComesBackToWhereItWas) {
     const glm::vec3 rest = button.transform().localPosition();
     Tap("Button");
     Frames(5);
-    EXPECT_GT(button.transform().localPosition().z, rest.z + 0.05f);
-    Tap("Button");  // again before it is back up
+    EXPECT_GT(button.transform().drawnOffset().z, 0.05f);  // seen sinking
+    EXPECT_EQ(button.transform().localPosition(), rest);   // where the game has it
+    Tap("Button");                                         // again before it is back up
+    Frames(5);
+    EXPECT_LE(button.transform().drawnOffset().z, 0.2f + 1e-5f);
     Wait(0.3);
-    EXPECT_EQ(button.transform().localPosition(), rest);
+    EXPECT_EQ(button.transform().drawnOffset(), glm::vec3(0.0f));
 }
 
 TEST_F(TapFeedbackTest, APickedUpItemShowsItsNamesAndItsIconFliesFromTheRoomIntoItsSlot) {
