@@ -122,6 +122,14 @@ void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
     engine::Log::InfoF("Set SubCameraPos{}", SubCameraPositionName(pos));
 }
 
+bool SubCameraZoomSetter::StandsAt(subCameraPositions pos) const {
+    if (!subCamera || !subCamera->gameObject().activeInHierarchy()) return false;
+    const auto index = static_cast<std::size_t>(pos);
+    const engine::GameObject* marker = index < cameraPositions.size() ? cameraPositions[index].Get() : nullptr;
+    // Within a millimetre: the camera's world position comes back through its parent's transform.
+    return !marker || glm::distance(subCamera->transform().position(), marker->transform().position()) < 1e-3f;
+}
+
 void SubCameraZoomSetter::CreateBackButton() {
     if (!subCameraBackButton) {
         engine::Log::Error("SubCameraZoomSetter: no back button template (field subCameraBackButton)");

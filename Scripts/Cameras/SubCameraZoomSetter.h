@@ -94,6 +94,9 @@ public:
 
     // Shows the close-up camera at viewpoint pos (a value below Max).
     void SetSubCameraPosition(subCameraPositions pos);
+    // Whether the close-up camera is shown and stands at viewpoint pos. A viewpoint
+    // without a marker cannot be told apart, so it answers true.
+    bool StandsAt(subCameraPositions pos) const;
     // Creates the shared back button under buttonParent, with no listener of its own. An
     // earlier one is not destroyed: create it only while none exists.
     void CreateBackButton();

@@ -51,6 +51,9 @@ void PuzzleBox::OnClickBox() {
         engine::Log::Error("PuzzleBox: no SubCameraZoomSetter in the scene");
         return;
     }
+    // The box is looked at from the side chest's close-up. Seen at the edge of another view
+    // (the open garden shoji's), a tap would open a second nested close-up over that one.
+    if (!zoom->StandsAt(View::SideChest)) return;
     zoom->SetSubCameraPosition(View::SideChest_PuzzleBox);
     SetEnabled(boxCollider, false);
     SetEnabled(plateCollider, true);

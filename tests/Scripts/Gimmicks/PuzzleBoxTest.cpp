@@ -201,6 +201,19 @@ TEST_F(PuzzleBoxTest, TheSwitchesOfTheNeighboursGateTheBox) {
     EXPECT_FALSE(box_->boxCollider->enabled);
 }
 
+TEST_F(PuzzleBoxTest, TheBoxIsTakenOnlyFromTheSideChestsCloseUp) {
+    StartGame();
+    // Seen at the edge of another close-up (the open garden shoji's) or from the room, a tap
+    // on the box would stack its close-up over the other one.
+    SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::ShojiFacingGarden);
+    box_->OnClickBox();
+    EXPECT_TRUE(box_->isClickable_puzzleBox);
+    EXPECT_FALSE(SubCameraZoomSetter::instance->subCameraBackButtonObj);
+    ZoomIntoBox();
+    EXPECT_FALSE(box_->isClickable_puzzleBox);
+    EXPECT_TRUE(SubCameraZoomSetter::instance->subCameraBackButtonObj);
+}
+
 TEST_F(PuzzleBoxTest, NoPieceOrAWrongItemSelectedChangesNothing) {
     StartGame();
     ZoomIntoBox();
