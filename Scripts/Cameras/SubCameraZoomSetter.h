@@ -3,6 +3,7 @@
 // close-ups. Moving to a close-up copies one viewpoint marker's world position and rotation
 // onto the close-up camera, which jumps there.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
     // The shared back button while a nested close-up uses it. Its creator adds its own back
     // handler as the click listener.
     engine::ObjectRef subCameraBackButtonObj;
+    // The viewpoint the close-up camera was last moved to (what a hint asks for).
+    std::optional<subCameraPositions> shownPosition;
 
     static inline SubCameraZoomSetter* instance = nullptr;
 
