@@ -18,6 +18,7 @@ void RegisterLoadingAnimPlayerComponents(engine::Registry& registry);
 void RegisterAudioComponents(engine::Registry& registry);
 void RegisterAdsComponents(engine::Registry& registry);
 void RegisterHintsComponents(engine::Registry& registry);
+void RegisterNotebookComponents(engine::Registry& registry);
 
 void RegisterGameComponents(engine::Registry& registry) {
     RegisterSaveManagerComponents(registry);
@@ -35,6 +36,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterAudioComponents(registry);
     RegisterAdsComponents(registry);
     RegisterHintsComponents(registry);
+    RegisterNotebookComponents(registry);
 }
 
 }  // namespace game

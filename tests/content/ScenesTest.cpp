@@ -26,7 +26,8 @@ const std::vector<SceneNames>& FixedNames() {
         {"GameScene", {"PanelItemBoxParent", "Slot0", "Slot9", "RightArrow", "LeftArrow", "BackArrow", "MainCameraPosition",
                        "ItemEnglishName", "ItemJapaneseName", "MenuButton", "TitleButton", "WalkthroughButton", "ExitWay",
                        "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos",
-                       "HintPanel", "HintNextButton", "HintCloseButton"}},
+                       "HintPanel", "HintNextButton", "HintCloseButton", "NotebookButton", "NotebookPanel",
+                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer"}},
     };
     return table;
 }
