@@ -1,0 +1,65 @@
+// The hints and the notebook on the phone: a hint's tiers and a picture of a close-up are
+// kept in the browser's storage, survive a reload, and the picture is drawn by WebGL.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  servedPage, waitUntilReady, run, scene, touch, screenshot, describeColours,
+} from './support.mjs';
+
+const game = servedPage();
+
+async function waitForScene(page, name, consoleLines) {
+  await page.waitForFunction((n) => Module.tatamiTest.scene() === n, name, { timeout: 10000 })
+    .catch(async () => assert.fail(`no ${name} (the scene is ${await scene(page)}); console:\n` + consoleLines.join('\n')));
+  await page.waitForTimeout(1500);  // the white fade clears
+}
+
+test('hint tiers and notebook pictures are kept over a reload, and a picture fills the screen', async () => {
+  const { context, page, consoleLines } = await game.open();
+  await waitUntilReady(page, consoleLines);
+  await touch(page, 'StartButton');
+  await waitForScene(page, 'GameScene', consoleLines);
+
+  await touch(page, 'LeftArrow');
+  await touch(page, 'MonoireTap');
+  await page.waitForTimeout(300);
+  await touch(page, 'HintButton');
+  await touch(page, 'HintNextButton');
+  assert.equal(await run(page, 'expect-log Hint Monoire: tier 2 of 3'), '');
+  await touch(page, 'HintCloseButton');
+  await touch(page, 'CameraButton');
+  await touch(page, 'CameraButton');
+  assert.equal(await run(page, 'expect-log Notebook: kept picture 2.jpg'), '', consoleLines.join('\n'));
+  await page.evaluate(() => Module.tatamiTest.flushed());
+
+  await page.reload();
+  await waitUntilReady(page, consoleLines);
+  await touch(page, 'ContinueButton');
+  await waitForScene(page, 'GameScene', consoleLines);
+  await touch(page, 'MenuButton');
+  await touch(page, 'HintButton');
+  assert.equal(await run(page, 'expect-log Hint MusicScore: tier 1 of 3'), '');
+  await touch(page, 'HintCloseButton');
+  await touch(page, 'NotebookButton');
+  assert.equal(await run(page, 'expect-log Notebook: 2 pictures\nexpect-shown NotebookPhoto1\nexpect-hidden NotebookPhoto2'), '');
+  await screenshot(page, 'notebook.png');
+  await touch(page, 'NotebookPhoto0');
+  assert.equal(await run(page, 'expect-shown NotebookViewer'), '');
+  await page.waitForTimeout(300);
+  const image = await screenshot(page, 'notebook-picture.png');
+  const { colours, blackShare } = describeColours(image);
+  assert.ok(colours >= 6 && blackShare < 0.5,
+    `the picture looks undrawn: ${colours} colours, ${(blackShare * 100).toFixed(0)}% black`);
+  await touch(page, 'NotebookViewerClose');
+  await touch(page, 'NotebookCloseButton');
+  await touch(page, 'MenuButton');
+  await touch(page, 'BackArrow');
+  // The closet's hint opens where it was left.
+  await touch(page, 'LeftArrow');
+  await touch(page, 'MonoireTap');
+  await page.waitForTimeout(300);
+  await touch(page, 'HintButton');
+  assert.equal(await run(page, 'expect-log Hint Monoire: tier 2 of 3'), '');
+  assert.deepEqual(consoleLines.filter((line) => line.startsWith('[error]') || line.startsWith('[pageerror]')), []);
+  await context.close();
+});
