@@ -53,7 +53,6 @@ test('hint tiers and notebook pictures are kept over a reload, and a picture fil
   await touch(page, 'NotebookViewerClose');
   await touch(page, 'NotebookCloseButton');
   await touch(page, 'MenuButton');
-  await touch(page, 'BackArrow');
   // The closet's hint opens where it was left.
   await touch(page, 'LeftArrow');
   await touch(page, 'MonoireTap');
