@@ -19,6 +19,7 @@ void RegisterAudioComponents(engine::Registry& registry);
 void RegisterAdsComponents(engine::Registry& registry);
 void RegisterHintsComponents(engine::Registry& registry);
 void RegisterNotebookComponents(engine::Registry& registry);
+void RegisterTapTargetsComponents(engine::Registry& registry);
 
 void RegisterGameComponents(engine::Registry& registry) {
     RegisterSaveManagerComponents(registry);
@@ -37,6 +38,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterAdsComponents(registry);
     RegisterHintsComponents(registry);
     RegisterNotebookComponents(registry);
+    RegisterTapTargetsComponents(registry);
 }
 
 }  // namespace game
