@@ -14,50 +14,53 @@ async function waitForScene(page, name, consoleLines) {
   await page.waitForTimeout(1500);  // the white fade clears
 }
 
+// A real touch, then the frames that deliver it.
+async function tap(page, name) {
+  await touch(page, name);
+  await page.waitForTimeout(250);
+}
+
 test('hint tiers and notebook pictures are kept over a reload, and a picture fills the screen', async () => {
   const { context, page, consoleLines } = await game.open();
   await waitUntilReady(page, consoleLines);
-  await touch(page, 'StartButton');
+  await tap(page, 'StartButton');
   await waitForScene(page, 'GameScene', consoleLines);
 
-  await touch(page, 'LeftArrow');
-  await touch(page, 'MonoireTap');
-  await page.waitForTimeout(300);
-  await touch(page, 'HintButton');
-  await touch(page, 'HintNextButton');
+  await tap(page, 'LeftArrow');
+  await tap(page, 'MonoireTap');
+  await tap(page, 'HintButton');
+  await tap(page, 'HintNextButton');
   assert.equal(await run(page, 'expect-log Hint Monoire: tier 2 of 3'), '');
-  await touch(page, 'HintCloseButton');
-  await touch(page, 'CameraButton');
-  await touch(page, 'CameraButton');
+  await tap(page, 'HintCloseButton');
+  await tap(page, 'CameraButton');
+  await tap(page, 'CameraButton');
   assert.equal(await run(page, 'expect-log Notebook: kept picture 2.jpg'), '', consoleLines.join('\n'));
   await page.evaluate(() => Module.tatamiTest.flushed());
 
   await page.reload();
   await waitUntilReady(page, consoleLines);
-  await touch(page, 'ContinueButton');
+  await tap(page, 'ContinueButton');
   await waitForScene(page, 'GameScene', consoleLines);
-  await touch(page, 'MenuButton');
-  await touch(page, 'HintButton');
+  await tap(page, 'MenuButton');
+  await tap(page, 'HintButton');
   assert.equal(await run(page, 'expect-log Hint MusicScore: tier 1 of 3'), '');
-  await touch(page, 'HintCloseButton');
-  await touch(page, 'NotebookButton');
+  await tap(page, 'HintCloseButton');
+  await tap(page, 'NotebookButton');
   assert.equal(await run(page, 'expect-log Notebook: 2 pictures\nexpect-shown NotebookPhoto1\nexpect-hidden NotebookPhoto2'), '');
   await screenshot(page, 'notebook.png');
-  await touch(page, 'NotebookPhoto0');
+  await tap(page, 'NotebookPhoto0');
   assert.equal(await run(page, 'expect-shown NotebookViewer'), '');
-  await page.waitForTimeout(300);
   const image = await screenshot(page, 'notebook-picture.png');
   const { colours, blackShare } = describeColours(image);
   assert.ok(colours >= 6 && blackShare < 0.5,
     `the picture looks undrawn: ${colours} colours, ${(blackShare * 100).toFixed(0)}% black`);
-  await touch(page, 'NotebookViewerClose');
-  await touch(page, 'NotebookCloseButton');
-  await touch(page, 'MenuButton');
+  await tap(page, 'NotebookViewerClose');
+  await tap(page, 'NotebookCloseButton');
+  await tap(page, 'MenuButton');
   // The closet's hint opens where it was left.
-  await touch(page, 'LeftArrow');
-  await touch(page, 'MonoireTap');
-  await page.waitForTimeout(300);
-  await touch(page, 'HintButton');
+  await tap(page, 'LeftArrow');
+  await tap(page, 'MonoireTap');
+  await tap(page, 'HintButton');
   assert.equal(await run(page, 'expect-log Hint Monoire: tier 2 of 3'), '');
   assert.deepEqual(consoleLines.filter((line) => line.startsWith('[error]') || line.startsWith('[pageerror]')), []);
   await context.close();
