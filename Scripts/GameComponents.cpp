@@ -20,6 +20,7 @@ void RegisterAdsComponents(engine::Registry& registry);
 void RegisterHintsComponents(engine::Registry& registry);
 void RegisterNotebookComponents(engine::Registry& registry);
 void RegisterTapTargetsComponents(engine::Registry& registry);
+void RegisterAccessibilityComponents(engine::Registry& registry);
 
 void RegisterGameComponents(engine::Registry& registry) {
     RegisterSaveManagerComponents(registry);
@@ -39,6 +40,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterHintsComponents(registry);
     RegisterNotebookComponents(registry);
     RegisterTapTargetsComponents(registry);
+    RegisterAccessibilityComponents(registry);
 }
 
 }  // namespace game

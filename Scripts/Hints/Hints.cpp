@@ -9,6 +9,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -74,6 +75,7 @@ void Hints::OnClickHint() {
         for (std::size_t i = 0; i < tierTexts.size(); ++i)
             SetText(tierTexts[i], i == 0 ? allSolved.en + "\n" + allSolved.ja : std::string());
         SetShown(nextButton, false);
+        engine::Platform::Current().Announce(allSolved.en + "\n" + allSolved.ja);
         return;
     }
     const HintPuzzle& puzzle = puzzles[*shown_];
@@ -111,6 +113,12 @@ void Hints::ShowTiers() {
         SetText(tierTexts[i], open ? puzzle.tiers[i].en + "\n" + puzzle.tiers[i].ja : std::string());
     }
     SetShown(nextButton, seen < kHintTierCount);
+    // A screen reader reads the tier just opened.
+    if (seen >= 1 && seen <= kHintTierCount) {
+        const HintTier& newest = puzzle.tiers[static_cast<std::size_t>(seen - 1)];
+        engine::Platform::Current().Announce(puzzle.titleEn + " / " + puzzle.titleJa + "\n" + newest.en + "\n" +
+                                             newest.ja);
+    }
 }
 
 }  // namespace game

@@ -13,6 +13,9 @@ public:
     virtual void OpenURL(const std::string& url) = 0;
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;
+    // Text for a screen reader to read out (a caption, a hint, a question, the view entered).
+    // Only the web page has one (its live region); elsewhere nothing happens.
+    virtual void Announce(const std::string& text) { (void)text; }
 
     // The installed platform; a headless one until a host installs another.
     static Platform& Current();
@@ -25,10 +28,13 @@ public:
     void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
+    void Announce(const std::string& text) override { announced_.push_back(text); }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    const std::vector<std::string>& Announced() const { return announced_; }
 
 private:
     std::vector<std::string> openedUrls_;
+    std::vector<std::string> announced_;
     bool quitRequested_ = false;
 };
 
