@@ -1,5 +1,6 @@
 // The hints and the notebook on the phone: a hint's tiers and a picture of a close-up are
-// kept in the browser's storage, survive a reload, and the picture is drawn by WebGL.
+// kept in the browser's storage, survive a reload, and the picture is drawn by WebGL; the
+// live region gives a screen reader the view entered and the hint shown.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -28,7 +29,14 @@ test('hint tiers and notebook pictures are kept over a reload, and a picture fil
 
   await tap(page, 'LeftArrow');
   await tap(page, 'MonoireTap');
+  // The page's live region tells a screen reader where the player is.
+  await page.waitForFunction(() => document.getElementById('announcer').textContent === 'Closet\n物入れ', null,
+    { timeout: 3000 }).catch(async () => assert.fail('the live region says ' +
+      JSON.stringify(await page.evaluate(() => document.getElementById('announcer').textContent))));
+  assert.equal(await page.evaluate(() => document.getElementById('announcer').getAttribute('aria-live')), 'polite');
   await tap(page, 'HintButton');
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Closet / 物入れ'), null,
+    { timeout: 3000 }).catch(() => assert.fail('the hint was not given to the live region'));
   await tap(page, 'HintNextButton');
   assert.equal(await run(page, 'expect-log Hint Monoire: tier 2 of 3'), '');
   await tap(page, 'HintCloseButton');
