@@ -33,7 +33,7 @@ EM_JS(int, tatami_open_in_new_tab, (const char* address), {
 EM_JS(void, tatami_announce, (const char* words), {
     var region = document.getElementById('announcer');
     if (!region) return;
-    region.textContent = '';
+    region.textContent = "";
     var text = UTF8ToString(words);
     setTimeout(function () { region.textContent = text; }, 50);
 });
