@@ -49,13 +49,15 @@ void Hints::OnDestroy() {
 void Hints::LoadProgress() {
     progress.clear();
     const std::string path = engine::DataFolder::File(PROGRESS_KEY);
-    if (!engine::FileExists(path)) return;
-    const std::optional<std::string> text = engine::ReadTextFile(path);
-    if (!text) {
-        engine::Log::ErrorF("Hint file {} cannot be read; every hint starts at its first tier", path);
+    // A few bytes per hint; anything near the cap is not the game's file.
+    constexpr std::size_t kMaxBytes = 64 * 1024;
+    const engine::FileRead file = engine::ReadFileLimited(path, kMaxBytes);
+    if (file.status == engine::FileRead::Status::Missing) return;
+    if (!file.Ok()) {
+        engine::Log::ErrorF("Hint file {} is unusable ({}); every hint starts at its first tier", path, file.problem);
         return;
     }
-    HintProgressReadResult read = HintProgressFromJson(*text);
+    HintProgressReadResult read = HintProgressFromJson(file.content);
     for (const std::string& problem : read.problems) engine::Log::ErrorF("Hint file {}: {}", path, problem);
     progress = std::move(read.progress);
 }

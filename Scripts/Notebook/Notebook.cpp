@@ -18,14 +18,18 @@ namespace game {
 
 namespace {
 
+// The list names at most thirty short files; a picture is some 40 KB.
+constexpr std::size_t kMaxListBytes = 16 * 1024;
+constexpr std::size_t kMaxPictureBytes = 2 * 1024 * 1024;
+
 std::string FolderPath() { return engine::DataFolder::File(Notebook::FOLDER); }
 std::string FilePath(std::string_view file) { return engine::PathJoin(FolderPath(), file); }
 
-// Only names the notebook itself gives ("12.jpg"): a hand-edited list must not make the game
-// read or remove anything outside its folder.
+// Only names the notebook itself gives ("12.jpg", at most nine digits, a number an int holds):
+// a hand-edited list must not make the game read or remove anything outside its folder.
 bool IsPictureName(std::string_view name) {
     constexpr std::string_view kExtension = ".jpg";
-    if (name.size() <= kExtension.size() || name.size() > 16 || !name.ends_with(kExtension)) return false;
+    if (name.size() <= kExtension.size() || name.size() > 13 || !name.ends_with(kExtension)) return false;
     const std::string_view digits = name.substr(0, name.size() - kExtension.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
@@ -58,13 +62,13 @@ void Notebook::Load() {
     pictures.clear();
     next = 1;
     const std::string path = FilePath(INDEX_KEY);
-    if (!engine::FileExists(path)) return;
-    const std::optional<std::string> text = engine::ReadTextFile(path);
+    const engine::FileRead file = engine::ReadFileLimited(path, kMaxListBytes);
+    if (file.status == engine::FileRead::Status::Missing) return;
     nlohmann::json root;
     std::string error;
-    if (!text || !engine::ParseJson(*text, path, root, &error, false) || !root.is_object()) {
+    if (!file.Ok() || !engine::ParseJson(file.content, path, root, &error, false) || !root.is_object()) {
         engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
-                            text ? (error.empty() ? std::string("not an object") : error) : "it cannot be read");
+                            !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
         return;
     }
     const auto list = root.find("pictures");
@@ -84,7 +88,7 @@ void Notebook::Load() {
         number->get<long long>() < 1000000000)
         next = static_cast<int>(number->get<long long>());
     // Never a number already in use, whatever the list said.
-    for (const std::string& file : pictures) next = std::max(next, std::stoi(file) + 1);
+    for (const std::string& name : pictures) next = std::max(next, std::stoi(name) + 1);
 }
 
 void Notebook::SaveIndex() const {
@@ -121,8 +125,10 @@ void Notebook::OnClickCamera() {
 bool Notebook::EnsureDecoded(const std::string& file) {
     const std::string sprite = SpriteOf(file);
     if (engine::FindPicture(sprite)) return true;
-    const std::optional<std::string> bytes = engine::ReadTextFile(FilePath(file));
-    std::optional<engine::Bitmap> bitmap = bytes ? engine::DecodeImage(*bytes) : std::nullopt;
+    const engine::FileRead read = engine::ReadFileLimited(FilePath(file), kMaxPictureBytes);
+    std::optional<engine::Bitmap> bitmap = read.Ok() ? engine::DecodeImage(read.content) : std::nullopt;
+    // Only pictures of the size the camera takes: a swapped-in file of any other size is not one.
+    if (bitmap && (bitmap->width != kPictureSize.x || bitmap->height != kPictureSize.y)) bitmap.reset();
     if (!bitmap) {
         engine::Log::ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook", FilePath(file));
         return false;
@@ -178,9 +184,9 @@ void Notebook::ClearAll() {
     }
     if (!engine::FileExists(index)) return;
     // What the list names, then the list: a picture it does not name is not the notebook's.
-    if (const std::optional<std::string> text = engine::ReadTextFile(index)) {
+    if (const engine::FileRead read = engine::ReadFileLimited(index, kMaxListBytes); read.Ok()) {
         nlohmann::json root;
-        if (engine::ParseJson(*text, index, root, nullptr, false) && root.is_object() && root.contains("pictures") &&
+        if (engine::ParseJson(read.content, index, root, nullptr, false) && root.is_object() && root.contains("pictures") &&
             root["pictures"].is_array())
             for (const auto& entry : root["pictures"])
                 if (entry.is_string() && IsPictureName(entry.get<std::string>())) {

@@ -77,7 +77,7 @@ TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
     ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), "{}"));
     ASSERT_TRUE(engine::WriteTextFileAtomic(
         InFolder(std::string(Notebook::INDEX_KEY)),
-        R"({"pictures":["../SaveData.json","/etc/passwd","7.jpg",3,"x.jpg"],"next":"many"})"));
+        R"({"pictures":["../SaveData.json","/etc/passwd","7.jpg",3,"x.jpg","999999999999.jpg"],"next":"many"})"));
     Notebook& notebook = Load();
     EXPECT_EQ(notebook.pictures, std::vector<std::string>{"7.jpg"});
     EXPECT_EQ(notebook.next, 8);
