@@ -92,6 +92,7 @@ function(tatami_web_page target folder)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_js} ${web_content} "${web_build}/game.ttf")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DPAGE_SOURCE=${web_source}" "-DICONS=${web_build}"
+            "-DCONTENT=${PROJECT_SOURCE_DIR}/content"
             -P "${web_source}/PackageSite.cmake"
     COMMENT "Packing the page into ${site}")
 endfunction()
@@ -106,7 +107,7 @@ if(TATAMI_BUILD_TESTS)
   set(web_tests "${PROJECT_SOURCE_DIR}/tests/web")
   add_test(NAME web.payload_budget
            COMMAND "${TATAMI_NODE}" "${web_tests}/payload-budget.mjs" "${CMAKE_BINARY_DIR}/site")
-  foreach(suite page playthrough help)
+  foreach(suite page playthrough hostile-save help)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
       ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content"

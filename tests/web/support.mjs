@@ -198,8 +198,14 @@ export function servedPage() {
   });
   return {
     get url() { return server.url; },
-    async open() {
+    // prepare(page), when given, runs first on a page of the same origin that is not the
+    // game (its version.txt): there a test puts things in the page's storage before it starts.
+    async open(prepare) {
       const opened = await openPhonePage(browser);
+      if (prepare) {
+        await opened.page.goto(`${server.url}version.txt`);
+        await prepare(opened.page);
+      }
       await opened.page.goto(server.url);
       return opened;
     },
