@@ -18,6 +18,10 @@ void RegisterLoadingAnimPlayerComponents(engine::Registry& registry);
 void RegisterAudioComponents(engine::Registry& registry);
 void RegisterAdsComponents(engine::Registry& registry);
 void RegisterFeedbackComponents(engine::Registry& registry);
+void RegisterHintsComponents(engine::Registry& registry);
+void RegisterNotebookComponents(engine::Registry& registry);
+void RegisterTapTargetsComponents(engine::Registry& registry);
+void RegisterAccessibilityComponents(engine::Registry& registry);
 
 void RegisterGameComponents(engine::Registry& registry) {
     RegisterSaveManagerComponents(registry);
@@ -35,6 +39,10 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterAudioComponents(registry);
     RegisterAdsComponents(registry);
     RegisterFeedbackComponents(registry);
+    RegisterHintsComponents(registry);
+    RegisterNotebookComponents(registry);
+    RegisterTapTargetsComponents(registry);
+    RegisterAccessibilityComponents(registry);
 }
 
 }  // namespace game

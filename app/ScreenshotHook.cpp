@@ -3,8 +3,11 @@
 
 #include "app/AppHooks.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/ViewCapture.h"
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 
 namespace app {
@@ -50,6 +53,18 @@ struct OffscreenRenderer {
 
 decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
     auto offscreen = std::make_shared<OffscreenRenderer>();
+    // Pictures for the notebook, taken by the same renderer while the game runs headless (a
+    // window installs its own over this one).
+    engine::SetViewCapture([weak = std::weak_ptr<OffscreenRenderer>(offscreen)](
+                               const engine::Scene* scene, glm::ivec2 size) -> std::optional<engine::Bitmap> {
+        const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
+        std::string error;
+        if (!renderer || !renderer->Ready(size, error)) {
+            engine::Log::ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
+            return std::nullopt;
+        }
+        return engine::RenderToBitmap(*renderer->renderer, scene, size);
+    });
     return [offscreen](engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
                        const std::string& file, std::string& error) {
         // The frame as the runtime's screen shows it (1080 x 1920 unless the host says

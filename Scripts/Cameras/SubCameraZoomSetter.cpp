@@ -106,6 +106,7 @@ void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
     }
     if (CameraManager::instance) CameraManager::instance->ChangeSubCamera(subCamera.Get());
     subCamera->gameObject().SetActive(true);
+    shownPosition = pos;
 
     const auto index = static_cast<std::size_t>(pos);
     engine::GameObject* marker = index < cameraPositions.size() ? cameraPositions[index].Get() : nullptr;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
     // The shared back button while a nested close-up uses it. Its creator adds its own back
     // handler as the click listener.
     engine::ObjectRef subCameraBackButtonObj;
+    // The viewpoint the close-up camera was last moved to (what a hint asks for).
+    std::optional<subCameraPositions> shownPosition;
 
     static inline SubCameraZoomSetter* instance = nullptr;
 

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void Comfirmation::OpenMenu(const std::string& en, const std::string& ja) {
     if (comfirmationPanel) comfirmationPanel->SetActive(true);
     if (textEn) textEn->text = en;
     if (textJa) textJa->text = ja;
+    engine::Platform::Current().Announce(en + "\n" + ja);
     CreateButtonYes();
 }
 

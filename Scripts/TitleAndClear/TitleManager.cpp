@@ -5,6 +5,7 @@
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "Scripts/GameSettings.h"
+#include "Scripts/Notebook/Notebook.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -72,6 +73,7 @@ void TitleManager::StartupProcess() {
     PlayTitleSound(AudioManager::SE::GameStart);
     if (SaveManager::instance != nullptr) {
         SaveManager::instance->CreateNewData();
+        Notebook::ClearAll();
     } else {
         engine::Log::Error("TitleManager: no SaveManager in the scene");
     }

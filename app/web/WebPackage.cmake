@@ -34,6 +34,7 @@ file(GLOB web_platform_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/engine/p
 add_library(engine_web STATIC ${web_platform_sources}
   "${PROJECT_SOURCE_DIR}/engine/render/gl/Renderer.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/GlProgram.cpp"
+  "${PROJECT_SOURCE_DIR}/engine/render/gl/FrameCapture.cpp"
   "${PROJECT_SOURCE_DIR}/engine/audio/openal/OpenALBackend.cpp")
 target_link_libraries(engine_web PUBLIC engine)
 target_include_directories(engine_web SYSTEM PRIVATE "${PROJECT_SOURCE_DIR}/engine/platform/web/openal-include")
@@ -106,7 +107,7 @@ if(TATAMI_BUILD_TESTS)
   set(web_tests "${PROJECT_SOURCE_DIR}/tests/web")
   add_test(NAME web.payload_budget
            COMMAND "${TATAMI_NODE}" "${web_tests}/payload-budget.mjs" "${CMAKE_BINARY_DIR}/site")
-  foreach(suite page playthrough hostile-save)
+  foreach(suite page playthrough hostile-save help)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
       ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content"

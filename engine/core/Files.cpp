@@ -220,4 +220,12 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return false;
 }
 
+bool RemoveFile(const std::string& path) {
+    std::error_code error;
+    const bool removed = fs::remove(path, error);
+    if (!error) return removed;
+    Log::ErrorF("Cannot remove {}: {}", path, error.message());
+    return false;
+}
+
 }  // namespace engine

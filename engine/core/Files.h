@@ -79,4 +79,7 @@ bool CreateDirectories(const std::string& path);
 // both paths and the reason.
 bool RenameFile(const std::string& from, const std::string& to);
 
+// Removes a file. False when nothing was there or it could not be removed (logged).
+bool RemoveFile(const std::string& path);
+
 }  // namespace engine

@@ -15,6 +15,9 @@ public:
     virtual bool QuitRequested() const = 0;
     // A short buzz of the device, where it has a vibration motor; nothing elsewhere.
     virtual void Vibrate(int milliseconds) { (void)milliseconds; }
+    // Text for a screen reader to read out (a caption, a hint, a question, the view entered).
+    // Only the web page has one (its live region); elsewhere nothing happens.
+    virtual void Announce(const std::string& text) { (void)text; }
 
     // The installed platform; a headless one until a host installs another.
     static Platform& Current();
@@ -28,12 +31,15 @@ public:
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
     void Vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
+    void Announce(const std::string& text) override { announced_.push_back(text); }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     const std::vector<int>& Vibrations() const { return vibrations_; }
+    const std::vector<std::string>& Announced() const { return announced_; }
 
 private:
     std::vector<std::string> openedUrls_;
     std::vector<int> vibrations_;
+    std::vector<std::string> announced_;
     bool quitRequested_ = false;
 };
 

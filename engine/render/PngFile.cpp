@@ -7,6 +7,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
@@ -43,6 +44,28 @@ std::optional<Bitmap> LoadPng(const std::string& path) {
         Log::ErrorF("{} is not a PNG image this game can read ({})", path, stbi_failure_reason());
         return std::nullopt;
     }
+    Bitmap bitmap(w, h);
+    std::copy(data, data + bitmap.pixels.size(), bitmap.pixels.begin());
+    stbi_image_free(data);
+    return bitmap;
+}
+
+std::optional<std::string> EncodeJpeg(const Bitmap& bitmap, int quality) {
+    if (bitmap.empty()) return std::nullopt;
+    std::string out;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_jpg_to_func(append, &out, bitmap.width, bitmap.height, 4, bitmap.pixels.data(), quality) == 0)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<Bitmap> DecodeImage(std::string_view bytes) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return std::nullopt;
     Bitmap bitmap(w, h);
     std::copy(data, data + bitmap.pixels.size(), bitmap.pixels.begin());
     stbi_image_free(data);

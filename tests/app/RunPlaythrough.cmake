@@ -5,6 +5,8 @@
 #   SPLIT                    ON: leave the game at every "#-- step N done" line (menu, back to the
 #                            title, yes) and continue it from the save file before going on
 #   WRONG                    ON: also run the lines that begin "#~ " (the player who errs)
+#   HINTS                    the hint expected before the first step and after each of the twelve
+#                            (13 names; "-" for none left): opened from the menu and checked there
 #   EXIT, FRAMES             at every "#-- opening:" line, FRAMES frames into the opening's wait:
 #                            back  - tap the close-up's back button, wait a second, check the
 #                                    "#-- closed:" lines and open it again ("#-- reopen:")
@@ -39,6 +41,34 @@ expect-hidden BackArrow
     message(FATAL_ERROR "${SCRIPT} marks ${count} step ends, not 12")
   endif()
   string(REGEX REPLACE "(\n#-- step [0-9]+ done)" "\\1\n${leave}" text "${text}")
+endif()
+if(HINTS)
+  list(LENGTH HINTS count)
+  if(NOT count EQUAL 13)
+    message(FATAL_ERROR "HINTS names ${count} hints, not 13")
+  endif()
+  set(checks "")
+  foreach(hint IN LISTS HINTS)
+    if(hint STREQUAL "-")
+      set(expected "Hint: every lock is open")
+    else()
+      set(expected "Hint ${hint}: tier 1 of 3")
+    endif()
+    list(APPEND checks "# -- the hint for the lock the player is on\ntap MenuButton\ntap HintButton\nexpect-log ${expected}\nexpect-shown HintPanel\ntap HintCloseButton\nexpect-hidden HintPanel\ntap MenuButton\n")
+  endforeach()
+  list(GET checks 0 first)
+  # the first room view of the new game
+  set(start "\nexpect-hidden BackArrow\n")
+  string(FIND "${text}" "${start}" at)
+  string(LENGTH "${start}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${text}" 0 ${at} head)
+  string(SUBSTRING "${text}" ${at} -1 tail)
+  set(text "${head}${first}${tail}")
+  foreach(step RANGE 1 12)
+    list(GET checks ${step} check)
+    string(REPLACE "\n#-- step ${step} done\n" "\n#-- step ${step} done\n${check}" text "${text}")
+  endforeach()
 endif()
 if(EXIT)
   string(REGEX MATCHALL "\n#-- opening: " openings "${text}")

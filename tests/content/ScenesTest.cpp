@@ -32,7 +32,9 @@ const std::vector<SceneNames>& FixedNames() {
         {"ClearScene", {"ExitButton", "BackToTitleButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel"}},
         {"GameScene", {"PanelItemBoxParent", "Slot0", "Slot9", "RightArrow", "LeftArrow", "BackArrow", "MainCameraPosition",
                        "ItemEnglishName", "ItemJapaneseName", "MenuButton", "TitleButton", "WalkthroughButton", "ExitWay",
-                       "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos"}},
+                       "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos",
+                       "HintPanel", "HintNextButton", "HintCloseButton", "NotebookButton", "NotebookPanel",
+                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer"}},
     };
     return table;
 }

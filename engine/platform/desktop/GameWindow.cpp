@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/FramePacing.h"
+#include "engine/render/ViewCapture.h"
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Runtime.h"
 
@@ -91,6 +93,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
     }
     if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
     game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
+    SetViewCapture([renderer = game->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
+        return RenderToBitmap(*renderer, scene, pixels);
+    });
     glfwShowWindow(window);
     return game;
 }
@@ -104,6 +109,7 @@ GameWindow::GameWindow(GLFWwindow* window, const GameWindowOptions& options)
 
 GameWindow::~GameWindow() {
     // GL objects go while their context is still current.
+    SetViewCapture({});
     renderer_.reset();
     glfwDestroyWindow(window_);
     glfwTerminate();

@@ -9,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/ViewCapture.h"
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Runtime.h"
 
@@ -51,6 +53,9 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
     }
     if (loop->options_.adsOverlay)
         loop->renderer_->SetAdsOverlay(loop->options_.adsOverlay, kAdPointsToReference);
+    SetViewCapture([renderer = loop->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
+        return RenderToBitmap(*renderer, scene, pixels);
+    });
     loop->UpdateCanvasSize();
     loop->InstallCallbacks();
     return loop;
@@ -70,6 +75,7 @@ WebGameLoop::~WebGameLoop() {
     emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    SetViewCapture({});
     renderer_.reset();
     emscripten_webgl_destroy_context(context_);
 }

@@ -38,9 +38,20 @@ EM_JS(void, tatami_vibrate, (int milliseconds), {
     } catch (e) {
     }
 });
+// The page's live region (index.html): a screen reader reads what is put into it. Emptied
+// first, so the same words said twice are read twice.
+EM_JS(void, tatami_announce, (const char* words), {
+    var region = document.getElementById('announcer');
+    if (!region) return;
+    region.textContent = "";
+    var text = UTF8ToString(words);
+    setTimeout(function () { region.textContent = text; }, 50);
+});
 // clang-format on
 
 }  // namespace
+
+void WebPlatform::Announce(const std::string& text) { tatami_announce(text.c_str()); }
 
 void WebPlatform::OpenURL(const std::string& url) {
     const int opened = tatami_open_in_new_tab(url.c_str());

@@ -3,7 +3,8 @@
 // tab (window.open with noopener, so the game's page stays as it is and the other page
 // cannot reach back into it); only http and https addresses are opened at all, since the
 // address comes from game data. A page cannot close itself, so Quit only raises a flag:
-// the page's loop takes it (TakeQuit) and goes back to the title.
+// the page's loop takes it (TakeQuit) and goes back to the title. What is announced goes to
+// the page's live region for a screen reader.
 
 #include <string>
 
@@ -18,6 +19,7 @@ public:
     bool QuitRequested() const override { return quitRequested_; }
     // navigator.vibrate, where the browser offers it (phones; desktop browsers ignore it).
     void Vibrate(int milliseconds) override;
+    void Announce(const std::string& text) override;
     // True once for each Quit since the last call.
     bool TakeQuit();
 

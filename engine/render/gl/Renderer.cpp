@@ -24,6 +24,7 @@
 #include "engine/render/Mipmaps.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/ViewCapture.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -505,6 +506,12 @@ struct RendererState {
     std::vector<int> chosen;
     std::vector<bool> prepared;
     std::vector<LightSet> uploaded;  // per program: the lights it holds now
+    // Pictures of the view (engine/render/ViewCapture.h) as textures, by sprite name.
+    struct GpuPicture {
+        GLuint id = 0;
+        int version = -1;
+    };
+    std::unordered_map<std::string, GpuPicture> pictures;
 
     ~RendererState() {
         if (!ready) return;
@@ -515,6 +522,7 @@ struct RendererState {
         }
         drawings.Release();
         adDrawings.Release();
+        for (auto& [name, picture] : pictures) glDeleteTextures(1, &picture.id);
         glDeleteTextures(1, &whiteTexture);
         glDeleteTextures(1, &atlasTexture);
         glDeleteSamplers(1, &repeatSampler);
@@ -1224,6 +1232,10 @@ private:
 
     void AddImage(const Image& image, glm::vec2 min, glm::vec2 max, float unit) {
         const glm::vec4 color = Premultiplied(image.color);
+        if (image.sprite.starts_with(kPictureSpritePrefix)) {
+            AddPicture(image.sprite, min, max, color);
+            return;
+        }
         AddSprite(s_.drawings, image.sprite, min, max, color, unit);
     }
 
@@ -1270,6 +1282,35 @@ private:
                                     {us[i + 1], vs[j + 1]},
                                     color});
             }
+    }
+
+    // A picture stretched over the rect; nothing while none is put under its name.
+    void AddPicture(const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+        const std::optional<Picture> picture = FindPicture(name);
+        const auto found = s_.pictures.find(name);
+        if (!picture || !picture->bitmap || picture->bitmap->empty()) {
+            if (found != s_.pictures.end()) {
+                glDeleteTextures(1, &found->second.id);
+                s_.pictures.erase(found);
+            }
+            return;
+        }
+        RendererState::GpuPicture& gpu = s_.pictures[name];
+        if (!gpu.id) glGenTextures(1, &gpu.id);
+        if (gpu.version != picture->version) {
+            Bitmap bitmap = *picture->bitmap;
+            Premultiply(bitmap);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glBindTexture(GL_TEXTURE_2D, gpu.id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         bitmap.pixels.data());
+            GLint level = 0;
+            for (const Bitmap& smaller : MipLevelsBelow(bitmap))
+                glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, smaller.pixels.data());
+            gpu.version = picture->version;
+        }
+        s_.quads.push_back({gpu.id, min, max, {0.0f, 0.0f}, {1.0f, 1.0f}, color});
     }
 
     const TextLayout* Layout(const Text* key, const std::string& text, int pixelSize, glm::vec2 box, TextAnchor anchor,

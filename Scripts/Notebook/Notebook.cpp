@@ -1,0 +1,202 @@
+#include "Scripts/Notebook/Notebook.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/ViewCapture.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+namespace {
+
+// The list names at most thirty short files; a picture is some 40 KB.
+constexpr std::size_t kMaxListBytes = 16 * 1024;
+constexpr std::size_t kMaxPictureBytes = 2 * 1024 * 1024;
+
+std::string FolderPath() { return engine::DataFolder::File(Notebook::FOLDER); }
+std::string FilePath(std::string_view file) { return engine::PathJoin(FolderPath(), file); }
+
+// Only names the notebook itself gives ("12.jpg", at most nine digits, a number an int holds):
+// a hand-edited list must not make the game read or remove anything outside its folder.
+bool IsPictureName(std::string_view name) {
+    constexpr std::string_view kExtension = ".jpg";
+    if (name.size() <= kExtension.size() || name.size() > 13 || !name.ends_with(kExtension)) return false;
+    const std::string_view digits = name.substr(0, name.size() - kExtension.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+void Notebook::Awake() {
+    if (instance && instance != this) {
+        scene().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    Load();
+}
+
+void Notebook::Start() {
+    SetShown(notebookPanel, false);
+    SetShown(viewer, false);
+}
+
+void Notebook::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string Notebook::SpriteOf(std::string_view file) {
+    return std::string(engine::kPictureSpritePrefix) + std::string(FOLDER) + "/" + std::string(file);
+}
+
+void Notebook::Load() {
+    pictures.clear();
+    next = 1;
+    const std::string path = FilePath(INDEX_KEY);
+    const engine::FileRead file = engine::ReadFileLimited(path, kMaxListBytes);
+    if (file.status == engine::FileRead::Status::Missing) return;
+    nlohmann::json root;
+    std::string error;
+    if (!file.Ok() || !engine::ParseJson(file.content, path, root, &error, false) || !root.is_object()) {
+        engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
+                            !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
+        return;
+    }
+    const auto list = root.find("pictures");
+    if (list != root.end() && list->is_array()) {
+        for (const auto& entry : *list) {
+            if (entry.is_string() && IsPictureName(entry.get<std::string>())) {
+                pictures.push_back(entry.get<std::string>());
+            } else {
+                engine::Log::ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path,
+                                    entry.dump());
+            }
+        }
+    }
+    if (pictures.size() > kMaxPictures) pictures.erase(pictures.begin(), pictures.end() - kMaxPictures);
+    const auto number = root.find("next");
+    if (number != root.end() && number->is_number_integer() && number->get<long long>() > 0 &&
+        number->get<long long>() < 1000000000)
+        next = static_cast<int>(number->get<long long>());
+    // Never a number already in use, whatever the list said.
+    for (const std::string& name : pictures) next = std::max(next, std::stoi(name) + 1);
+}
+
+void Notebook::SaveIndex() const {
+    nlohmann::json root{{"pictures", pictures}, {"next", next}};
+    engine::WriteTextFileAtomic(FilePath(INDEX_KEY), root.dump());
+}
+
+void Notebook::OnClickCamera() {
+    std::optional<engine::Bitmap> view = engine::CaptureView(&scene(), kPictureSize);
+    if (!view) {
+        engine::Log::Error("Notebook: no picture of the view could be taken");
+        return;
+    }
+    const std::optional<std::string> jpeg = engine::EncodeJpeg(*view, kJpegQuality);
+    if (!jpeg || !engine::CreateDirectories(FolderPath())) {
+        engine::Log::Error("Notebook: the picture could not be kept");
+        return;
+    }
+    const std::string file = std::to_string(next) + ".jpg";
+    if (!engine::WriteTextFileAtomic(FilePath(file), *jpeg)) return;
+    ++next;
+    pictures.push_back(file);
+    engine::PutPicture(SpriteOf(file), std::move(*view));
+    while (pictures.size() > kMaxPictures) {
+        engine::RemoveFile(FilePath(pictures.front()));
+        engine::RemovePicture(SpriteOf(pictures.front()));
+        pictures.erase(pictures.begin());
+    }
+    SaveIndex();
+    engine::Log::InfoF("Notebook: kept picture {} ({} bytes, {} of {})", file, jpeg->size(), pictures.size(),
+                       kMaxPictures);
+}
+
+bool Notebook::EnsureDecoded(const std::string& file) {
+    const std::string sprite = SpriteOf(file);
+    if (engine::FindPicture(sprite)) return true;
+    const engine::FileRead read = engine::ReadFileLimited(FilePath(file), kMaxPictureBytes);
+    std::optional<engine::Bitmap> bitmap = read.Ok() ? engine::DecodeImage(read.content) : std::nullopt;
+    // Only pictures of the size the camera takes: a swapped-in file of any other size is not one.
+    if (bitmap && (bitmap->width != kPictureSize.x || bitmap->height != kPictureSize.y)) bitmap.reset();
+    if (!bitmap) {
+        engine::Log::ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook", FilePath(file));
+        return false;
+    }
+    engine::PutPicture(sprite, std::move(*bitmap));
+    return true;
+}
+
+void Notebook::ShowGrid() {
+    const std::size_t before = pictures.size();
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [this](const std::string& file) { return !EnsureDecoded(file); }),
+                   pictures.end());
+    if (pictures.size() != before) SaveIndex();
+    for (std::size_t place = 0; place < photos.size(); ++place) {
+        const bool kept = place < pictures.size();
+        SetShown(photos[place], kept);
+        if (!kept || !photos[place]) continue;
+        if (auto* image = photos[place]->GetComponent<engine::Image>())
+            image->sprite = SpriteOf(pictures[pictures.size() - 1 - place]);
+    }
+    SetShown(emptyNote, pictures.empty());
+}
+
+void Notebook::OnClickNotebook() {
+    SetShown(notebookPanel, true);
+    SetShown(viewer, false);
+    ShowGrid();
+    engine::Log::InfoF("Notebook: {} pictures", pictures.size());
+}
+
+void Notebook::OnClickNotebookClose() {
+    SetShown(viewer, false);
+    SetShown(notebookPanel, false);
+}
+
+void Notebook::OnClickPhoto(int place) {
+    if (place < 0 || static_cast<std::size_t>(place) >= pictures.size()) return;
+    const std::string& file = pictures[pictures.size() - 1 - static_cast<std::size_t>(place)];
+    if (viewerImage) viewerImage->sprite = SpriteOf(file);
+    SetShown(viewer, true);
+    engine::Log::InfoF("Notebook: showing picture {}", file);
+}
+
+void Notebook::OnClickViewer() { SetShown(viewer, false); }
+
+void Notebook::ClearAll() {
+    const std::string folder = FolderPath();
+    const std::string index = engine::PathJoin(folder, INDEX_KEY);
+    if (instance) {
+        for (const std::string& file : instance->pictures) engine::RemovePicture(SpriteOf(file));
+        instance->pictures.clear();
+    }
+    if (!engine::FileExists(index)) return;
+    // What the list names, then the list: a picture it does not name is not the notebook's.
+    if (const engine::FileRead read = engine::ReadFileLimited(index, kMaxListBytes); read.Ok()) {
+        nlohmann::json root;
+        if (engine::ParseJson(read.content, index, root, nullptr, false) && root.is_object() && root.contains("pictures") &&
+            root["pictures"].is_array())
+            for (const auto& entry : root["pictures"])
+                if (entry.is_string() && IsPictureName(entry.get<std::string>())) {
+                    engine::RemoveFile(engine::PathJoin(folder, entry.get<std::string>()));
+                    engine::RemovePicture(SpriteOf(entry.get<std::string>()));
+                }
+    }
+    // An empty list rather than none: on the web, a write is what carries the removals to storage.
+    engine::WriteTextFileAtomic(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
+    engine::Log::Info("Notebook: cleared for a new game");
+}
+
+}  // namespace game
