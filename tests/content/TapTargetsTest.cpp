@@ -59,8 +59,9 @@ TEST_F(TapTargetsTest, NothingToTapSitsInTheTopFifthOfTheRoomViewsButTheMenu) {
                 }
             EXPECT_TRUE(below) << object.Path() << " on wall " << wall << " can only be tapped in the top fifth";
         };
+        // A collider without a handler (a wall above the shoji) only stops taps: nothing to tap there.
         for (const engine::BoxCollider* box : scene().FindObjectsOfType<engine::BoxCollider>())
-            if (box->enabled) check(box->gameObject(), ScreenRectOf(*box, *camera));
+            if (box->enabled && box->onTap) check(box->gameObject(), ScreenRectOf(*box, *camera));
         for (const engine::Button* button : scene().FindObjectsOfType<engine::Button>()) {
             const auto* rt = button->gameObject().GetComponent<engine::RectTransform>();
             const engine::UiRect r = rt->CanvasRect();
