@@ -807,6 +807,10 @@ public:
         // The game's rectangle in whole pixels, so the 3D view and the UI share its edges.
         gameMin_ = glm::ivec2(glm::round(viewport_.offset));
         gameSize_ = glm::max(glm::ivec2(glm::round(viewport_.size())), glm::ivec2(1));
+        // The room fills the screen's width: on a screen wider than the game its view goes on
+        // at the sides (the camera keeps its vertical field, see Camera::FieldOfViewFor).
+        roomMin_ = {0, gameMin_.y};
+        roomSize_ = {glm::max(framebuffer_.x, 1), gameSize_.y};
         if (s_.flushWhileDrawing) {
             GLint samples = 0;
             glGetIntegerv(GL_SAMPLES, &samples);
@@ -819,10 +823,10 @@ public:
         glViewport(0, 0, framebuffer_.x, framebuffer_.y);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glm::vec4 background(0.0f, 0.0f, 0.0f, 1.0f);
         if (scene) {
+            // The safe area is the runtime's; the framebuffer has the screen's shape.
+            viewport_.safe = scene->runtime().screen().safe;
             camera_ = Camera::Active(*scene);
             const Camera* shown = camera_;
             if (!shown)  // a scene of UI only still has its camera's background
@@ -830,16 +834,16 @@ public:
                     if (!shown || c->depth > shown->depth) shown = c;
             if (shown) background = shown->backgroundColor;
         }
-        ScissorToGame();
+        // Bars past the game's rectangle take the scene's own colour, not black.
         glClearColor(background.x, background.y, background.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     // What the room will draw, and the textures it needs (made before anything draws).
     void CollectRoom(const Scene& scene) {
         items_.clear();
         if (!camera_) return;
-        const float aspect = viewport_.reference.x / viewport_.reference.y;
+        const float aspect = static_cast<float>(roomSize_.x) / static_cast<float>(roomSize_.y);
         const glm::mat4 viewProjection = camera_->ProjectionMatrix(aspect) * camera_->ViewMatrix();
         const glm::vec3 eye = camera_->transform().position();
         frame_.viewProjection = viewProjection;
@@ -874,8 +878,8 @@ public:
 
         frustum_ = Frustum(viewProjection);
         const Frustum& frustum = frustum_;
-        const float tanHalfFov = std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
-        const float pixelsPerHalfHeight = static_cast<float>(gameSize_.y) * 0.5f;
+        const float tanHalfFov = std::tan(glm::radians(camera_->FieldOfViewFor(aspect)) * 0.5f);
+        const float pixelsPerHalfHeight = static_cast<float>(roomSize_.y) * 0.5f;
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->enabled || r->color.w <= 0.0f) continue;
             const glm::mat4 model = r->transform().LocalToWorld();
@@ -912,7 +916,7 @@ public:
 
     void DrawRoom() {
         if (!camera_) return;
-        glViewport(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
+        glViewport(roomMin_.x, framebuffer_.y - roomMin_.y - roomSize_.y, roomSize_.x, roomSize_.y);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CCW);
@@ -980,11 +984,6 @@ private:
     using Draw = MeshDraw;
     using Item = RoomItem;
     using Run = DrawRun;
-
-    void ScissorToGame() {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
-    }
 
     // Switches to a variant of the mesh program, giving it the frame's uniforms the first
     // time it is used in the frame.
@@ -1214,7 +1213,7 @@ private:
             const glm::vec2 a = ToScreen(canvas, rect.min), b = ToScreen(canvas, rect.max);
             const glm::vec2 min = glm::min(a, b), max = glm::max(a, b);
             // Canvas units -> screen pixels.
-            const float unit = viewport_.scale * kReferenceResolution.y / canvas.referenceResolution.y;
+            const float unit = viewport_.scale / canvas.UnitsPerReference();
             if (auto* image = dynamic_cast<Image*>(&graphic))
                 AddImage(*image, min, max, unit);
             else if (auto* text = dynamic_cast<Text*>(&graphic))
@@ -1224,7 +1223,27 @@ private:
 
     void AddImage(const Image& image, glm::vec2 min, glm::vec2 max, float unit) {
         const glm::vec4 color = Premultiplied(image.color);
+        if (image.extend && max.x > min.x && max.y > min.y) {
+            AddExtended(image.sprite, min, max, color);
+            return;
+        }
         AddSprite(s_.drawings, image.sprite, min, max, color, unit);
+    }
+
+    // The drawing over the whole screen, in its place over [min, max]: past its edges its
+    // border pixels continue (the sampler clamps).
+    void AddExtended(const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+        const glm::vec2 screenMax(framebuffer_);
+        GpuTexture* texture = s_.Texture(s_.drawings, name);
+        if (!texture) {
+            s_.quads.push_back({s_.whiteTexture, {0.0f, 0.0f}, screenMax, {0.5f, 0.5f}, {0.5f, 0.5f}, color});
+            return;
+        }
+        const glm::vec2 size = max - min;
+        RendererState::Want(s_.drawings, *texture,
+                            glm::max(size.x / static_cast<float>(texture->info.pixels.x),
+                                     size.y / static_cast<float>(texture->info.pixels.y)));
+        s_.quads.push_back({texture->id, {0.0f, 0.0f}, screenMax, -min / size, (screenMax - min) / size, color});
     }
 
     // A drawing stretched over the rect; one with nine-slice borders keeps its corners at
@@ -1334,8 +1353,10 @@ private:
         const AdsOverlay overlay = s_.adsOverlay();
         const float toReference = s_.pointsToReference;
         auto screenRect = [&](const AdRect& r, glm::vec2& min, glm::vec2& max) {
-            min = viewport_.ReferenceToScreen(glm::vec2(r.x, r.y) * toReference);
-            max = viewport_.ReferenceToScreen(glm::vec2(r.x + r.width, r.y + r.height) * toReference);
+            // Points start at the safe area's top-left, as an ads SDK places its views.
+            const glm::vec2 origin(viewport_.safe.left, viewport_.safe.top);
+            min = viewport_.ReferenceToScreen(glm::vec2(r.x, r.y) * toReference + origin);
+            max = viewport_.ReferenceToScreen(glm::vec2(r.x + r.width, r.y + r.height) * toReference + origin);
         };
         const float unit = viewport_.scale * toReference;  // screen pixels per point
         if (overlay.banner) {
@@ -1437,6 +1458,8 @@ private:
     Viewport viewport_;
     glm::ivec2 gameMin_{0};
     glm::ivec2 gameSize_{1};
+    glm::ivec2 roomMin_{0};
+    glm::ivec2 roomSize_{1};
     const Camera* camera_ = nullptr;
     GLuint boundTexture_ = 0;
     Frustum frustum_{glm::mat4(1.0f)};
