@@ -86,6 +86,17 @@ void WebGameLoop::UpdateCanvasSize() {
         canvasSize_ = pixels;
         emscripten_set_canvas_element_size(options_.canvas.c_str(), pixels.x, pixels.y);
     }
+    // The page reads env(safe-area-inset-*) into Module.tatamiSafeArea (CSS pixels).
+    auto inset = [ratio](int side) {
+        return static_cast<float>(ratio * EM_ASM_DOUBLE(
+                                              {
+                                                  var a = Module.tatamiSafeArea ? Module.tatamiSafeArea() : null;
+                                                  return a ? (a[$0] || 0) : 0;
+                                              },
+                                              side));
+    };
+    safeArea_ = {inset(0), inset(1), inset(2), inset(3)};
+    if (runtime_) runtime_->SetSafeArea(safeArea_);
     resized_ = true;
     exposed_ = true;
     wake_ = true;
@@ -170,6 +181,7 @@ void WebGameLoop::Release(glm::dvec2 css) {
 void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
     platform_ = &platform;
+    runtime.SetSafeArea(safeArea_);
     turns_.emplace(runtime, options_.adsOverlay);
     opened_ = NowSeconds();
     last_ = opened_;
