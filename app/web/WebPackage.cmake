@@ -105,7 +105,7 @@ if(TATAMI_BUILD_TESTS)
   set(web_tests "${PROJECT_SOURCE_DIR}/tests/web")
   add_test(NAME web.payload_budget
            COMMAND "${TATAMI_NODE}" "${web_tests}/payload-budget.mjs" "${CMAKE_BINARY_DIR}/site")
-  foreach(suite page playthrough)
+  foreach(suite page screen playthrough)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
       ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content"

@@ -198,6 +198,8 @@ export function servedPage() {
   });
   return {
     get url() { return server.url; },
+    // The shared browser, for a test that shapes its own context.
+    async browser() { return browser; },
     async open() {
       const opened = await openPhonePage(browser);
       await opened.page.goto(server.url);
