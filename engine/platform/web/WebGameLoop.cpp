@@ -86,16 +86,13 @@ void WebGameLoop::UpdateCanvasSize() {
         canvasSize_ = pixels;
         emscripten_set_canvas_element_size(options_.canvas.c_str(), pixels.x, pixels.y);
     }
-    // The page reads env(safe-area-inset-*) into Module.tatamiSafeArea (CSS pixels).
-    auto inset = [ratio](int side) {
-        return static_cast<float>(ratio * EM_ASM_DOUBLE(
-                                              {
-                                                  var a = Module.tatamiSafeArea ? Module.tatamiSafeArea() : null;
-                                                  return a ? (a[$0] || 0) : 0;
-                                              },
-                                              side));
-    };
-    safeArea_ = {inset(0), inset(1), inset(2), inset(3)};
+    // The page reads env(safe-area-inset-*) through Module.tatamiSafeArea (CSS pixels).
+    EM_ASM({ Module.tatamiInsets = (Module.tatamiSafeArea && Module.tatamiSafeArea()) || []; });
+    auto inset = [ratio](double css) { return static_cast<float>(ratio * (std::isfinite(css) ? css : 0.0)); };
+    safeArea_ = {inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[0] || 0; })),
+                 inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[1] || 0; })),
+                 inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[2] || 0; })),
+                 inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[3] || 0; }))};
     if (runtime_) runtime_->SetSafeArea(safeArea_);
     resized_ = true;
     exposed_ = true;
