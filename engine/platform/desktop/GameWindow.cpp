@@ -159,24 +159,30 @@ void GameWindow::InstallCallbacks() {
         window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
 }
 
+bool GameWindow::FullScreen() const { return glfwGetWindowMonitor(window_) != nullptr; }
+
 void GameWindow::ToggleFullScreen() {
-    if (GLFWmonitor* current = glfwGetWindowMonitor(window_)) {
-        (void)current;
+    if (FullScreen()) {
         const glm::ivec2 size = glm::max(windowedSize_, glm::ivec2(120));
         glfwSetWindowMonitor(window_, nullptr, windowedPos_.x, windowedPos_.y, size.x, size.y, GLFW_DONT_CARE);
-        return;
+    } else {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwGetWindowPos(window_, &windowedPos_.x, &windowedPos_.y);
+        glfwGetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+        glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
     }
-    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-    if (!mode) return;
-    glfwGetWindowPos(window_, &windowedPos_.x, &windowedPos_.y);
-    glfwGetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
-    glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    // The size callback may come only with the next events; the next frame needs it now.
+    glfwGetFramebufferSize(window_, &framebufferSize_.x, &framebufferSize_.y);
+    resized_ = true;
+    exposed_ = true;
+    wake_ = true;
 }
 
 void GameWindow::SaveSize() const {
     if (options_.sizeFile.empty()) return;
-    const bool full = glfwGetWindowMonitor(window_) != nullptr;
+    const bool full = FullScreen();
     glm::ivec2 size = windowedSize_;
     if (!full) glfwGetWindowSize(window_, &size.x, &size.y);
     if (size.x <= 0 || size.y <= 0) return;

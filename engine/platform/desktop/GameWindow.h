@@ -74,13 +74,14 @@ public:
     glm::ivec2 FramebufferSize() const { return framebufferSize_; }
     // Frames drawn and presented since the window opened.
     long FramesDrawn() const { return framesDrawn_; }
+    // F11: full-screen on the primary monitor, and back to the window as it was.
+    void ToggleFullScreen();
+    bool FullScreen() const;
 
 private:
     GameWindow(GLFWwindow* window, const GameWindowOptions& options);
     void InstallCallbacks();
     void OnMouseButton(int button, int action);
-    // F11: full-screen on the window's monitor and back to the window as it was.
-    void ToggleFullScreen();
     void SaveSize() const;
     void WaitForEvents(double deadline);
 
