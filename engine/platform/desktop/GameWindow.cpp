@@ -116,6 +116,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
     }
     if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
     game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
+    game->renderer_->SetQuickFirstFrame(true);
     glfwShowWindow(window);
     if (kept && kept->fullScreen) game->ToggleFullScreen();
     return game;

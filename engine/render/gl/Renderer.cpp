@@ -493,6 +493,8 @@ struct RendererState {
 
     std::function<AdsOverlay()> adsOverlay;
     float pointsToReference = kAdPointsToReference;
+    bool quickFirstFrame = false;
+    long framesDrawn = 0;
 
     std::vector<UiQuad> quads;
     std::vector<UiVertex> vertices;
@@ -616,11 +618,18 @@ struct RendererState {
 
     // Rasterises what the frame asked for, all at once, and uploads it with its mipmaps;
     // the CPU images go as soon as they are uploaded.
-    void MakePendingTextures(TextureCache& cache) {
+    void MakePendingTextures(TextureCache& cache, bool quickFrame = false) {
         if (cache.pending.empty()) return;
         std::vector<DrawingLibrary::RenderRequest> requests;
         requests.reserve(cache.pending.size());
-        for (const GpuTexture* texture : cache.pending) requests.push_back({texture->info.name, texture->wanted});
+        for (const GpuTexture* texture : cache.pending) {
+            DrawingLibrary::RenderRequest request{texture->info.name, texture->wanted};
+            // A quarter of each side is a sixteenth of the work: the next frame wants the
+            // whole size again, and draws it properly.
+            if (quickFrame && texture->pixels == glm::ivec2(0))
+                request.preview = glm::max(texture->wanted / 4, glm::ivec2(1));
+            requests.push_back(std::move(request));
+        }
         std::vector<std::optional<Bitmap>> bitmaps = cache.library->RenderMany(requests);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
@@ -1490,7 +1499,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     frame.Clear(scene);
     if (scene) frame.CollectRoom(*scene);
     frame.CollectUiAndAds(scene);
-    s.MakePendingTextures(s.drawings);
+    s.MakePendingTextures(s.drawings, s.quickFirstFrame && s.framesDrawn == 0);
     s.MakePendingTextures(s.adDrawings);
     frame.DrawRoom();
     frame.DrawUi();
@@ -1498,6 +1507,9 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     stats_.cachedMeshes = static_cast<int>(s.meshes.size());
     stats_.cachedTextures = static_cast<int>(s.drawings.textures.size() + s.adDrawings.textures.size());
     stats_.texturePixels = s.drawings.pixels + s.adDrawings.pixels;
+    ++s.framesDrawn;
 }
+
+void Renderer::SetQuickFirstFrame(bool quick) { state_->quickFirstFrame = quick; }
 
 }  // namespace engine

@@ -80,6 +80,10 @@ public:
     // Where the default library keeps its rasterised drawings between starts (the host's
     // data folder); empty, the default: nothing is kept.
     void SetDrawingCacheFolder(std::string folder);
+    // The first frame rasterises the drawings that are not kept at a quarter of their size
+    // (a sixteenth of the work), and the frames after it at their own: a window's first
+    // start shows its title sooner. Default: off (every frame as it should be).
+    void SetQuickFirstFrame(bool quick);
     // The font for texts. Default: Font::Default() (IPA P Gothic, or a fallback).
     void SetFont(std::shared_ptr<const Font> font);
 

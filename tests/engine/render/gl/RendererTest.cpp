@@ -205,6 +205,20 @@ TEST_F(RendererTest, ShowcaseLooksAsBefore) {
     EXPECT_GT(stats.drawCalls - stats.uiBatches, stats.meshesDrawn);
 }
 
+// A window's first start: the first frame's drawings at a quarter of each side, the next
+// frame's at their own size, looking as they always do.
+TEST_F(RendererTest, AQuickFirstFrameDrawsItsDrawingsSmallThenProperly) {
+    renderer_->SetQuickFirstFrame(true);
+    LoadShowcase();
+    Render({360, 640});
+    const long quick = renderer_->stats().texturePixels;
+    const Picture image = Render({360, 640});
+    const long proper = renderer_->stats().texturePixels;
+    EXPECT_GT(quick, 0);
+    EXPECT_LT(quick * 8, proper) << "the first frame made its drawings small";
+    EXPECT_TRUE(MatchesReference(image, "showcase"));
+}
+
 TEST_F(RendererTest, APointLightLightsTheRoomOnlyWhileShown) {
     Scene& scene = LoadShowcase();
     const glm::ivec2 size(360, 640);
