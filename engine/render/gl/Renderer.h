@@ -41,6 +41,7 @@ struct RenderStats {
     int triangles = 0;
     int uiQuads = 0;
     int uiBatches = 0;  // draw calls of the UI and the ads overlay
+    int cutMeshes = 0;  // meshes drawn from their triangles cut at the camera's eye plane
     // Kept across frames.
     int cachedMeshes = 0;
     int cachedTextures = 0;
