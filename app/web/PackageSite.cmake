@@ -1,17 +1,18 @@
 # Puts the page's own files beside the linked tatami.js/.wasm/.data in a site folder that
 # any static web server can serve, and writes the service worker with a cache name made
 # from the build's bytes (a new build, a new cache).
-#   cmake -DSITE=dir -DPAGE_SOURCE=app/web -DICONS=dir -P PackageSite.cmake
-foreach(var SITE PAGE_SOURCE ICONS)
+# The game's own pages (the privacy page) come from the content folder, as on the desktop.
+#   cmake -DSITE=dir -DPAGE_SOURCE=app/web -DICONS=dir -DCONTENT=content -P PackageSite.cmake
+foreach(var SITE PAGE_SOURCE ICONS CONTENT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "PackageSite.cmake needs -D${var}=...")
   endif()
 endforeach()
 
 file(COPY "${PAGE_SOURCE}/index.html" "${PAGE_SOURCE}/manifest.webmanifest" "${ICONS}/icon-192.png"
-          "${ICONS}/icon-512.png" DESTINATION "${SITE}")
+          "${ICONS}/icon-512.png" "${CONTENT}/privacy.html" DESTINATION "${SITE}")
 
-set(files index.html manifest.webmanifest icon-192.png icon-512.png tatami.js tatami.wasm tatami.data)
+set(files index.html manifest.webmanifest icon-192.png icon-512.png privacy.html tatami.js tatami.wasm tatami.data)
 set(hashes "")
 set(quoted "'./'")
 foreach(name ${files})

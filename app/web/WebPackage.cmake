@@ -91,6 +91,7 @@ function(tatami_web_page target folder)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_js} ${web_content} "${web_build}/game.ttf")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DPAGE_SOURCE=${web_source}" "-DICONS=${web_build}"
+            "-DCONTENT=${PROJECT_SOURCE_DIR}/content"
             -P "${web_source}/PackageSite.cmake"
     COMMENT "Packing the page into ${site}")
 endfunction()
@@ -108,7 +109,7 @@ if(TATAMI_BUILD_TESTS)
   # The parity test compares the page with the headless game of the dev preset.
   set(TATAMI_NATIVE_GAME "${PROJECT_SOURCE_DIR}/build/dev/app/tatami" CACHE FILEPATH
       "The headless game the page's pictures are compared with (web.parity)")
-  foreach(suite page screen playthrough parity)
+  foreach(suite page screen playthrough parity hostile-save)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
       ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content;TATAMI_NATIVE=${TATAMI_NATIVE_GAME};LP_NUM_THREADS=2"

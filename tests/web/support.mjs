@@ -202,8 +202,18 @@ export function servedPage() {
     get url() { return server.url; },
     // The shared browser, for a test that shapes its own context.
     async browser() { return browser; },
-    async open(shape = phone) {
+    // open(shape) opens the page in a context of that shape (a phone by default);
+    // open(prepare), with a function, runs prepare(page) first on a page of the same origin
+    // that is not the game (its version.txt): there a test puts things in the page's
+    // storage before it starts.
+    async open(shapeOrPrepare) {
+      const prepare = typeof shapeOrPrepare === 'function' ? shapeOrPrepare : undefined;
+      const shape = typeof shapeOrPrepare === 'object' && shapeOrPrepare ? shapeOrPrepare : phone;
       const opened = await openPhonePage(browser, shape);
+      if (prepare) {
+        await opened.page.goto(`${server.url}version.txt`);
+        await prepare(opened.page);
+      }
       await opened.page.goto(server.url);
       return opened;
     },
