@@ -14,6 +14,10 @@
 namespace driver {
 namespace {
 
+// The music and the room's effects, then the game's own feedback sounds (kept apart so that
+// the first folder holds exactly what AudioManager names).
+constexpr const char* kSoundFolders[] = {"audio", "feedback-audio"};
+
 // The settings file lives in the data folder, so the folder is chosen first.
 std::string SettingsFile(const std::optional<std::string>& dataDir) {
     engine::DataFolder::Set(engine::ResolveDataFolder(dataDir));
@@ -34,7 +38,8 @@ GameSession::GameSession(GameSessionOptions options)
     engine::RegisterEngineComponents(registry);
     if (options.registerComponents) options.registerComponents(registry);
     if (options.clips == GameSessionOptions::Clips::Silent) {
-        engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {"", true});
+        for (const char* folder : kSoundFolders)
+            engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(), {"", true});
     } else {
         sound_ = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
                                                             engine::ClipLibrary::Current());
@@ -70,7 +75,9 @@ void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& o
     // the 13 MB of sound is neither made nor held.
     std::unique_ptr<engine::AudioBackend> device = openDevice();
     if (!device) return;
-    engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {cacheFolder, false});
+    for (const char* folder : kSoundFolders)
+        engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(),
+                                {cacheFolder, false});
     sound_->SetOutput(std::move(device));
 }
 
