@@ -71,6 +71,7 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
     options.afterFirstFrame = std::move(afterFirstFrame);
     // Beside the kept sounds: the next start shows its first frame without drawing it again.
     options.drawingCacheFolder = engine::DataFolder::File("drawings");
+    options.sizeFile = engine::DataFolder::File("window-size.txt");
     engine::WindowOpenError error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
     if (!window) {

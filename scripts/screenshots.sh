@@ -4,7 +4,9 @@
 # four walls of the room, the item bar and item close-ups, the menu and its pages, the
 # walkthrough, the game's and the clear scene's questions, the clear scene, and every one of
 # the 55 close-up viewpoints, the whole playthrough shot along the way (play/), and every
-# lock's wrong answers and opening frame by frame (locks/).
+# lock's wrong answers and opening frame by frame (locks/); then the title and the room on a
+# 19.5:9 phone (1170 x 2532 headless, with a notch), and the web page in chromium at
+# 390 x 844 and at 768 x 1024 (page-*.png).
 #
 # The viewpoints are shot from a copy of the content in which each viewpoint is a scene of
 # its own: the game scene with the close-up camera left standing at that viewpoint and the
@@ -14,6 +16,8 @@
 #   scripts/screenshots.sh             all of them
 #   scripts/screenshots.sh Desk Piano  the scripted screens and just these viewpoints
 #   TATAMI_BIN=/path/to/tatami scripts/screenshots.sh   with a game already built elsewhere
+#   TATAMI_SITE=build/web/site-test scripts/screenshots.sh   with a page already built
+#   TATAMI_SITE=none scripts/screenshots.sh                  without the page's pictures
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -175,6 +179,28 @@ tap BackToTitleButton
 frames 1
 screenshot $out/clear-question.png
 EOF
+
+# A tall phone: the game fills the screen, its controls inside the safe area.
+drive tall --ads fill --screen 1170x2532 --safe-area 141,0,102,0 <<EOF || status=1
+frames 3
+screenshot $out/tall-title.png
+tap StartButton
+wait 2
+screenshot $out/tall-room-north.png
+EOF
+
+# The web page in chromium, as a phone and as a tablet.
+site=${TATAMI_SITE:-}
+if [ -z "$site" ]; then
+  cmake --preset web > /dev/null
+  cmake --build --preset web
+  site="$root/build/web/site-test"
+fi
+if [ "$site" != none ]; then
+  [ -d "$root/tests/web/node_modules/playwright-core" ] ||
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  NODE_PATH=${NODE_PATH:-/usr/share/nodejs} node "$root/tests/web/shoot-page.mjs" "$site" "$out" || status=1
+fi
 
 # Every viewpoint as a scene of its own.
 python3 - "$root/content" "$tmp/vp" > "$tmp/viewpoints.txt" <<'PY'

@@ -39,10 +39,15 @@ Options:
   --scene NAME        start in scene NAME instead of TitleScene
   --content DIR       the content folder (scenes, art, sounds)
   --ads MODE          the local ad network: off, fill, fail or slow (default fill)
+  --screen WxH        headless: the screen's size in pixels (default 1080x1920); a taller
+                      shape (up to 9:21) fills it with more of the view, a wider one
+                      centres the game
+  --safe-area T,R,B,L headless: the safe area's insets from the screen's edges, in pixels
   --help              this text
 
 Script commands (one a line, '#' starts a comment):
-  tap X Y             tap at reference coordinates (1080 x 1920, origin top-left)
+  tap X Y             tap at reference coordinates (origin top-left of the game): 1080 x
+                      1920 on a 9:16 screen; 1080 wide and taller on a taller one
   tap NAME            tap the shown object NAME (the newest if several) at its on-screen
                       centre; fails if that point would reach another target or none, or if
                       another mesh is drawn in front of it there
@@ -78,6 +83,8 @@ struct Options {
     std::string scene = "TitleScene";
     std::string content = TATAMI_CONTENT_DIR;
     engine::AdsMode ads = engine::AdsMode::Fill;
+    glm::vec2 screen{1080.0f, 1920.0f};
+    engine::EdgeInsets safeArea;
     bool help = false;
 };
 
@@ -97,7 +104,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--log" || arg == "--scene" ||
-                   arg == "--content" || arg == "--ads") {
+                   arg == "--content" || arg == "--ads" || arg == "--screen" || arg == "--safe-area") {
             auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--script") options.script = *v, options.headless = true;
@@ -105,6 +112,26 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             if (arg == "--log") options.logFile = *v;
             if (arg == "--scene") options.scene = *v;
             if (arg == "--content") options.content = *v;
+            if (arg == "--screen") {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+                    h < 16 || w > 8192 || h > 8192) {
+                    std::cerr << "tatami: --screen takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" << *v << "\"\n";
+                    return std::nullopt;
+                }
+                options.screen = {static_cast<float>(w), static_cast<float>(h)};
+            }
+            if (arg == "--safe-area") {
+                float t = 0, r = 0, b = 0, l = 0;
+                char rest = 0;
+                if (std::sscanf(v->c_str(), "%f,%f,%f,%f%c", &t, &r, &b, &l, &rest) != 4 || t < 0 || r < 0 || b < 0 ||
+                    l < 0) {
+                    std::cerr << "tatami: --safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels, not \"" << *v << "\"\n";
+                    return std::nullopt;
+                }
+                options.safeArea = {t, r, b, l};
+            }
             if (arg == "--ads") {
                 auto mode = engine::ParseAdsMode(*v);
                 if (!mode) {
@@ -174,6 +201,9 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             session.MakeSounds(engine::DataFolder::File("sounds"), hooks.createAudio);
         };
         engine::Runtime& runtime = session.runtime();
+        // A window tells the runtime its own size as it opens.
+        runtime.SetScreenSize(options.screen);
+        runtime.SetSafeArea(options.safeArea);
         const DriverHooks::AdsOverlaySource adsOverlay = session.AdsOverlaySource();
         if (!runtime.LoadSceneNow(options.scene)) {
             std::cerr << "tatami: cannot start: the scene " << options.scene << " did not load\n";

@@ -180,7 +180,7 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
         message = words[0] == "tap-image" ? "usage: tap-image SPRITE" : "usage: tap X Y | tap NAME";
         return false;
     }
-    const engine::Viewport viewport = engine::Viewport::Fit(runtime_.screenSize());
+    const engine::Viewport viewport = runtime_.screen();
     const glm::vec2 screenPoint = viewport.ReferenceToScreen(point);
     if (words.size() == 2 && overlayAt_) {
         if (std::optional<std::string> over = overlayAt_(screenPoint)) {

@@ -50,13 +50,15 @@ GameSession::GameSession(GameSessionOptions options)
     runtime_ = std::make_unique<engine::Runtime>();
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });
     runtime_->SetContentRoot(content_);
-    adNetwork_.SetScreenSize(engine::kAdPointsWide,
-                             engine::kReferenceResolution.y * engine::kAdPointsWide / engine::kReferenceResolution.x);
+    FitAdsToScreen();
     runtime_->SetTapInterceptor([this](glm::vec2 screen) {
         const glm::vec2 points = ToPoints(screen);
         return adNetwork_.HandleTap(points.x, points.y);
     });
-    runtime_->AddFrameHook([this](double now, double) { ads_.Tick(now); });
+    runtime_->AddFrameHook([this](double now, double) {
+        FitAdsToScreen();
+        ads_.Tick(now);
+    });
 }
 
 GameSession::~GameSession() {
@@ -94,13 +96,25 @@ std::optional<std::string> GameSession::AdAt(glm::vec2 screen) const {
 std::optional<glm::vec2> GameSession::AdClosePoint() const {
     const engine::AdsOverlay overlay = adNetwork_.GetOverlay();
     if (!overlay.fullScreenShown) return std::nullopt;
+    // In reference coordinates: the way back from the ads' points of ToPoints.
     const engine::AdRect& close = overlay.closeButton;
+    const engine::Viewport v = runtime_->screen();
     return glm::vec2(close.x + close.width * 0.5f, close.y + close.height * 0.5f) *
-           (engine::kReferenceResolution.x / engine::kAdPointsWide);
+               (engine::kReferenceResolution.x / engine::kAdPointsWide) +
+           glm::vec2(v.safe.left, v.safe.top);
+}
+
+// The ads' points start at the safe area's top-left and span it, as an SDK's views do.
+void GameSession::FitAdsToScreen() {
+    const engine::Viewport v = runtime_->screen();
+    const float k = engine::kAdPointsWide / engine::kReferenceResolution.x;
+    adNetwork_.SetScreenSize((v.reference.x - v.safe.left - v.safe.right) * k,
+                             (v.reference.y - v.safe.top - v.safe.bottom) * k);
 }
 
 glm::vec2 GameSession::ToPoints(glm::vec2 screen) const {
-    return engine::Viewport::Fit(runtime_->screenSize()).ScreenToReference(screen) *
+    const engine::Viewport v = runtime_->screen();
+    return (v.ScreenToReference(screen) - glm::vec2(v.safe.left, v.safe.top)) *
            (engine::kAdPointsWide / engine::kReferenceResolution.x);
 }
 

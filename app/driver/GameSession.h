@@ -69,6 +69,7 @@ public:
 
 private:
     glm::vec2 ToPoints(glm::vec2 screen) const;
+    void FitAdsToScreen();
 
     std::string content_;
     engine::Settings settings_;

@@ -152,7 +152,7 @@ EMSCRIPTEN_KEEPALIVE const char* tatami_test_locate(const char* name) {
     std::string why;
     if (!target) return page->answer.c_str();
     if (const std::optional<glm::vec2> at = engine::TapPointOf(*scene, *target, why)) {
-        const glm::vec2 pixel = engine::Viewport::Fit(runtime.screenSize()).ReferenceToScreen(*at);
+        const glm::vec2 pixel = runtime.screen().ReferenceToScreen(*at);
         page->answer = fmt::format("{} {}", pixel.x, pixel.y);
     }
     return page->answer.c_str();

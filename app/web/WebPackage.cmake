@@ -107,10 +107,13 @@ if(TATAMI_BUILD_TESTS)
   set(web_tests "${PROJECT_SOURCE_DIR}/tests/web")
   add_test(NAME web.payload_budget
            COMMAND "${TATAMI_NODE}" "${web_tests}/payload-budget.mjs" "${CMAKE_BINARY_DIR}/site")
-  foreach(suite page playthrough hostile-save help)
+  # The parity test compares the page with the headless game of the dev preset.
+  set(TATAMI_NATIVE_GAME "${PROJECT_SOURCE_DIR}/build/dev/app/tatami" CACHE FILEPATH
+      "The headless game the page's pictures are compared with (web.parity)")
+  foreach(suite page screen playthrough parity hostile-save help)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
-      ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content"
+      ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content;TATAMI_NATIVE=${TATAMI_NATIVE_GAME};LP_NUM_THREADS=2"
       # One browser at a time: the page test times the start-up.
       TIMEOUT 300 RESOURCE_LOCK tatami_browser)
   endforeach()

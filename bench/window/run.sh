@@ -2,8 +2,10 @@
 # The desktop window against the floor (a bare GLFW + GLES window clearing at 60 fps) and
 # the floor drawing one mipmapped picture (what the GL driver costs any window that shows
 # something), measured in the same run on one Xvfb server: start-up to the first frame
-# presented, peak resident memory, and CPU used during 5 s of a still view. Builds the release
-# preset first. RUNS=N (default 5) runs each program N times, alternating, and prints
+# presented, peak resident memory, and CPU used during 5 s of a still view. The game is
+# started twice a run: first on an empty data folder (nothing kept yet: every drawing is
+# rasterised), then again on the folder that start left (its kept drawings read back).
+# Builds the release preset first. RUNS=N (default 5) runs each program N times, alternating, and prints
 # the medians. SCENE=GameScene starts the game in that scene instead of the title;
 # BUILD=DIR measures the programs of another build folder (it must be built already).
 set -euo pipefail
@@ -23,7 +25,7 @@ runs=${RUNS:-5}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-game=("$build/app/tatami" --data-dir "$data" --log /dev/stdout)
+game=("$build/app/tatami" --data-dir "$data/game" --log /dev/stdout)
 scene="the title scene"
 if [ ! -f content/scenes/TitleScene.json ]; then
   game+=(--content tests/app/data --scene Fixture)
@@ -40,11 +42,15 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 : >"$data/floor.tsv"
 : >"$data/picture.tsv"
-: >"$data/game.tsv"
+: >"$data/first.tsv"
+: >"$data/later.tsv"
 for ((i = 0; i < runs; i++)); do
   measure "${floor[@]}" >>"$data/floor.tsv"
   measure "${picture[@]}" >>"$data/picture.tsv"
-  measure "${game[@]}" >>"$data/game.tsv"
+  rm -rf "$data/game"
+  mkdir -p "$data/game"
+  measure "${game[@]}" >>"$data/first.tsv"
+  measure "${game[@]}" >>"$data/later.tsv"
 done
 
 row() {
@@ -63,7 +69,14 @@ echo "| program                    | first frame ms | peak RSS MiB | CPU s in 5 
 echo "|----------------------------|---------------:|-------------:|-------------------:|"
 row "floor (GLFW + GLES clear)" "$data/floor.tsv"
 row "floor drawing one picture" "$data/picture.tsv"
-row "tatami window" "$data/game.tsv"
+row "tatami, first start" "$data/first.tsv"
+row "tatami, later start" "$data/later.tsv"
 echo
-echo "Each run, floor / floor with a picture / game (first frame ms, peak RSS KiB, CPU ms in 5 s):"
-paste "$data/floor.tsv" "$data/picture.tsv" "$data/game.tsv" | sed 's/^/  /'
+ratio() { echo "scale=2; $(cut -f"$2" "$1" | median) / $(cut -f"$2" "$3" | median)" | bc -l; }
+echo "first start $(ratio "$data/first.tsv" 1 "$data/floor.tsv")x the floor's first frame," \
+  "later start $(ratio "$data/later.tsv" 1 "$data/floor.tsv")x;" \
+  "peak memory $(ratio "$data/first.tsv" 2 "$data/picture.tsv")x (first) and" \
+  "$(ratio "$data/later.tsv" 2 "$data/picture.tsv")x (later) the floor drawing one picture's"
+echo
+echo "Each run, floor / floor with a picture / first start / later start (first frame ms, peak RSS KiB, CPU ms in 5 s):"
+paste "$data/floor.tsv" "$data/picture.tsv" "$data/first.tsv" "$data/later.tsv" | sed 's/^/  /'

@@ -3,6 +3,7 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/input/PressMotion.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Viewport.h"
 #include "engine/ui/Button.h"
@@ -22,7 +23,8 @@ std::optional<glm::vec2> TapPointOf(const Scene& scene, const GameObject& object
     if (auto* collider = object.GetComponent<BoxCollider>()) {
         const Camera* camera = Camera::Active(scene);
         glm::vec2 point;
-        if (!camera || !camera->WorldToViewportPoint(collider->WorldCenter(), point)) {
+        if (!camera ||
+            !camera->WorldToViewportPoint(collider->WorldCenter(), point, scene.runtime().screen().reference)) {
             why = camera ? "its collider is behind the camera" : "no camera is shown";
             return std::nullopt;
         }
@@ -55,7 +57,7 @@ TapHit HitTest(const Scene& scene, glm::vec2 referencePoint) {
     }
     const Camera* camera = Camera::Active(scene);
     if (!camera) return hit;
-    const Ray ray = camera->ViewportPointToRay(referencePoint);
+    const Ray ray = camera->ViewportPointToRay(referencePoint, scene.runtime().screen().reference);
     for (BoxCollider* collider : scene.FindObjectsOfType<BoxCollider>()) {
         if (!collider->enabled) continue;
         if (auto distance = collider->Raycast(ray); distance && (!hit.collider || *distance < hit.distance)) {
@@ -77,8 +79,7 @@ TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint) {
     return hit;
 }
 
-void DeliverTap(Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize) {
-    const Viewport viewport = Viewport::Fit(screenSize);
+void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport) {
     if (!viewport.Contains(screenPoint)) return;
     DeliverTapAtReference(scene, viewport.ScreenToReference(screenPoint));
 }

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/scene/Viewport.h"
+
 namespace engine {
 
 class Scene;
@@ -35,6 +37,6 @@ TapHit HitTest(const Scene& scene, glm::vec2 referencePoint);
 // Runs what the hit is bound to. Returns the hit.
 TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint);
 // From screen pixels: taps outside the game's letterboxed rectangle go nowhere.
-void DeliverTap(Scene& scene, glm::vec2 screenPoint, glm::vec2 screenSize);
+void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport);
 
 }  // namespace engine

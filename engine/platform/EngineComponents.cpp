@@ -46,7 +46,8 @@ void RegisterEngineComponents(Registry& registry) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
-        // [x, y, width, height] around the centre of the parent: the common case in one line.
+        // [x, y, width, height] around the anchor (the centre of the parent unless the
+        // anchors say otherwise): the common case in one line.
         .Custom("rect", [](RectTransform& rt, const DataValue& v, LoadContext& ctx) {
             glm::vec4 r(0.0f);
             if (!detail::ReadFloats(v, ctx, &r[0], 4, 4)) return false;
@@ -57,6 +58,7 @@ void RegisterEngineComponents(Registry& registry) {
 
     registry.Register<Image>("Image")
         .Field("sprite", &Image::sprite)
+        .Field("extend", &Image::extend)
         .Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget);
 

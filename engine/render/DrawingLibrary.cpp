@@ -795,15 +795,19 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
     for (std::size_t i = 0; i < requests.size(); ++i) {
         Drawing* drawing = Resolve(requests[i].name);
         if (!drawing) continue;
-        const glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
+        glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
         if (cache_) {
             keys[i] = DrawingCache::Key(drawing->textHash, pixels, font ? font->name() : "");
             if (std::optional<Bitmap> kept = cache_->Read(requests[i].name, keys[i], pixels)) {
                 results[i] = std::move(kept);
                 continue;
             }
-            toKeep.push_back(i);
         }
+        const glm::ivec2 preview = requests[i].preview;
+        if (preview.x > 0 && preview.y > 0 && preview.x * preview.y < pixels.x * pixels.y)
+            pixels = glm::min(preview, pixels);
+        else if (cache_)
+            toKeep.push_back(i);
         ReadContents(*drawing);
         // The images are made here rather than by the workers: memory a thread allocates
         // stays with that thread's heap once freed, and would stay resident.

@@ -103,6 +103,9 @@ public:
     struct RenderRequest {
         std::string name;
         glm::ivec2 pixels{0};
+        // When the image at `pixels` is not kept: rasterise it at this smaller size instead,
+        // and keep nothing (a quick first frame, drawn properly in the next). 0: no preview.
+        glm::ivec2 preview{0};
     };
     // Several at once, in the order asked, spread over the machine's cores where the build
     // has threads (a start-up's first frame asks for dozens).

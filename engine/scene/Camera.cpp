@@ -1,5 +1,7 @@
 #include "engine/scene/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/GameObject.h"
@@ -13,16 +15,23 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::inverse(world);
 }
 
+float Camera::FieldOfViewFor(float aspect) const {
+    const float reference = kReferenceResolution.x / kReferenceResolution.y;
+    if (!(aspect > 0.0f) || aspect >= reference) return fieldOfView;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * reference / aspect;
+    return glm::degrees(2.0f * std::atan(tanHalf));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     // Left-handed: the camera looks along +z in its own space.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(FieldOfViewFor(aspect)), aspect, nearClipPlane, farClipPlane);
 }
 
 Ray Camera::ViewportPointToRay(glm::vec2 point, glm::vec2 reference) const {
     const float aspect = reference.x / reference.y;
     const float ndcX = 2.0f * point.x / reference.x - 1.0f;
     const float ndcY = 1.0f - 2.0f * point.y / reference.y;
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(FieldOfViewFor(aspect)) * 0.5f);
     const glm::vec3 local(ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f);
     const Transform& t = transform();
     return {t.position(), glm::normalize(t.rotation() * local)};

@@ -25,6 +25,10 @@ public:
     glm::vec4 backgroundColor{0.1f, 0.1f, 0.12f, 1.0f};
 
     glm::mat4 ViewMatrix() const;
+    // The vertical field of view a view of this aspect (width over height) is drawn with: the
+    // scene's 9:16 view stays whole inside a taller one, which sees more above and below
+    // (fieldOfView is the vertical field of a 9:16 view); a wider one sees more at the sides.
+    float FieldOfViewFor(float aspect) const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     // Points are in reference units (origin top-left, y down) of the game's viewport.
     Ray ViewportPointToRay(glm::vec2 point, glm::vec2 reference = kReferenceResolution) const;

@@ -89,7 +89,7 @@ void Runtime::Frame(double dt) {
     taps.swap(taps_);
     for (glm::vec2 tap : taps) {
         if (tapInterceptor_ && tapInterceptor_(tap)) continue;
-        if (scene_) DeliverTap(*scene_, tap, screenSize_);
+        if (scene_) DeliverTap(*scene_, tap, screen());
     }
 
     if (scene_) scene_->UpdateComponents();

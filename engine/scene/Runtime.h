@@ -25,6 +25,7 @@
 #include "engine/core/Clock.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Viewport.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -67,6 +68,12 @@ public:
     // Screen size in pixels; taps arrive in screen pixels, origin top-left, y down.
     glm::vec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    // The safe area's insets from the screen's edges, in screen pixels (the page's
+    // env(safe-area-inset-*) times the pixel ratio).
+    EdgeInsets safeArea() const { return safeArea_; }
+    void SetSafeArea(EdgeInsets insets) { safeArea_ = insets; }
+    // How the game lies on the screen as it stands: what canvases, taps and the driver use.
+    Viewport screen() const { return Viewport::Fit(screenSize_, safeArea_); }
     void QueueTap(glm::vec2 screenPoint) { taps_.push_back(screenPoint); }
     void SetTapInterceptor(TapInterceptor interceptor) { tapInterceptor_ = std::move(interceptor); }
     int AddFrameHook(FrameHook hook);
@@ -86,6 +93,7 @@ private:
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::optional<std::string> pendingScene_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
+    EdgeInsets safeArea_;
     std::vector<glm::vec2> taps_;
     TapInterceptor tapInterceptor_;
     std::vector<std::pair<int, FrameHook>> frameHooks_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -110,20 +111,32 @@ void ForEachGraphicInDrawOrder(const Scene& scene, const std::function<void(Grap
     }
 }
 
+Viewport Canvas::viewport() const { return gameObject().scene().runtime().screen(); }
+
+UiRect Canvas::ScreenRect() const { return {{0.0f, 0.0f}, viewport().reference * UnitsPerReference()}; }
+
+UiRect Canvas::Rect() const {
+    const Viewport v = viewport();
+    const float k = UnitsPerReference();
+    return {glm::vec2(v.safe.left, v.safe.bottom) * k, (v.reference - glm::vec2(v.safe.right, v.safe.top)) * k};
+}
+
 glm::vec2 CanvasToReference(const Canvas& canvas, glm::vec2 p) {
-    const glm::vec2 scale = kReferenceResolution / canvas.referenceResolution;
-    return {p.x * scale.x, (canvas.referenceResolution.y - p.y) * scale.y};
+    const float k = canvas.UnitsPerReference();
+    return {p.x / k, canvas.viewport().reference.y - p.y / k};
 }
 
 glm::vec2 ReferenceToCanvas(const Canvas& canvas, glm::vec2 p) {
-    const glm::vec2 scale = canvas.referenceResolution / kReferenceResolution;
-    return {p.x * scale.x, canvas.referenceResolution.y - p.y * scale.y};
+    const float k = canvas.UnitsPerReference();
+    return {p.x * k, (canvas.viewport().reference.y - p.y) * k};
 }
 
 Graphic* UiHitTest(const Scene& scene, glm::vec2 referencePoint) {
     Graphic* hit = nullptr;
     ForEachGraphicInDrawOrder(scene, [&](Graphic& g, const UiRect& rect, Canvas& canvas) {
-        if (g.raycastTarget && rect.Contains(ReferenceToCanvas(canvas, referencePoint))) hit = &g;
+        if (!g.raycastTarget) return;
+        const auto* image = dynamic_cast<const Image*>(&g);
+        if ((image && image->extend) || rect.Contains(ReferenceToCanvas(canvas, referencePoint))) hit = &g;
     });
     return hit;
 }

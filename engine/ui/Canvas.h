@@ -4,6 +4,13 @@
 // anchored positions are written in scene data); screen and reference points elsewhere in
 // the engine have their origin top-left, y down.
 //
+// A canvas keeps its reference width on every screen; on a taller one it grows in height
+// (see Viewport.h). Its children are laid out in its safe rectangle, so an element anchored
+// to the top or bottom keeps to that edge of the screen, clear of notches and the home bar,
+// and one anchored to the centre stays centred. An image marked `extend` reaches on past
+// its rectangle to the screen's edges (its drawing's border continues), for backgrounds
+// and dimming panels; it also takes taps anywhere on the screen.
+//
 // Draw order is hit-test order: canvases by sortOrder (ties in creation order), and inside a
 // canvas parents before children, siblings in order. A tap goes to the last drawn shown
 // graphic under it that takes raycasts.
@@ -37,7 +44,14 @@ public:
     int sortOrder = 0;
     Ref<Camera> renderCamera;  // the camera the canvas is drawn through; none: over everything
 
-    UiRect Rect() const { return {{0.0f, 0.0f}, referenceResolution}; }
+    // The safe rectangle its children are laid out in, in canvas units.
+    UiRect Rect() const;
+    // The game's whole rectangle on the screen as it stands, in canvas units.
+    UiRect ScreenRect() const;
+    // Canvas units per reference unit.
+    float UnitsPerReference() const { return referenceResolution.x / kReferenceResolution.x; }
+    // How the game lies on the screen (the runtime's).
+    Viewport viewport() const;
 };
 
 class RectTransform : public Component {
@@ -63,6 +77,7 @@ public:
 class Image : public Graphic {
 public:
     std::string sprite;  // a named drawing; empty: a plain rectangle of the colour
+    bool extend = false;  // reaches past its rectangle to the screen's edges (backgrounds)
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

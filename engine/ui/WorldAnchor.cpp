@@ -1,6 +1,7 @@
 #include "engine/ui/WorldAnchor.h"
 
 #include "engine/scene/Camera.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +18,9 @@ void WorldAnchor::Update() {
 
     bool show = canvas && camera && anchor && anchor->activeInHierarchy();
     glm::vec2 point(0.0f);
-    if (show) show = camera->WorldToViewportPoint(anchor->transform().TransformPoint(offset), point);
+    if (show)
+        show = camera->WorldToViewportPoint(anchor->transform().TransformPoint(offset), point,
+                                            scene().runtime().screen().reference);
     if (show && viewpoint) {
         const glm::vec3 eye = camera->transform().position();
         show = glm::distance(eye, viewpoint->transform().position()) <= tolerance;

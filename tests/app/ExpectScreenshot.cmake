@@ -1,10 +1,15 @@
 # Runs the driver on a fresh data folder with a script that saves the frame, then checks the
-# file is a PNG of the expected size (the PNG header holds it at bytes 16 to 23).
+# file is a PNG of the expected size (the PNG header holds it at bytes 16 to 23). SCRIPT, if
+# given, is a script run before the shot.
 include("${CMAKE_CURRENT_LIST_DIR}/RunDriver.cmake")
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 set(shot "${DATA_DIR}/shot.png")
-file(WRITE "${DATA_DIR}/shot.script" "frames 2\nscreenshot ${shot}\n")
+set(before "")
+if(DEFINED SCRIPT)
+  file(READ "${SCRIPT}" before)
+endif()
+file(WRITE "${DATA_DIR}/shot.script" "${before}frames 2\nscreenshot ${shot}\n")
 run_driver(--script "${DATA_DIR}/shot.script")
 if(NOT EXISTS "${shot}")
   message(FATAL_ERROR "no screenshot was written")

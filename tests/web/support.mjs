@@ -72,9 +72,10 @@ export async function launch() {
   return browser;
 }
 
-// A page in a fresh phone context, with its console kept for failure messages.
-export async function openPhonePage(browser) {
-  const context = await browser.newContext(phone);
+// A page in a fresh phone context (or one of another shape), with its console kept for
+// failure messages.
+export async function openPhonePage(browser, shape = phone) {
+  const context = await browser.newContext(shape);
   const page = await context.newPage();
   const consoleLines = [];
   page.on('console', (message) => consoleLines.push(`[${message.type()}] ${message.text()}`));
@@ -184,7 +185,8 @@ export function describeColours(image, minShare = 0.002) {
 }
 
 // For a test file: the built page served and one browser, from before its first test to
-// after its last. open() makes a fresh phone-shaped context and navigates it to the page.
+// after its last. open() makes a fresh phone-shaped context (or one of `shape`) and navigates
+// it to the page.
 export function servedPage() {
   let server;
   let browser;
@@ -198,10 +200,16 @@ export function servedPage() {
   });
   return {
     get url() { return server.url; },
-    // prepare(page), when given, runs first on a page of the same origin that is not the
-    // game (its version.txt): there a test puts things in the page's storage before it starts.
-    async open(prepare) {
-      const opened = await openPhonePage(browser);
+    // The shared browser, for a test that shapes its own context.
+    async browser() { return browser; },
+    // open(shape) opens the page in a context of that shape (a phone by default);
+    // open(prepare), with a function, runs prepare(page) first on a page of the same origin
+    // that is not the game (its version.txt): there a test puts things in the page's
+    // storage before it starts.
+    async open(shapeOrPrepare) {
+      const prepare = typeof shapeOrPrepare === 'function' ? shapeOrPrepare : undefined;
+      const shape = typeof shapeOrPrepare === 'object' && shapeOrPrepare ? shapeOrPrepare : phone;
+      const opened = await openPhonePage(browser, shape);
       if (prepare) {
         await opened.page.goto(`${server.url}version.txt`);
         await prepare(opened.page);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
 #include <utility>
 
 #define GLFW_INCLUDE_NONE
@@ -62,6 +64,28 @@ GLFWwindow* CreateGlfwWindow(const GameWindowOptions& options, glm::ivec2 size, 
     return glfwCreateWindow(size.x, size.y, options.title.c_str(), nullptr, nullptr);
 }
 
+// The kept size: "WIDTH HEIGHT FULLSCREEN" in screen coordinates; nullopt when missing or
+// not sensible (the window then opens at its default size).
+struct KeptSize {
+    glm::ivec2 size{0};
+    bool fullScreen = false;
+};
+
+std::optional<KeptSize> ReadKeptSize(const std::string& file) {
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    KeptSize kept;
+    int full = 0;
+    if (!(in >> kept.size.x >> kept.size.y >> full) || kept.size.x < 120 || kept.size.y < 120 ||
+        kept.size.x > 16384 || kept.size.y > 16384 || (full != 0 && full != 1)) {
+        Log::ErrorF("Window: the kept window size in {} is not readable; the window opens at its usual size", file);
+        return std::nullopt;
+    }
+    kept.fullScreen = full == 1;
+    return kept;
+}
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, WindowOpenError& error) {
@@ -70,7 +94,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         error = {WindowOpenError::Kind::NoDisplay, LastGlfwError()};
         return nullptr;
     }
-    const glm::ivec2 size = FitToMonitor(options.size);
+    const std::optional<KeptSize> kept = ReadKeptSize(options.sizeFile);
+    const glm::ivec2 size = kept ? kept->size : FitToMonitor(options.size);
     GLFWwindow* window = CreateGlfwWindow(options, size, GLFW_NATIVE_CONTEXT_API);
     if (!window) {
         // Some X servers offer ES contexts only through EGL.
@@ -96,7 +121,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
     SetViewCapture([renderer = game->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
         return RenderToBitmap(*renderer, scene, pixels);
     });
+    game->renderer_->SetQuickFirstFrame(true);
     glfwShowWindow(window);
+    if (kept && kept->fullScreen) game->ToggleFullScreen();
     return game;
 }
 
@@ -108,6 +135,7 @@ GameWindow::GameWindow(GLFWwindow* window, const GameWindowOptions& options)
 }
 
 GameWindow::~GameWindow() {
+    SaveSize();
     // GL objects go while their context is still current.
     SetViewCapture({});
     renderer_.reset();
@@ -131,8 +159,43 @@ void GameWindow::InstallCallbacks() {
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
         if (!focused) From(w).tapDetector_.Cancel();
     });
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+        if (key == GLFW_KEY_F11 && action == GLFW_PRESS) From(w).ToggleFullScreen();
+    });
     glfwSetMouseButtonCallback(
         window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
+}
+
+bool GameWindow::FullScreen() const { return glfwGetWindowMonitor(window_) != nullptr; }
+
+void GameWindow::ToggleFullScreen() {
+    if (FullScreen()) {
+        const glm::ivec2 size = glm::max(windowedSize_, glm::ivec2(120));
+        glfwSetWindowMonitor(window_, nullptr, windowedPos_.x, windowedPos_.y, size.x, size.y, GLFW_DONT_CARE);
+    } else {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwGetWindowPos(window_, &windowedPos_.x, &windowedPos_.y);
+        glfwGetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+        glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    }
+    // The size callback may come only with the next events; the next frame needs it now.
+    glfwGetFramebufferSize(window_, &framebufferSize_.x, &framebufferSize_.y);
+    resized_ = true;
+    exposed_ = true;
+    wake_ = true;
+}
+
+void GameWindow::SaveSize() const {
+    if (options_.sizeFile.empty()) return;
+    const bool full = FullScreen();
+    glm::ivec2 size = windowedSize_;
+    if (!full) glfwGetWindowSize(window_, &size.x, &size.y);
+    if (size.x <= 0 || size.y <= 0) return;
+    std::ofstream out(options_.sizeFile, std::ios::trunc);
+    out << size.x << ' ' << size.y << ' ' << (full ? 1 : 0) << '\n';
+    if (!out) Log::ErrorF("Window: could not keep the window's size in {}", options_.sizeFile);
 }
 
 void GameWindow::OnMouseButton(int button, int action) {

@@ -44,6 +44,9 @@ struct GameWindowOptions {
     std::function<void()> afterFirstFrame;
     // Where rasterised drawings are kept between starts; empty: they are drawn every start.
     std::string drawingCacheFolder;
+    // A small file keeping the window's size (and whether it was full-screen) between
+    // starts; empty: it opens at `size` every time. A missing or damaged file is ignored.
+    std::string sizeFile;
 };
 
 struct WindowOpenError {
@@ -71,11 +74,15 @@ public:
     glm::ivec2 FramebufferSize() const { return framebufferSize_; }
     // Frames drawn and presented since the window opened.
     long FramesDrawn() const { return framesDrawn_; }
+    // F11: full-screen on the primary monitor, and back to the window as it was.
+    void ToggleFullScreen();
+    bool FullScreen() const;
 
 private:
     GameWindow(GLFWwindow* window, const GameWindowOptions& options);
     void InstallCallbacks();
     void OnMouseButton(int button, int action);
+    void SaveSize() const;
     void WaitForEvents(double deadline);
 
     GLFWwindow* window_;
@@ -89,6 +96,9 @@ private:
     // Something arrived that the loop must answer before its timeout.
     bool wake_ = false;
     long framesDrawn_ = 0;
+    // The window's place and size before it went full-screen (screen coordinates).
+    glm::ivec2 windowedPos_{0};
+    glm::ivec2 windowedSize_{0};
 };
 
 }  // namespace engine

@@ -92,6 +92,14 @@ void WebGameLoop::UpdateCanvasSize() {
         canvasSize_ = pixels;
         emscripten_set_canvas_element_size(options_.canvas.c_str(), pixels.x, pixels.y);
     }
+    // The page reads env(safe-area-inset-*) through Module.tatamiSafeArea (CSS pixels).
+    EM_ASM({ Module.tatamiInsets = (Module.tatamiSafeArea && Module.tatamiSafeArea()) || []; });
+    auto inset = [ratio](double css) { return static_cast<float>(ratio * (std::isfinite(css) ? css : 0.0)); };
+    safeArea_ = {inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[0] || 0; })),
+                 inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[1] || 0; })),
+                 inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[2] || 0; })),
+                 inset(EM_ASM_DOUBLE({ return Module.tatamiInsets[3] || 0; }))};
+    if (runtime_) runtime_->SetSafeArea(safeArea_);
     resized_ = true;
     exposed_ = true;
     wake_ = true;
@@ -176,6 +184,7 @@ void WebGameLoop::Release(glm::dvec2 css) {
 void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
     platform_ = &platform;
+    runtime.SetSafeArea(safeArea_);
     turns_.emplace(runtime, options_.adsOverlay);
     opened_ = NowSeconds();
     last_ = opened_;

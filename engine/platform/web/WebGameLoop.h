@@ -21,6 +21,7 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/PointerTaps.h"
+#include "engine/scene/Viewport.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ private:
     std::vector<glm::vec2> taps_;
     glm::ivec2 canvasSize_{0};
     glm::dvec2 cssSize_{0.0};
+    EdgeInsets safeArea_;  // in canvas pixels
     bool resized_ = true;
     bool exposed_ = true;
     bool wake_ = false;

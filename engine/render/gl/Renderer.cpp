@@ -264,7 +264,84 @@ struct GpuMesh {
     bool doubleSided = false;
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    MeshParams params;  // what it was built from
 };
+
+// Gives a mesh's vertex array its buffers: the shape's vertices (locations 0 to 2) and the
+// frame's instances (3 to 12, one record per instance).
+void SetUpMeshVertexArray(GpuMesh& m, GLuint instances) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint location = 3; location <= 12; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    PointInstanceAttributes(0);
+}
+
+void DeleteMeshBuffers(const GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+}
+
+// Triangles that reach from in front of the camera to its eye plane (the plane through the
+// eye facing the way it looks) are cut on the CPU at half the near distance before they
+// are drawn, so that no vertex the GPU sees lies on or near that plane. Clipping handles
+// such vertices in principle, but a rasteriser that sets up its interpolation from the
+// triangle's own projected corners (SwiftShader, which Chromium uses where it has no GPU,
+// as in the page's tests) gets them wrong: a vertex at w = 0 projects to infinity, and the
+// triangle's depth, texture coordinates and lighting came out as garbage. The room's floor
+// mats began exactly in the eye plane of the camera facing North.
+constexpr float kEyePlaneCut = 0.5f;  // of the near clip distance
+
+// The triangles of `data` placed by model (normals by normalMatrix) and cut to the part
+// where the clip-space w (wRow . (position, 1)) is at least wMin, into vertices/indices.
+void ClipToEyeSide(const MeshData& data, const glm::mat4& model, const glm::mat3& normalMatrix, glm::vec4 wRow,
+                   float wMin, std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    vertices.clear();
+    indices.clear();
+    std::array<MeshVertex, 3> corner;
+    std::array<float, 3> w{};
+    std::array<MeshVertex, 4> kept;
+    for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        int inside = 0;
+        for (int k = 0; k < 3; ++k) {
+            const MeshVertex& v = data.vertices[data.indices[t + static_cast<std::size_t>(k)]];
+            corner[k] = {glm::vec3(model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal, v.uv};
+            w[k] = glm::dot(wRow, glm::vec4(corner[k].position, 1.0f)) - wMin;
+            if (w[k] >= 0.0f) ++inside;
+        }
+        if (inside == 0) continue;
+        int count = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int next = (k + 1) % 3;
+            if (w[k] >= 0.0f) kept[count++] = corner[k];
+            if ((w[k] >= 0.0f) != (w[next] >= 0.0f)) {
+                const float f = w[k] / (w[k] - w[next]);
+                kept[count++] = {glm::mix(corner[k].position, corner[next].position, f),
+                                 glm::mix(corner[k].normal, corner[next].normal, f),
+                                 glm::mix(corner[k].uv, corner[next].uv, f)};
+            }
+        }
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), kept.begin(), kept.begin() + count);
+        for (int k = 1; k + 1 < count; ++k)
+            indices.insert(indices.end(), {base, base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>(k + 1)});
+    }
+}
 
 // A drawing as a texture. It is rasterised at the size the frame shows it (never more than
 // its own pixels), so a 1080 x 1920 picture on a 540 x 960 window costs a quarter of the
@@ -478,6 +555,14 @@ struct RendererState {
     std::vector<MeshInstance> instanceData;
 
     std::unordered_map<MeshParams, GpuMesh, MeshParamsHash> meshes;
+    // Meshes cut at the eye plane (see kEyePlaneCut): the shapes' triangles, kept once a
+    // shape first needs cutting, and the frame's cut pieces, whose buffers are reused from
+    // frame to frame.
+    std::unordered_map<MeshParams, MeshData, MeshParamsHash> meshTriangles;
+    std::vector<std::unique_ptr<GpuMesh>> cutMeshes;
+    std::size_t cutMeshesUsed = 0;
+    std::vector<MeshVertex> cutVertices;
+    std::vector<std::uint32_t> cutIndices;
     TextureCache drawings;
     TextureCache adDrawings;
     bool drawingsFromContent = true;
@@ -494,6 +579,8 @@ struct RendererState {
 
     std::function<AdsOverlay()> adsOverlay;
     float pointsToReference = kAdPointsToReference;
+    bool quickFirstFrame = false;
+    long framesDrawn = 0;
 
     std::vector<UiQuad> quads;
     std::vector<UiVertex> vertices;
@@ -515,11 +602,8 @@ struct RendererState {
 
     ~RendererState() {
         if (!ready) return;
-        for (auto& [params, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vertices);
-            glDeleteBuffers(1, &m.indices);
-        }
+        for (auto& [params, m] : meshes) DeleteMeshBuffers(m);
+        for (const std::unique_ptr<GpuMesh>& m : cutMeshes) DeleteMeshBuffers(*m);
         drawings.Release();
         adDrawings.Release();
         for (auto& [name, picture] : pictures) glDeleteTextures(1, &picture.id);
@@ -547,37 +631,18 @@ struct RendererState {
         if (it != meshes.end()) return it->second;
         const MeshData data = BuildMesh(params);
         GpuMesh m;
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vertices);
-        glGenBuffers(1, &m.indices);
-        glBindVertexArray(m.vao);
+        SetUpMeshVertexArray(m, instances);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-        glBindBuffer(GL_ARRAY_BUFFER, instances);
-        for (GLuint location = 3; location <= 12; ++location) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
-        PointInstanceAttributes(0);
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.doubleSided = data.doubleSided;
         m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
         m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
+        m.params = params;
         return meshes.emplace(params, m).first->second;
     }
 
@@ -624,11 +689,18 @@ struct RendererState {
 
     // Rasterises what the frame asked for, all at once, and uploads it with its mipmaps;
     // the CPU images go as soon as they are uploaded.
-    void MakePendingTextures(TextureCache& cache) {
+    void MakePendingTextures(TextureCache& cache, bool quickFrame = false) {
         if (cache.pending.empty()) return;
         std::vector<DrawingLibrary::RenderRequest> requests;
         requests.reserve(cache.pending.size());
-        for (const GpuTexture* texture : cache.pending) requests.push_back({texture->info.name, texture->wanted});
+        for (const GpuTexture* texture : cache.pending) {
+            DrawingLibrary::RenderRequest request{texture->info.name, texture->wanted};
+            // A quarter of each side is a sixteenth of the work: the next frame wants the
+            // whole size again, and draws it properly.
+            if (quickFrame && texture->pixels == glm::ivec2(0))
+                request.preview = glm::max(texture->wanted / 4, glm::ivec2(1));
+            requests.push_back(std::move(request));
+        }
         std::vector<std::optional<Bitmap>> bitmaps = cache.library->RenderMany(requests);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
@@ -812,9 +884,14 @@ public:
         // (whose scene may be gone) may be drawn in this one.
         items_.clear();
         draws_.clear();
+        s_.cutMeshesUsed = 0;
         // The game's rectangle in whole pixels, so the 3D view and the UI share its edges.
         gameMin_ = glm::ivec2(glm::round(viewport_.offset));
         gameSize_ = glm::max(glm::ivec2(glm::round(viewport_.size())), glm::ivec2(1));
+        // The room fills the screen's width: on a screen wider than the game its view goes on
+        // at the sides (the camera keeps its vertical field, see Camera::FieldOfViewFor).
+        roomMin_ = {0, gameMin_.y};
+        roomSize_ = {glm::max(framebuffer_.x, 1), gameSize_.y};
         if (s_.flushWhileDrawing) {
             GLint samples = 0;
             glGetIntegerv(GL_SAMPLES, &samples);
@@ -827,10 +904,10 @@ public:
         glViewport(0, 0, framebuffer_.x, framebuffer_.y);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glm::vec4 background(0.0f, 0.0f, 0.0f, 1.0f);
         if (scene) {
+            // The safe area is the runtime's; the framebuffer has the screen's shape.
+            viewport_.safe = scene->runtime().screen().safe;
             camera_ = Camera::Active(*scene);
             const Camera* shown = camera_;
             if (!shown)  // a scene of UI only still has its camera's background
@@ -838,16 +915,16 @@ public:
                     if (!shown || c->depth > shown->depth) shown = c;
             if (shown) background = shown->backgroundColor;
         }
-        ScissorToGame();
+        // Bars past the game's rectangle take the scene's own colour, not black.
         glClearColor(background.x, background.y, background.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     // What the room will draw, and the textures it needs (made before anything draws).
     void CollectRoom(const Scene& scene) {
         items_.clear();
         if (!camera_) return;
-        const float aspect = viewport_.reference.x / viewport_.reference.y;
+        const float aspect = static_cast<float>(roomSize_.x) / static_cast<float>(roomSize_.y);
         const glm::mat4 viewProjection = camera_->ProjectionMatrix(aspect) * camera_->ViewMatrix();
         const glm::vec3 eye = camera_->transform().position();
         frame_.viewProjection = viewProjection;
@@ -882,8 +959,8 @@ public:
 
         frustum_ = Frustum(viewProjection);
         const Frustum& frustum = frustum_;
-        const float tanHalfFov = std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
-        const float pixelsPerHalfHeight = static_cast<float>(gameSize_.y) * 0.5f;
+        const float tanHalfFov = std::tan(glm::radians(camera_->FieldOfViewFor(aspect)) * 0.5f);
+        const float pixelsPerHalfHeight = static_cast<float>(roomSize_.y) * 0.5f;
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->enabled || r->color.w <= 0.0f) continue;
             const glm::mat4 model = r->transform().DrawnToWorld();
@@ -920,7 +997,7 @@ public:
 
     void DrawRoom() {
         if (!camera_) return;
-        glViewport(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
+        glViewport(roomMin_.x, framebuffer_.y - roomMin_.y - roomSize_.y, roomSize_.x, roomSize_.y);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CCW);
@@ -988,11 +1065,6 @@ private:
     using Draw = MeshDraw;
     using Item = RoomItem;
     using Run = DrawRun;
-
-    void ScissorToGame() {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(gameMin_.x, framebuffer_.y - gameMin_.y - gameSize_.y, gameSize_.x, gameSize_.y);
-    }
 
     // Switches to a variant of the mesh program, giving it the frame's uniforms the first
     // time it is used in the frame.
@@ -1102,7 +1174,50 @@ private:
         draw.instance.color = r.color;
         draw.instance.uvTransform = glm::vec4(glm::vec2(uv) * r.tiling, glm::vec2(uv.z, uv.w) * r.tiling);
         draw.instance.material = {r.specular, glm::max(r.shininess, 1.0f)};
+        if (!CutAtEyePlane(draw, sphere)) return;
         draws_.push_back(draw);
+    }
+
+    // A draw whose sphere reaches the eye plane is drawn from its triangles cut there, in
+    // world space (see kEyePlaneCut); false when nothing of it is left in front.
+    bool CutAtEyePlane(Draw& draw, glm::vec4 sphere) {
+        const glm::mat4& vp = frame_.viewProjection;
+        const glm::vec4 wRow(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        const float wMin = kEyePlaneCut * camera_->nearClipPlane;
+        const float reach = sphere.w * glm::length(glm::vec3(wRow));
+        const float wCentre = glm::dot(wRow, glm::vec4(glm::vec3(sphere), 1.0f));
+        if (wCentre - reach >= wMin) return true;
+        if (wCentre + reach < wMin) return false;
+        const GpuMesh& shape = *draw.mesh;
+        auto triangles = s_.meshTriangles.find(shape.params);
+        if (triangles == s_.meshTriangles.end())
+            triangles = s_.meshTriangles.emplace(shape.params, BuildMesh(shape.params)).first;
+        ClipToEyeSide(triangles->second, draw.instance.model, draw.instance.normalMatrix, wRow, wMin, s_.cutVertices,
+                      s_.cutIndices);
+        if (s_.cutIndices.empty()) return false;
+        if (s_.cutMeshesUsed == s_.cutMeshes.size()) {
+            auto added = std::make_unique<GpuMesh>();
+            SetUpMeshVertexArray(*added, s_.instances);
+            glBindVertexArray(0);
+            s_.cutMeshes.push_back(std::move(added));
+        }
+        GpuMesh& cut = *s_.cutMeshes[s_.cutMeshesUsed++];
+        glBindVertexArray(cut.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cut.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_.cutVertices.size() * sizeof(MeshVertex)),
+                     s_.cutVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_.cutIndices.size() * sizeof(std::uint32_t)),
+                     s_.cutIndices.data(), GL_STREAM_DRAW);
+        glBindVertexArray(0);
+        cut.indexCount = static_cast<GLsizei>(s_.cutIndices.size());
+        cut.doubleSided = shape.doubleSided;
+        cut.params = shape.params;
+        // Already in the world; the winding stays the placed triangles' own (mirrored or not).
+        draw.mesh = &cut;
+        draw.instance.model = glm::mat4(1.0f);
+        draw.instance.normalMatrix = glm::mat3(1.0f);
+        ++stats_.cutMeshes;
+        return true;
     }
 
     // Draws the queued meshes, one instanced call for each run of them that shares a
@@ -1222,7 +1337,7 @@ private:
             const glm::vec2 a = ToScreen(canvas, rect.min), b = ToScreen(canvas, rect.max);
             const glm::vec2 min = glm::min(a, b), max = glm::max(a, b);
             // Canvas units -> screen pixels.
-            const float unit = viewport_.scale * kReferenceResolution.y / canvas.referenceResolution.y;
+            const float unit = viewport_.scale / canvas.UnitsPerReference();
             if (auto* image = dynamic_cast<Image*>(&graphic))
                 AddImage(*image, min, max, unit);
             else if (auto* text = dynamic_cast<Text*>(&graphic))
@@ -1236,7 +1351,27 @@ private:
             AddPicture(image.sprite, min, max, color);
             return;
         }
+        if (image.extend && max.x > min.x && max.y > min.y) {
+            AddExtended(image.sprite, min, max, color);
+            return;
+        }
         AddSprite(s_.drawings, image.sprite, min, max, color, unit);
+    }
+
+    // The drawing over the whole screen, in its place over [min, max]: past its edges its
+    // border pixels continue (the sampler clamps).
+    void AddExtended(const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+        const glm::vec2 screenMax(framebuffer_);
+        GpuTexture* texture = s_.Texture(s_.drawings, name);
+        if (!texture) {
+            s_.quads.push_back({s_.whiteTexture, {0.0f, 0.0f}, screenMax, {0.5f, 0.5f}, {0.5f, 0.5f}, color});
+            return;
+        }
+        const glm::vec2 size = max - min;
+        RendererState::Want(s_.drawings, *texture,
+                            glm::max(size.x / static_cast<float>(texture->info.pixels.x),
+                                     size.y / static_cast<float>(texture->info.pixels.y)));
+        s_.quads.push_back({texture->id, {0.0f, 0.0f}, screenMax, -min / size, (screenMax - min) / size, color});
     }
 
     // A drawing stretched over the rect; one with nine-slice borders keeps its corners at
@@ -1375,8 +1510,10 @@ private:
         const AdsOverlay overlay = s_.adsOverlay();
         const float toReference = s_.pointsToReference;
         auto screenRect = [&](const AdRect& r, glm::vec2& min, glm::vec2& max) {
-            min = viewport_.ReferenceToScreen(glm::vec2(r.x, r.y) * toReference);
-            max = viewport_.ReferenceToScreen(glm::vec2(r.x + r.width, r.y + r.height) * toReference);
+            // Points start at the safe area's top-left, as an ads SDK places its views.
+            const glm::vec2 origin(viewport_.safe.left, viewport_.safe.top);
+            min = viewport_.ReferenceToScreen(glm::vec2(r.x, r.y) * toReference + origin);
+            max = viewport_.ReferenceToScreen(glm::vec2(r.x + r.width, r.y + r.height) * toReference + origin);
         };
         const float unit = viewport_.scale * toReference;  // screen pixels per point
         if (overlay.banner) {
@@ -1478,6 +1615,8 @@ private:
     Viewport viewport_;
     glm::ivec2 gameMin_{0};
     glm::ivec2 gameSize_{1};
+    glm::ivec2 roomMin_{0};
+    glm::ivec2 roomSize_{1};
     const Camera* camera_ = nullptr;
     GLuint boundTexture_ = 0;
     Frustum frustum_{glm::mat4(1.0f)};
@@ -1508,7 +1647,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     frame.Clear(scene);
     if (scene) frame.CollectRoom(*scene);
     frame.CollectUiAndAds(scene);
-    s.MakePendingTextures(s.drawings);
+    s.MakePendingTextures(s.drawings, s.quickFirstFrame && s.framesDrawn == 0);
     s.MakePendingTextures(s.adDrawings);
     frame.DrawRoom();
     frame.DrawUi();
@@ -1516,6 +1655,9 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     stats_.cachedMeshes = static_cast<int>(s.meshes.size());
     stats_.cachedTextures = static_cast<int>(s.drawings.textures.size() + s.adDrawings.textures.size());
     stats_.texturePixels = s.drawings.pixels + s.adDrawings.pixels;
+    ++s.framesDrawn;
 }
+
+void Renderer::SetQuickFirstFrame(bool quick) { state_->quickFirstFrame = quick; }
 
 }  // namespace engine

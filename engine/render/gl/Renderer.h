@@ -41,6 +41,7 @@ struct RenderStats {
     int triangles = 0;
     int uiQuads = 0;
     int uiBatches = 0;  // draw calls of the UI and the ads overlay
+    int cutMeshes = 0;  // meshes drawn from their triangles cut at the camera's eye plane
     // Kept across frames.
     int cachedMeshes = 0;
     int cachedTextures = 0;
@@ -80,6 +81,10 @@ public:
     // Where the default library keeps its rasterised drawings between starts (the host's
     // data folder); empty, the default: nothing is kept.
     void SetDrawingCacheFolder(std::string folder);
+    // The first frame rasterises the drawings that are not kept at a quarter of their size
+    // (a sixteenth of the work), and the frames after it at their own: a window's first
+    // start shows its title sooner. Default: off (every frame as it should be).
+    void SetQuickFirstFrame(bool quick);
     // The font for texts. Default: Font::Default() (IPA P Gothic, or a fallback).
     void SetFont(std::shared_ptr<const Font> font);
 

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +48,9 @@ public:
         char* argv[] = {
             const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), const_cast<char*>("3"),
             const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1280x1024x24"),
-            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+            // Not reset when the last window closes: a test may open the next one at once.
+            const_cast<char*>("-noreset"),  nullptr};
         const int failed = posix_spawn(&server_, "/usr/bin/Xvfb", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -123,6 +128,53 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
     // the grace period after it are about 30.
     EXPECT_GE(window->FramesDrawn(), 1);
     EXPECT_LT(window->FramesDrawn(), 60);
+}
+
+// The window keeps its size (and whether it was full-screen) in a small file between
+// starts; a damaged file is reported and the window opens at its usual size.
+TEST(GameWindow, KeepsItsSizeAndFullScreenBetweenStarts) {
+    TestDisplay display;
+    if (!display.Available()) GTEST_SKIP() << "no display and no Xvfb to start one";
+    setenv("LP_NUM_THREADS", "2", 0);
+    const char* tmp = std::getenv("TATAMI_TEST_TMP");
+    const std::string folder = std::string(tmp ? tmp : "/tmp") + "/window-size";
+    std::filesystem::create_directories(folder);
+    GameWindowOptions options;
+    options.sizeFile = folder + "/window-size.txt";
+    auto kept = [&] {
+        std::ifstream in(options.sizeFile);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    WindowOpenError error;
+    std::ofstream(options.sizeFile) << "400 700 0\n";
+    {
+        std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+        if (!window && error.kind == WindowOpenError::Kind::NoDisplay) GTEST_SKIP() << error.message;
+        ASSERT_TRUE(window) << error.message;
+        EXPECT_EQ(window->FramebufferSize(), glm::ivec2(400, 700));
+        window->ToggleFullScreen();
+        EXPECT_TRUE(window->FullScreen());
+        EXPECT_GT(window->FramebufferSize().x, window->FramebufferSize().y) << "the Xvfb screen, 1280 x 1024";
+    }
+    EXPECT_EQ(kept(), "400 700 1\n") << "the window's own size, and full-screen";
+    {
+        std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+        ASSERT_TRUE(window) << error.message;
+        EXPECT_TRUE(window->FullScreen());
+        window->ToggleFullScreen();
+        EXPECT_FALSE(window->FullScreen());
+        EXPECT_EQ(window->FramebufferSize(), glm::ivec2(400, 700));
+    }
+    EXPECT_EQ(kept(), "400 700 0\n");
+
+    std::ofstream(options.sizeFile) << "wide and tall\n";
+    LogCapture log;
+    {
+        std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+        ASSERT_TRUE(window) << error.message;
+        EXPECT_GT(window->FramebufferSize().y, window->FramebufferSize().x) << "the usual portrait window";
+        EXPECT_TRUE(log.Contains("is not readable"));
+    }
 }
 
 }  // namespace

@@ -205,6 +205,20 @@ TEST_F(RendererTest, ShowcaseLooksAsBefore) {
     EXPECT_GT(stats.drawCalls - stats.uiBatches, stats.meshesDrawn);
 }
 
+// A window's first start: the first frame's drawings at a quarter of each side, the next
+// frame's at their own size, looking as they always do.
+TEST_F(RendererTest, AQuickFirstFrameDrawsItsDrawingsSmallThenProperly) {
+    renderer_->SetQuickFirstFrame(true);
+    LoadShowcase();
+    Render({360, 640});
+    const long quick = renderer_->stats().texturePixels;
+    const Picture image = Render({360, 640});
+    const long proper = renderer_->stats().texturePixels;
+    EXPECT_GT(quick, 0);
+    EXPECT_LT(quick * 8, proper) << "the first frame made its drawings small";
+    EXPECT_TRUE(MatchesReference(image, "showcase"));
+}
+
 TEST_F(RendererTest, APointLightLightsTheRoomOnlyWhileShown) {
     Scene& scene = LoadShowcase();
     const glm::ivec2 size(360, 640);
@@ -222,18 +236,25 @@ TEST_F(RendererTest, APointLightLightsTheRoomOnlyWhileShown) {
     EXPECT_NEAR(on.Mean(corner - 4, corner + 4).x, off.Mean(corner - 4, corner + 4).x, 0.01f);
 }
 
-TEST_F(RendererTest, LandscapeScreensAreLetterboxedWithBlackBars) {
+TEST_F(RendererTest, LandscapeScreensCentreTheGameWithTheRoomAtItsSides) {
     LoadShowcase();
     const Picture image = Render({640, 360}, "showcase-landscape");
     EXPECT_TRUE(MatchesReference(image, "showcase-landscape"));
-    // The game keeps 9:16: 202.5 pixels wide in the middle, black on both sides.
+    // The game keeps 9:16, 202.5 pixels wide in the middle; the room's view goes on at the
+    // sides (no black bars), and in the middle it is the 9:16 view.
     const Viewport viewport = Viewport::Fit({640, 360});
     const int left = static_cast<int>(viewport.offset.x) - 1,
               right = static_cast<int>(viewport.offset.x + viewport.size().x) + 1;
     for (int y = 0; y < 360; y += 7) {
-        EXPECT_EQ(image.At(left, y), glm::vec4(0, 0, 0, 1)) << y;
-        EXPECT_EQ(image.At(right, y), glm::vec4(0, 0, 0, 1)) << y;
+        EXPECT_NE(glm::vec3(image.At(left, y)), glm::vec3(0.0f)) << y;
+        EXPECT_NE(glm::vec3(image.At(right, y)), glm::vec3(0.0f)) << y;
         EXPECT_NE(glm::vec3(image.At(320, y)), glm::vec3(0.0f)) << y;
+    }
+    const Picture portrait = Render({202, 360});
+    for (int y = 10; y < 300; y += 50) {  // above the floor's edge, which a half pixel moves
+        const glm::vec4 a = image.At(320, y), b = portrait.At(101, y);
+        EXPECT_NEAR(a.x, b.x, 0.06f) << y;
+        EXPECT_NEAR(a.y, b.y, 0.06f) << y;
     }
 }
 
