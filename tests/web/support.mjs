@@ -28,11 +28,14 @@ const types = {
   '.txt': 'text/plain',
 };
 
-// Serves folder on 127.0.0.1 at a free port, as any static web server would.
+// Serves folder on 127.0.0.1 at a free port, as any static web server would; folder may be
+// a function giving the folder to serve from at each request (a site being updated).
 export async function serve(folder) {
-  if (!folder || !existsSync(join(folder, 'index.html')))
-    throw new Error(`no built page at ${folder}: build the web preset first (cmake --build --preset web)`);
+  const current = typeof folder === 'function' ? folder : () => folder;
+  if (!current() || !existsSync(join(current(), 'index.html')))
+    throw new Error(`no built page at ${current()}: build the web preset first (cmake --build --preset web)`);
   const server = createServer(async (request, response) => {
+    const folder = current();
     const path = decodeURIComponent(new URL(request.url, 'http://page').pathname);
     const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(normalize(folder) + sep)) {
