@@ -1,5 +1,7 @@
 #include "Scripts/SaveManager/SaveData.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -22,31 +24,20 @@ void AppendArray(std::string& out, std::string_view key, const std::array<bool, 
     out += ']';
 }
 
-// Reads what can be read; whatever cannot stays false, so nothing is ever indexed beyond
-// the record's own arrays.
-template <std::size_t N>
-void ReadArray(const nlohmann::json& object, const char* key, std::array<bool, N>& out,
-               std::vector<std::string>& problems) {
+// A key of a save record: an array of true and false.
+bool IsFlagArray(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
-    if (found == object.end()) {
-        problems.push_back(fmt::format("{}: missing, read as all false", key));
-        return;
-    }
-    if (!found->is_array()) {
-        problems.push_back(fmt::format("{}: expected an array of {} booleans, found {}; read as all false", key, N,
-                                       found->type_name()));
-        return;
-    }
-    const std::size_t size = found->size();
-    for (std::size_t i = 0; i < size && i < N; ++i) {
-        const nlohmann::json& entry = (*found)[i];
-        if (entry.is_boolean()) {
-            out[i] = entry.get<bool>();
-        } else {
-            problems.push_back(
-                fmt::format("{}[{}]: expected true or false, found {}; read as false", key, i, entry.type_name()));
-        }
-    }
+    return found != object.end() && found->is_array() &&
+           std::all_of(found->begin(), found->end(), [](const nlohmann::json& entry) { return entry.is_boolean(); });
+}
+
+// An array of another length is read as far as it goes and never beyond: a short one is
+// padded with false, the extra entries of a long one are ignored.
+template <std::size_t N>
+void ReadArray(const nlohmann::json& array, const char* key, std::array<bool, N>& out,
+               std::vector<std::string>& problems) {
+    const std::size_t size = array.size();
+    for (std::size_t i = 0; i < size && i < N; ++i) out[i] = array[i].get<bool>();
     if (size < N) problems.push_back(fmt::format("{}: {} entries instead of {}; the rest read as false", key, size, N));
     if (size > N) problems.push_back(fmt::format("{}: {} entries instead of {}; the extra ones ignored", key, size, N));
 }
@@ -68,9 +59,15 @@ std::string SaveDataToJson(const SaveData& data) {
 
 SaveDataReadResult SaveDataFromJson(std::string_view text) {
     SaveDataReadResult result;
+    if (text.size() > kMaxSaveFileBytes) {
+        result.problems.push_back(fmt::format("SaveData.json: {} bytes, more than the {} a save file may hold",
+                                              text.size(), kMaxSaveFileBytes));
+        return result;
+    }
     nlohmann::json json;
     std::string error;
-    if (!engine::ParseJson(text, "SaveData.json", json, &error, /*allowComments=*/false)) {
+    if (!engine::ParseJson(text, "SaveData.json", json, &error, /*allowComments=*/false,
+                           /*rejectDuplicateKeys=*/true)) {
         result.problems.push_back(error);
         return result;
     }
@@ -78,10 +75,18 @@ SaveDataReadResult SaveDataFromJson(std::string_view text) {
         result.problems.push_back(fmt::format("SaveData.json: expected an object, found {}", json.type_name()));
         return result;
     }
+    for (const char* key : {"getItems", "usedItems", "gimmick"}) {
+        if (!IsFlagArray(json, key)) {
+            result.problems.push_back(fmt::format(
+                "SaveData.json: {}: {}", key,
+                json.contains(key) ? "expected an array of true and false" : "missing: the file is no save record"));
+            return result;
+        }
+    }
     result.parsed = true;
-    ReadArray(json, "getItems", result.data.getItems, result.problems);
-    ReadArray(json, "usedItems", result.data.usedItems, result.problems);
-    ReadArray(json, "gimmick", result.data.gimmick, result.problems);
+    ReadArray(json["getItems"], "getItems", result.data.getItems, result.problems);
+    ReadArray(json["usedItems"], "usedItems", result.data.usedItems, result.problems);
+    ReadArray(json["gimmick"], "gimmick", result.data.gimmick, result.problems);
     return result;
 }
 

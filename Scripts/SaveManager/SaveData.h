@@ -13,6 +13,10 @@
 
 namespace game {
 
+// The most a save file may hold. A record is under 400 bytes; this leaves room for one
+// written out by hand with spaces and line breaks. A larger file is no save record.
+inline constexpr std::size_t kMaxSaveFileBytes = 8 * 1024;
+
 // The length of SaveData::gimmick: SaveManager::GimmickFlag::Max (checked there).
 inline constexpr std::size_t kGimmickFlagCount = 23;
 
@@ -29,10 +33,11 @@ struct SaveData {
 std::string SaveDataToJson(const SaveData& data);
 
 struct SaveDataReadResult {
-    // False when the text is not JSON or not a JSON object: nothing in it could be used.
+    // False when the text is no save record: not JSON, larger than kMaxSaveFileBytes, nested
+    // deeper than kMaxJsonDepth, a key twice in one object, or not an object that carries
+    // the three keys, each an array of true and false. Nothing in it is used.
     bool parsed = false;
-    // What could be read: a short array padded with false, extra entries ignored, a missing
-    // or mistyped array (or entry) read as false.
+    // What could be read: a short array padded with false, extra entries ignored.
     SaveData data;
     // What was wrong with the text, one line each ("where: what"); empty for a clean record.
     std::vector<std::string> problems;

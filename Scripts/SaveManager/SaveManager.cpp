@@ -1,6 +1,8 @@
 #include "Scripts/SaveManager/SaveManager.h"
 
 #include <cassert>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
@@ -50,10 +52,37 @@ bool InRange(E value, const std::array<bool, N>&) {
 
 // A first free name beside the save: SaveData.json.bad, then .bad2, .bad3, ... so that an
 // earlier unreadable file kept aside is not replaced by a later one.
+// Anything at all at a name (a file, a folder, a link, even a dangling one) takes it.
+bool NameTaken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 std::string AsideName(const std::string& path) {
     std::string candidate = path + ".bad";
-    for (int n = 2; engine::FileExists(candidate) && n < 1000; ++n) candidate = path + ".bad" + std::to_string(n);
+    for (int n = 2; NameTaken(candidate) && n < 1000; ++n) candidate = path + ".bad" + std::to_string(n);
     return candidate;
+}
+
+// What stands at the save's name when it is not a plain file, for the log; empty for a plain
+// file or nothing. A link is not followed: the record is the file in the data folder, and a
+// save must never be written to wherever a link points.
+std::string NotAPlainFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    switch (fs::symlink_status(path, error).type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+            return {};
+        case fs::file_type::directory:
+            return "it is a folder, not a file";
+        case fs::file_type::symlink:
+            return "it is a link, not a file";
+        case fs::file_type::fifo:
+            return "it is a named pipe, not a file";
+        default:
+            return error ? "it cannot be examined: " + error.message() : "it is not a plain file";
+    }
 }
 
 // The player's old progress is never destroyed silently: a file that is not a save record at
@@ -88,14 +117,22 @@ void SaveManager::Load() {
     saveData = SaveData{};
     const std::string path = ShowSavePath(SAVE_KEY);
     engine::Log::Info(path);
-    if (!engine::FileExists(path)) return;
-
-    const std::optional<std::string> text = engine::ReadTextFile(path);
-    if (!text) {
-        KeepAside(path, "it cannot be read");
+    // No save is being written now (every write finishes before it returns), so a temporary
+    // file beside the save is one a killed process left behind.
+    engine::RemoveStaleTemporaryFiles(path);
+    if (const std::string what = NotAPlainFile(path); !what.empty()) {
+        KeepAside(path, what);
         return;
     }
-    SaveDataReadResult read = SaveDataFromJson(*text);
+    engine::FileRead file = engine::ReadFileLimited(path, kMaxSaveFileBytes);
+    if (file.status == engine::FileRead::Status::Missing) return;
+    if (!file.Ok()) {
+        KeepAside(path, file.status == engine::FileRead::Status::TooLarge
+                            ? fmt::format("{} for a save file", file.problem)
+                            : file.problem);
+        return;
+    }
+    SaveDataReadResult read = SaveDataFromJson(file.content);
     if (!read.parsed) {
         KeepAside(path, read.problems.empty() ? std::string("not a save record") : read.problems.front());
         return;
@@ -107,8 +144,15 @@ void SaveManager::Load() {
 void SaveManager::Save() {
     const std::string path = ShowSavePath(SAVE_KEY);
     // Everything the player did is in saveData: write it, whatever became of the file.
-    if (!engine::FileExists(path))
-        engine::Log::ErrorF("Save file {} was missing; writing the record held in memory", path);
+    if (!NameTaken(path)) engine::Log::ErrorF("Save file {} was missing; writing the record held in memory", path);
+    WriteRecord();
+}
+
+void SaveManager::WriteRecord() {
+    const std::string path = ShowSavePath(SAVE_KEY);
+    // A folder would make every save fail, and a link would be replaced by the save without
+    // a word: whatever it is, it is kept aside and the record is written as a plain file.
+    if (const std::string what = NotAPlainFile(path); !what.empty()) KeepAside(path, what);
     engine::WriteTextFileAtomic(path, SaveDataToJson(saveData));
 }
 
@@ -116,10 +160,13 @@ std::string SaveManager::ShowSavePath(std::string_view fileName) { return engine
 
 void SaveManager::CreateNewData() {
     saveData = SaveData{};
-    engine::WriteTextFileAtomic(ShowSavePath(SAVE_KEY), SaveDataToJson(saveData));
+    WriteRecord();
 }
 
-bool SaveManager::HasSaveData() const { return engine::FileExists(ShowSavePath(SAVE_KEY)); }
+bool SaveManager::HasSaveData() const {
+    std::error_code error;
+    return std::filesystem::symlink_status(ShowSavePath(SAVE_KEY), error).type() == std::filesystem::file_type::regular;
+}
 
 void SaveManager::SetAcquisitionItemFlag(Item::Type item) {
     if (!InRange(item, saveData.getItems)) return;

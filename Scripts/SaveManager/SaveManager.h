@@ -54,7 +54,8 @@ public:
     void OnDestroy() override;
 
     // Blank record, the file's path to the log, then the file's content if there is a file.
-    // A file that is not a save record at all is moved aside (SaveData.json.bad) first.
+    // Anything that is no save record (see SaveDataFromJson), or not a plain file (a folder,
+    // a link, a pipe), is moved aside (SaveData.json.bad) first, untouched.
     void Load();
     // The private data folder joined with fileName.
     static std::string ShowSavePath(std::string_view fileName);
@@ -76,6 +77,8 @@ public:
 private:
     // Writes saveData to the file, replacing its content.
     void Save();
+    // Save without the missing-file note; shared with CreateNewData.
+    void WriteRecord();
 };
 
 static_assert(static_cast<std::size_t>(SaveManager::GimmickFlag::Max) == kGimmickFlagCount,

@@ -479,11 +479,16 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
 // The folder's shared instruments; a bad file is reported and shares nothing.
 Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& result) {
     Instruments instruments;
-    const std::optional<std::string> text = ReadTextFile(path);
-    if (!text) return instruments;
+    const FileRead file = ReadFileLimited(path, kMaxClipRecipeFileBytes);
+    if (file.status == FileRead::Status::Missing) return instruments;
+    if (!file.Ok()) {
+        Log::ErrorF("audio: cannot read {}: {}", path, file.problem);
+        ++result.failed;
+        return instruments;
+    }
     json root;
     std::string parseError;
-    if (!ParseJson(*text, path, root, &parseError)) {
+    if (!ParseJson(file.content, path, root, &parseError)) {
         Log::ErrorF("audio: {}", parseError);
         ++result.failed;
         return instruments;
@@ -566,13 +571,13 @@ ClipLoadResult LoadClipRecipes(const std::string& folder, ClipLibrary& library, 
     std::map<std::string, std::string, std::less<>> defined;  // clip name -> file
     for (const std::string& path : files) {
         if (fs::path(path).lexically_normal() == fs::path(sharedPath).lexically_normal()) continue;
-        const std::optional<std::string> text = ReadTextFile(path);
-        if (!text) {
-            Log::ErrorF("audio: cannot read {}", path);
+        const FileRead read = ReadFileLimited(path, kMaxClipRecipeFileBytes);
+        if (!read.Ok()) {
+            Log::ErrorF("audio: cannot read {}: {}", path, read.problem);
             ++result.failed;
             continue;
         }
-        ClipRecipeFile file = ParseFile(*text, path, shared);
+        ClipRecipeFile file = ParseFile(read.content, path, shared);
         result.failed += file.failed + (file.readable ? 0 : 1);
         for (const ClipRecipe& recipe : file.recipes) {
             const auto [where, added] = defined.emplace(recipe.name, path);

@@ -20,6 +20,7 @@
 // Bad data never stops the game: each bad recipe is reported in the error log with its
 // file, its name and the field at fault, and is left out; the others load.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@
 #include "engine/audio/ClipRecipe.h"
 
 namespace engine {
+
+// The most one sound recipe file may hold; the largest the game ships is about 20 KB.
+// Nesting deeper than kMaxJsonDepth is refused too.
+inline constexpr std::size_t kMaxClipRecipeFileBytes = 1024 * 1024;
 
 class ClipLibrary;
 

@@ -3,7 +3,9 @@
 // settings go through WriteTextFileAtomic so a crash or a full disk mid-write never
 // leaves a half-written file behind.
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,35 @@ bool FileExists(const std::string& path);
 // missing or cannot be read. Nothing is logged: a missing file is often expected (first
 // start), so the caller decides whether it is an error.
 std::optional<std::string> ReadTextFile(const std::string& path);
+
+// A file read with a cap on its size, for files that come from outside (a save, settings,
+// content): an oversized file is refused from its size before anything of it is read, and
+// a folder, a named pipe or a device in its place is never opened for reading (a pipe would
+// block). Links are followed. Nothing is logged: problem says what went wrong, for the
+// caller's log line.
+struct FileRead {
+    enum class Status {
+        Read,        // content holds the file's bytes
+        Missing,     // nothing at the path
+        NotAFile,    // a folder, a pipe, a device...
+        TooLarge,    // more than maxBytes
+        Unreadable,  // permissions, an I/O error
+    };
+    Status status = Status::Missing;
+    std::string content;
+    // Empty when read: "it is a folder", "it holds 104857600 bytes, more than the 8192 allowed",
+    // "it cannot be read: Permission denied".
+    std::string problem;
+
+    bool Ok() const { return status == Status::Read; }
+};
+FileRead ReadFileLimited(const std::string& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Removes temporary files that WriteTextFileAtomic left beside path when the process was
+// killed between writing and renaming (path.tmp0, path.tmp1, ...). They are never the
+// file's content (only the rename makes them that), so once no write of this process is
+// under way they are only clutter. Returns how many were removed; failures are logged.
+int RemoveStaleTemporaryFiles(const std::string& path);
 
 // Replaces the file at path with content so that the file holds either its old content
 // or the new one, never a mix: the bytes go to a fresh temporary file in the same folder,

@@ -199,12 +199,49 @@ private:
     std::string problem_;
 };
 
+// Thrown out of the parser by the duplicate-key check.
+struct DuplicateKey {
+    std::string key;
+};
+
 // part views into document, which error positions count in.
 bool ParseJsonText(std::string_view document, std::string_view part, std::string_view sourceName, nlohmann::json& out,
-                   std::string* error, bool allowComments) {
+                   std::string* error, bool allowComments, bool rejectDuplicateKeys = false) {
+    if (const std::optional<std::size_t> tooDeep = JsonTooDeepAt(part, kMaxJsonDepth, allowComments)) {
+        if (error) {
+            const std::size_t before = static_cast<std::size_t>(part.data() - document.data());
+            const TextPosition position = PositionOfByte(document, before + *tooDeep + 1);
+            *error = fmt::format("{}:{}:{}: nested deeper than {} levels", sourceName, position.line, position.column,
+                                 kMaxJsonDepth);
+        }
+        return false;
+    }
     try {
-        out = nlohmann::json::parse(part.begin(), part.end(), nullptr, true, allowComments);
+        if (rejectDuplicateKeys) {
+            // One set of keys per object being read; the parser is iterative, and the depth
+            // was checked above, so this stack stays small.
+            std::vector<std::vector<std::string>> open;
+            auto check = [&open](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                using Event = nlohmann::json::parse_event_t;
+                if (event == Event::object_start) {
+                    open.emplace_back();
+                } else if (event == Event::object_end) {
+                    if (!open.empty()) open.pop_back();
+                } else if (event == Event::key && !open.empty()) {
+                    std::string key = parsed.get<std::string>();
+                    std::vector<std::string>& keys = open.back();
+                    if (std::find(keys.begin(), keys.end(), key) != keys.end()) throw DuplicateKey{std::move(key)};
+                    keys.push_back(std::move(key));
+                }
+                return true;
+            };
+            out = nlohmann::json::parse(part.begin(), part.end(), check, true, allowComments);
+        } else {
+            out = nlohmann::json::parse(part.begin(), part.end(), nullptr, true, allowComments);
+        }
         return true;
+    } catch (const DuplicateKey& duplicate) {
+        if (error) *error = fmt::format("{}: the key \"{}\" appears twice in one object", sourceName, duplicate.key);
     } catch (const nlohmann::json::parse_error& exception) {
         if (error) {
             const std::size_t before = static_cast<std::size_t>(part.data() - document.data());
@@ -219,14 +256,38 @@ bool ParseJsonText(std::string_view document, std::string_view part, std::string
 
 }  // namespace
 
+std::optional<std::size_t> JsonTooDeepAt(std::string_view text, int maxDepth, bool allowComments) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (allowComments && c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            const std::size_t end = text.find('\n', i);
+            if (end == std::string_view::npos) break;
+            i = end;
+        } else if (allowComments && c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string_view::npos) break;
+            i = end + 1;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return i;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<JsonMember>> JsonObjectMembers(std::string_view document, std::string_view object,
                                                          std::string_view sourceName, std::string* error) {
     return MemberScanner(document, object, sourceName).Members(error);
 }
 
 bool ParseJson(std::string_view text, std::string_view sourceName, nlohmann::json& out, std::string* error,
-               bool allowComments) {
-    return ParseJsonText(text, text, sourceName, out, error, allowComments);
+               bool allowComments, bool rejectDuplicateKeys) {
+    return ParseJsonText(text, text, sourceName, out, error, allowComments, rejectDuplicateKeys);
 }
 
 bool ParseJsonPart(std::string_view document, std::string_view part, std::string_view sourceName, nlohmann::json& out,

@@ -38,16 +38,32 @@ bool FitsInInt(const nlohmann::json& value) {
 Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
 
 void Settings::Load() {
-    std::optional<std::string> text = ReadTextFile(filePath_);
-    if (!text) {
+    // Nothing is being written yet: a temporary file beside the settings is a killed
+    // process's leftover.
+    RemoveStaleTemporaryFiles(filePath_);
+    FileRead file = ReadFileLimited(filePath_, kMaxSettingsFileBytes);
+    if (file.status == FileRead::Status::Missing) return;
+    if (file.status == FileRead::Status::Unreadable) {
+        // The player's choices may well be in it (a file whose permissions were changed):
+        // keep it under another name, so that the first Flush does not replace it.
+        const std::string aside = filePath_ + ".bad";
         std::error_code error;
-        if (std::filesystem::exists(filePath_, error))
-            Log::ErrorF("Settings file {} cannot be read; starting with no settings", filePath_);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)) && RenameFile(filePath_, aside)) {
+            Log::ErrorF("Settings file {} cannot be read ({}); kept as {}, starting with no settings", filePath_,
+                        file.problem, aside);
+        } else {
+            Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
+        }
         return;
     }
+    if (!file.Ok()) {
+        Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
+        return;
+    }
+    const std::string& text = file.content;
     nlohmann::json root;
     std::string parseError;
-    if (!ParseJson(*text, filePath_, root, &parseError)) {
+    if (!ParseJson(text, filePath_, root, &parseError)) {
         Log::ErrorF("Settings file is not valid JSON ({}); starting with no settings", parseError);
         return;
     }

@@ -445,30 +445,52 @@ private:
             glm::vec2 repeat;
             if (!Numbers(v["repeat"], &repeat.x, 2, where + ".repeat")) return std::nullopt;
             op.repeat = glm::clamp(glm::ivec2(glm::round(repeat)), glm::ivec2(0), glm::ivec2(1000));
-            if (op.repeat.x * op.repeat.y > 20000) {
-                Error(where + ".repeat", "too many copies (at most 20000)");
+            if (op.repeat.x * op.repeat.y > kMaxCopies) {
+                Error(where + ".repeat", fmt::format("too many copies (at most {})", kMaxCopies));
                 return std::nullopt;
             }
         }
         if (v.contains("step") && !Numbers(v["step"], &op.step.x, 2, where + ".step")) return std::nullopt;
         op.transform = Translate(translate) * Rotate(rotate) * Scale(scale);
+        // The text's nesting is bounded when it is parsed; this keeps the walk bounded on its own.
+        if (groupDepth_ >= kMaxJsonDepth) {
+            Error(where, fmt::format("groups nest deeper than {} levels", kMaxJsonDepth));
+            return std::nullopt;
+        }
+        // Copies of copies multiply: the cap holds for all the groups around an operation
+        // together, or a few nested repeats would draw for hours.
+        const long long copies = copies_ * std::max(1, op.repeat.x * op.repeat.y);
+        if (copies > kMaxCopies) {
+            Error(where + ".repeat", fmt::format("too many copies with the groups around it (at most {})", kMaxCopies));
+            return std::nullopt;
+        }
+        const long long outerCopies = copies_;
+        copies_ = copies;
+        ++groupDepth_;
         op.children = Ops(v["group"], where + ".group");
+        --groupDepth_;
+        copies_ = outerCopies;
         return op;
     }
 
     const std::string& source_;
     const std::string& drawing_;
     std::vector<std::string>& errors_;
+    static constexpr long long kMaxCopies = 20000;
+    int groupDepth_ = 0;
+    long long copies_ = 1;  // of the group being read, counting the groups around it
 };
 
-void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, const Font* font) {
+// depth counts the groups around op; the parser never makes more than kMaxJsonDepth.
+void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, const Font* font, int depth = 0) {
     const float alpha = opacity * op.opacity;
     switch (op.kind) {
         case Op::Kind::Group:
+            if (depth >= kMaxJsonDepth) return;
             for (int j = 0; j < op.repeat.y; ++j)
                 for (int i = 0; i < op.repeat.x; ++i) {
                     const glm::mat3 copy = m * op.transform * Translate(op.step * glm::vec2(i, j));
-                    for (const Op& child : op.children) DrawOp(child, copy, alpha, r, font);
+                    for (const Op& child : op.children) DrawOp(child, copy, alpha, r, font, depth + 1);
                 }
             return;
         case Op::Kind::Text: {
@@ -635,12 +657,12 @@ bool DrawingLibrary::LoadFolder(const std::string& folder) {
 }
 
 bool DrawingLibrary::LoadFile(const std::string& path) {
-    std::optional<std::string> text = ReadTextFile(path);
-    if (!text) {
-        Log::ErrorF("cannot read the drawing file {}", path);
+    FileRead file = ReadFileLimited(path, kMaxDrawingFileBytes);
+    if (!file.Ok()) {
+        Log::ErrorF("cannot read the drawing file {}: {}", path, file.problem);
         return false;
     }
-    return Index(std::make_shared<const std::string>(std::move(*text)), path);
+    return Index(std::make_shared<const std::string>(std::move(file.content)), path);
 }
 
 bool DrawingLibrary::LoadText(std::string_view text, const std::string& sourceName) {

@@ -36,6 +36,7 @@
 // Bad data is reported in the error log with the file, the drawing's name and the
 // operation, and the drawing is left out (or the bad operation skipped); nothing crashes.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ struct DrawingInfo {
     glm::vec4 slice{0.0f};  // left, top, right, bottom; all 0: no nine-slice
     bool HasSlice() const { return slice != glm::vec4(0.0f); }
 };
+
+// The most one drawing file may hold; the largest the game ships is about 300 KB. Deeper
+// nesting than kMaxJsonDepth (groups in groups) is refused as well.
+inline constexpr std::size_t kMaxDrawingFileBytes = 8 * 1024 * 1024;
 
 class DrawingLibrary {
 public:

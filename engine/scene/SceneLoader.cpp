@@ -91,6 +91,12 @@ private:
 
 // Parses JSON with comments into a DataValue; on failure, error holds "file:line:column: message".
 bool ParseDataValue(std::string_view text, const std::string& source, DataValue& out, std::string& error) {
+    // Before any value is built: everything that walks a DataValue recurses.
+    if (JsonTooDeepAt(text)) {
+        nlohmann::json unused;
+        ParseJson(text, source, unused, &error, true);
+        return false;
+    }
     DataValueBuilder builder;
     const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                               true, true);
@@ -114,16 +120,21 @@ public:
 
     bool ReadFile(const std::string& path, bool top) {
         const std::string canonical = std::filesystem::weakly_canonical(path).string();
+        // visiting_ holds the chain of includes open now: each one recurses.
+        if (visiting_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            result.errors.push_back(fmt::format("{}: includes nest deeper than {} files", path, kMaxJsonDepth));
+            return false;
+        }
         if (!visiting_.insert(canonical).second) {
             result.errors.push_back(path + ": included again from itself (an include cycle)");
             return false;
         }
-        std::optional<std::string> text = ReadTextFile(path);
+        const FileRead file = ReadFileLimited(path, kMaxSceneFileBytes);
         bool ok = false;
-        if (!text) {
-            result.errors.push_back(path + ": cannot read the scene file");
+        if (!file.Ok()) {
+            result.errors.push_back(path + ": cannot read the scene file (" + file.problem + ")");
         } else {
-            ok = ReadText(*text, path, std::filesystem::path(path).parent_path().string(), top);
+            ok = ReadText(file.content, path, std::filesystem::path(path).parent_path().string(), top);
         }
         visiting_.erase(canonical);
         return ok;
@@ -248,6 +259,16 @@ public:
     GameObject* BuildObject(const DataValue& def, const std::string& file, GameObject* parent,
                             const std::string& parentPath) {
         location_ = {file, parentPath, ""};
+        // The file's nesting is bounded when it is read, but templates add theirs to it.
+        if (objectDepth_ >= kMaxJsonDepth) {
+            Error(fmt::format("objects nest deeper than {} levels", kMaxJsonDepth));
+            return nullptr;
+        }
+        struct DepthGuard {
+            int& depth;
+            explicit DepthGuard(int& d) : depth(d) { ++depth; }
+            ~DepthGuard() { --depth; }
+        } guard(objectDepth_);
         if (!def.IsObject()) {
             Error("expected an object, found " + def.Describe());
             return nullptr;
@@ -410,6 +431,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<Component>> keptForValidation_;
     int templateDepth_ = 0;
+    int objectDepth_ = 0;
 };
 
 }  // namespace

@@ -17,8 +17,10 @@
 // References: "Root/Child" is an object by its path from a root object, "Root/Child#Type" a
 // component of that object ("Root/Child" alone: the first component that fits), "@Name" a
 // template. Inside a template, "~" is the instance's own root ("~/Arrow#Image").
-// Errors name the file, the object path and the field.
+// Errors name the file, the object path and the field. A file larger than
+// kMaxSceneFileBytes or nesting deeper than kMaxJsonDepth is refused whole.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@
 namespace engine {
 
 class SceneDefinition;
+
+// The most one scene file may hold; the largest the game ships is under 70 KB.
+inline constexpr std::size_t kMaxSceneFileBytes = 4 * 1024 * 1024;
 
 struct SceneReadResult {
     std::shared_ptr<const SceneDefinition> definition;  // null when the file could not be read at all

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -5,6 +6,9 @@
 
 #include "Scripts/SaveManager/SaveManager.h"
 #include "tests/support/GameTest.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace game {
 namespace {
@@ -25,8 +29,12 @@ std::string SaveText(const std::set<int>& got, const std::set<int>& used, const 
            "}";
 }
 
+struct OddSave;
+
 class SaveManagerTest : public testing::GameTest {
 protected:
+    // Puts c at the save's name, starts, and checks what a player and the file system see.
+    void ExpectKeptAsideAndSavingWorks(const OddSave& c);
     SaveManager& LoadScene() {
         LoadSceneText("TitleScene", kSceneText);
         EXPECT_NE(SaveManager::instance, nullptr);
@@ -184,11 +192,6 @@ TEST_F(SaveManagerTest, DamagedArraysAreReadAsFarAsTheyGoAndNeverBeyond) {
          R"({"getItems":[false,false,false,true,false,false,false,false,false,false,false,false,false,false,false,false,false,true,true],"usedItems":[],"gimmick":)" +
              longGimmick + "}",
          allGimmicks, "100 entries instead of 23"},
-        {"array of the wrong type", R"({"getItems":"all","usedItems":[],"gimmick":[false,true]})", With({}, {1}),
-         "getItems: expected an array"},
-        {"entries of the wrong type", R"({"getItems":[1,"true",null,true],"usedItems":[],"gimmick":[]})", With({3}, {}),
-         "getItems[0]: expected true or false"},
-        {"missing key", R"({"getItems":[true],"usedItems":[]})", With({0}, {}), "gimmick: missing"},
     };
     for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,29 +211,165 @@ TEST_F(SaveManagerTest, DamagedArraysAreReadAsFarAsTheyGoAndNeverBeyond) {
     }
 }
 
-TEST_F(SaveManagerTest, AFileThatIsNoRecordAtAllIsKeptAside) {
-    const std::vector<std::string> unusable = {"{\"getItems\":[true,", "", "[true,false]", "\x89PNG\r\n"};
-    for (std::size_t i = 0; i < unusable.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::filesystem::remove_all(folder_.Root());
-        std::filesystem::create_directories(folder_.Root());
-        runtime_.UnloadScene();
-        engine::LogCapture capture;
-        WriteSave(unusable[i]);
+// What may stand at the save's name instead of a record, and how to put it there.
+struct OddSave {
+    enum class Kind { Bytes, Folder, Pipe, DanglingLink, LinkToARecordElsewhere, Unreadable };
+    const char* name;
+    Kind kind;
+    std::string bytes;  // the file's content (Bytes, Unreadable)
+};
 
-        SaveManager& save = LoadScene();
-        EXPECT_EQ(save.saveData, SaveData{});
-        EXPECT_FALSE(save.HasSaveData());
-        EXPECT_EQ(ReadDataFile("SaveData.json.bad"), unusable[i]);
-        ASSERT_EQ(capture.ErrorTexts().size(), 1u);
-        EXPECT_NE(capture.ErrorTexts()[0].find("kept as " + SavePath() + ".bad"), std::string::npos)
-            << capture.ErrorTexts()[0];
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
-        // The next save writes a fresh record and leaves the kept file as it was.
-        save.SetGimmickFlag(Flag::DugUpBonsai);
-        EXPECT_EQ(ReadDataFile("SaveData.json"), SaveText({}, {}, {14}));
-        EXPECT_EQ(ReadDataFile("SaveData.json.bad"), unusable[i]);
+std::vector<OddSave> OddSaves() {
+    using Kind = OddSave::Kind;
+    const std::string record = SaveText({1}, {}, {0});
+    std::string utf16 = "\xFF\xFE";
+    for (char c : record) utf16 += std::string{c, '\0'};
+    return {
+        {"truncated", Kind::Bytes, "{\"getItems\":[true,"},
+        {"empty", Kind::Bytes, ""},
+        {"0xFF bytes", Kind::Bytes, std::string(64, '\xFF')},
+        {"NUL bytes", Kind::Bytes, std::string(64, '\0')},
+        {"a byte-order mark alone", Kind::Bytes, "\xEF\xBB\xBF"},
+        {"UTF-16", Kind::Bytes, utf16},
+        {"two records", Kind::Bytes, record + record},
+        {"a top-level array", Kind::Bytes, "[true,false]"},
+        {"a number", Kind::Bytes, "42"},
+        {"a picture", Kind::Bytes, "\x89PNG\r\n"},
+        {"an empty object", Kind::Bytes, "{}"},
+        {"an object of other keys", Kind::Bytes, "{\"foo\":1}"},
+        {"a key missing", Kind::Bytes, R"({"getItems":[true],"usedItems":[]})"},
+        {"a key of the wrong type", Kind::Bytes, R"({"getItems":"yes","usedItems":[],"gimmick":[false,true]})"},
+        {"entries of the wrong type", Kind::Bytes, R"({"getItems":[1,"true",null,true],"usedItems":[],"gimmick":[]})"},
+        {"a key twice", Kind::Bytes, R"({"getItems":[true],"usedItems":[],"gimmick":[],"getItems":[false]})"},
+        {"a key twice further in", Kind::Bytes,
+         R"({"getItems":[],"usedItems":[],"gimmick":[],"extra":[{"a":1,"a":2}]})"},
+        {"deep nesting in a key of its own", Kind::Bytes,
+         R"({"getItems":[],"usedItems":[],"gimmick":[],"extra":)" + Nested(300) + "}"},
+        {"deep nesting in place of an array", Kind::Bytes,
+         R"({"getItems":)" + Nested(20000) + R"(,"usedItems":[],"gimmick":[]})"},
+        {"over the size limit", Kind::Bytes, record + std::string(kMaxSaveFileBytes, ' ')},
+        {"a folder", Kind::Folder, ""},
+        {"a named pipe", Kind::Pipe, ""},
+        {"a dangling link", Kind::DanglingLink, ""},
+        {"a link to a record elsewhere", Kind::LinkToARecordElsewhere, ""},
+    };
+}
+
+// Everything but a plain file holding an object with the three arrays of true and false is
+// no save record: it is moved aside untouched, Continue is not offered, the game starts from
+// a blank record and the next save writes a plain file again.
+void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
+    namespace fs = std::filesystem;
+    using Kind = OddSave::Kind;
+    const std::string elsewhere = folder_.Path("elsewhere/record.json");
+    const std::string elsewhereRecord = SaveText({5}, {}, {3});
+    runtime_.UnloadScene();
+    fs::remove_all(folder_.Root());
+    fs::create_directories(folder_.Path("elsewhere"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(elsewhere, elsewhereRecord));
+    const std::string path = SavePath();
+    switch (c.kind) {
+        case Kind::Bytes:
+            WriteSave(c.bytes);
+            break;
+        case Kind::Folder:
+            fs::create_directory(path);
+            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::PathJoin(path, "inside.txt"), "kept"));
+            break;
+        case Kind::Pipe:
+            if (mkfifo(path.c_str(), 0644) != 0 || !fs::is_fifo(path)) {
+                std::printf("skipped: no named pipes here\n");
+                return;
+            }
+            break;
+        case Kind::DanglingLink:
+            fs::create_symlink(folder_.Path("nothing-here.json"), path);
+            break;
+        case Kind::LinkToARecordElsewhere:
+            fs::create_symlink(elsewhere, path);
+            break;
+        case Kind::Unreadable:
+            WriteSave(c.bytes);
+            fs::permissions(path, fs::perms::none);
+            break;
     }
+    const fs::file_type typeBefore = fs::symlink_status(path).type();
+
+    engine::LogCapture capture;
+    SaveManager& save = LoadScene();
+    EXPECT_EQ(save.saveData, SaveData{});
+    EXPECT_FALSE(save.HasSaveData()) << "Continue would be offered";
+    ASSERT_EQ(capture.ErrorTexts().size(), 1u);
+    EXPECT_NE(capture.ErrorTexts()[0].find("kept as " + path + ".bad"), std::string::npos)
+        << capture.ErrorTexts()[0];
+
+    // Kept as it was: the same bytes, the same folder, the link itself and not its target.
+    const std::string aside = path + ".bad";
+    EXPECT_EQ(fs::symlink_status(aside).type(), typeBefore);
+    if (c.kind == Kind::Unreadable) fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+    if (c.kind == Kind::Bytes || c.kind == Kind::Unreadable) {
+        EXPECT_EQ(ReadDataFile("SaveData.json.bad"), c.bytes);
+    }
+    if (c.kind == Kind::Folder) {
+        EXPECT_EQ(engine::ReadTextFile(engine::PathJoin(aside, "inside.txt")), "kept");
+    }
+
+    save.SetGimmickFlag(Flag::DugUpBonsai);
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveText({}, {}, {14}));
+    EXPECT_EQ(engine::ReadTextFile(elsewhere), elsewhereRecord) << "a save went through a link";
+    if (c.kind == Kind::Bytes) {
+        EXPECT_EQ(ReadDataFile("SaveData.json.bad"), c.bytes);
+    }
+
+    // And the next start continues from it.
+    runtime_.UnloadScene();
+    SaveManager& next = LoadScene();
+    EXPECT_TRUE(next.HasSaveData());
+    EXPECT_TRUE(next.GetGimmickFlag(Flag::DugUpBonsai));
+}
+
+TEST_F(SaveManagerTest, WhatIsNoSaveRecordIsKeptAsideUntouchedAndTheNextSaveWorks) {
+    for (const OddSave& c : OddSaves()) {
+        SCOPED_TRACE(c.name);
+        ExpectKeptAsideAndSavingWorks(c);
+    }
+}
+
+TEST_F(SaveManagerTest, ASaveThatCannotBeReadIsKeptAsideUntouched) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    ExpectKeptAsideAndSavingWorks({"a file that cannot be read", OddSave::Kind::Unreadable, SaveText({1}, {}, {0})});
+}
+
+// A folder made at the save's name during play would make every later save fail.
+TEST_F(SaveManagerTest, AFolderInTheSavesPlaceDuringPlayIsKeptAsideAndTheSaveWritten) {
+    SaveManager& save = LoadScene();
+    save.CreateNewData();
+    save.SetGimmickFlag(Flag::OpenedMonoire);
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directory(SavePath());
+
+    save.SetGimmickFlag(Flag::PouredTea);
+    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveText({}, {}, {0, 5}));
+    EXPECT_TRUE(std::filesystem::is_directory(SavePath() + ".bad"));
+    EXPECT_TRUE(ErrorLogContains("it is a folder"));
+}
+
+// A kill between writing a save's temporary file and renaming it leaves the temporary behind.
+TEST_F(SaveManagerTest, TemporaryFilesAKilledGameLeftAreRemovedAtStart) {
+    WriteSave(SaveText({}, {}, {7}));
+    for (const char* name : {"SaveData.json.tmp0", "SaveData.json.tmp17", "SaveData.json.tmp123456"})
+        ASSERT_TRUE(engine::WriteTextFileAtomic(folder_.Path(name), "{\"getItems\":[tr"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(folder_.Path("SaveData.json.tmpnotes"), "not ours"));
+
+    SaveManager& save = LoadScene();
+    EXPECT_TRUE(save.GetGimmickFlag(Flag::PutPuzzle01));
+    save.SetGimmickFlag(Flag::PutPuzzle00);
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"SaveData.json", "SaveData.json.tmpnotes"}));
+    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveText({}, {}, {6, 7}));
+    EXPECT_TRUE(log_.ErrorTexts().empty());
 }
 
 TEST_F(SaveManagerTest, AnEarlierKeptFileIsNotReplacedByALaterOne) {

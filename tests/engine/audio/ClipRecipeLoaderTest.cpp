@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
@@ -224,6 +225,28 @@ TEST(ClipRecipeLoader, SilentClipsLastAsLongAsTheRealOnes) {
         EXPECT_FALSE(std::all_of(a->samples.begin(), a->samples.end(), [](std::int16_t s) { return s == 0; }));
     }
     EXPECT_DOUBLE_EQ(silent.Find("Loop")->LengthSeconds(), 4.0);
+}
+
+
+// The recipe reader walks (and prints) what it read: deep input is refused as it is read.
+TEST(ClipRecipeLoader, DeepNestingAndOversizedFilesAreErrorsNotCrashes) {
+    {
+        const LogCapture log;
+        const ClipRecipeFile file = ParseClipRecipes(
+            FileWith(R"({ "layers": )" + std::string(10000, '[') + std::string(10000, ']') + " }"), "deep.json");
+        EXPECT_FALSE(file.readable);
+        ASSERT_EQ(log.ErrorTexts().size(), 1u);
+        EXPECT_NE(log.ErrorTexts()[0].find("deep.json:"), std::string::npos) << log.ErrorTexts()[0];
+        EXPECT_NE(log.ErrorTexts()[0].find("nested deeper than 256 levels"), std::string::npos);
+    }
+    const TempFolder folder;
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("huge.json"), "{}"));
+    std::filesystem::resize_file(folder.Path("huge.json"), kMaxClipRecipeFileBytes + 1);
+    const LogCapture log;
+    ClipLibrary library;
+    const ClipLoadResult result = LoadClipRecipes(folder.Root(), library, {"", true});
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_TRUE(log.Contains("more than the 1048576 allowed"));
 }
 
 }  // namespace engine

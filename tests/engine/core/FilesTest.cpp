@@ -1,5 +1,6 @@
 #include "engine/core/Files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "tests/support/TempFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <csignal>
@@ -174,6 +178,79 @@ TEST(Files, CreateDirectoriesAndRenameReportFailures) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find(folder.Path("a/moved/sub")), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find(folder.Path("missing")), std::string::npos) << errors[1];
+}
+
+// A file from outside is refused from its size before it is read, and what is not a plain
+// file (a pipe would block a plain read) is never read at all.
+TEST(Files, LimitedReadsSayWhyAFileWasNotRead) {
+    TempFolder folder;
+    using Status = FileRead::Status;
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("hundred"), std::string(100, 'x')));
+    fs::create_directory(folder.Path("folder"));
+    // A sparse file: were it read whole, this test would take a gigabyte.
+    {
+        std::FILE* huge = std::fopen(folder.Path("huge").c_str(), "wb");
+        ASSERT_NE(huge, nullptr);
+        std::fclose(huge);
+        fs::resize_file(folder.Path("huge"), 1ull << 30);
+    }
+    // (The browser's file system makes a plain file instead.)
+    const bool havePipe = mkfifo(folder.Path("pipe").c_str(), 0644) == 0 && fs::is_fifo(folder.Path("pipe"));
+
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        Status status;
+        const char* problem;  // words of the reason
+    };
+    const Case cases[] = {
+        {"hundred", 100, Status::Read, ""},
+        {"hundred", 99, Status::TooLarge, "100 bytes, more than the 99 allowed"},
+        {"huge", 8192, Status::TooLarge, "1073741824 bytes, more than the 8192 allowed"},
+        {"missing", 100, Status::Missing, ""},
+        {"folder", 100, Status::NotAFile, "folder"},
+        {"pipe", 100, Status::NotAFile, "pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "pipe" && !havePipe) continue;
+        const FileRead read = ReadFileLimited(folder.Path(c.name), c.limit);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_NE(read.problem.find(c.problem), std::string::npos) << read.problem;
+        EXPECT_EQ(read.content, c.status == Status::Read ? std::string(100, 'x') : "");
+    }
+}
+
+TEST(Files, AFileThatCannotBeReadIsToldFromAMissingOne) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    TempFolder folder;
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("locked"), "x"));
+    fs::permissions(folder.Path("locked"), fs::perms::none);
+    const FileRead read = ReadFileLimited(folder.Path("locked"), 100);
+    EXPECT_EQ(read.status, FileRead::Status::Unreadable);
+    EXPECT_NE(read.problem.find("ermission"), std::string::npos) << read.problem;
+}
+
+// A kill between the write and the rename leaves name.tmpN behind; they must neither pile up
+// nor take the names later writes need.
+TEST(Files, StaleTemporaryFilesNeitherBlockWritesNorStay) {
+    TempFolder folder;
+    const std::string path = folder.Path("SaveData.json");
+    for (int n = 0; n < 3000; ++n) {
+        std::FILE* stale = std::fopen(fmt::format("{}.tmp{}", path, n).c_str(), "wb");
+        ASSERT_NE(stale, nullptr);
+        std::fclose(stale);
+    }
+    ASSERT_TRUE(WriteTextFileAtomic(path, "record"));
+    EXPECT_EQ(ReadTextFile(path), "record");
+
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("SaveData.json.tmpnotes"), "not ours"));
+    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("Other.json.tmp3"), "another file's"));
+    fs::create_directory(folder.Path("SaveData.json.tmp5000"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(path), 3000);
+    EXPECT_EQ(folder.Entries(),
+              (Names{"Other.json.tmp3", "SaveData.json", "SaveData.json.tmp5000", "SaveData.json.tmpnotes"}));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path("missing/SaveData.json")), 0);
 }
 
 }  // namespace engine

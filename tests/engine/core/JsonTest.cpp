@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,50 @@ TEST(Json, ObjectMembersAreFoundWithoutParsingTheirValues) {
         EXPECT_FALSE(JsonObjectMembers(text, text, "art.json", &error)) << c.text;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << "\nerror: " << error;
     }
+}
+
+std::string Nested(std::size_t depth, const char* open = "[", const char* close = "]") {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+// Deep input is refused before any value is built: every walk over what was read recurses.
+TEST(Json, NestingDeeperThanTheLimitIsRefusedWithWhereItWent) {
+    nlohmann::json value;
+    std::string error;
+    EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth), "deep.json", value, &error)) << error;
+    EXPECT_FALSE(ParseJson(Nested(kMaxJsonDepth + 1), "deep.json", value, &error));
+    EXPECT_EQ(error, "deep.json:1:257: nested deeper than 256 levels");
+    EXPECT_FALSE(ParseJson("{\"a\":\n" + Nested(100000, "{\"b\":", "}") + "}", "deep.json", value, &error));
+    EXPECT_EQ(error.rfind("deep.json:2:", 0), 0u) << error;
+
+    // Brackets in strings and comments are no nesting; an escaped quote does not end a string.
+    const std::string quoted = "[\"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\"]";
+    EXPECT_TRUE(ParseJson(quoted, "strings.json", value, &error)) << error;
+    EXPECT_TRUE(ParseJson("// " + std::string(300, '[') + "\n/* " + std::string(300, '{') + " */ [1]", "comments.json",
+                          value, &error))
+        << error;
+    EXPECT_EQ(JsonTooDeepAt("[[[", 2), 2u);
+    EXPECT_EQ(JsonTooDeepAt("[[]][[]]", 2), std::nullopt);
+}
+
+TEST(Json, DuplicateKeysAreRefusedOnlyWhenAsked) {
+    const char* cases[] = {R"({"a":1,"a":2})", R"({"a":1,"b":{"c":1,"c":2}})",
+                           R"([{"x":1},{"y":{"z":[{"k":1,"k":1}]}}])"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        nlohmann::json value;
+        std::string error;
+        EXPECT_TRUE(ParseJson(text, "dup.json", value, &error));
+        EXPECT_FALSE(ParseJson(text, "dup.json", value, &error, false, true));
+        EXPECT_NE(error.find("appears twice"), std::string::npos) << error;
+    }
+    nlohmann::json value;
+    std::string error;
+    EXPECT_TRUE(ParseJson(R"({"a":{"k":1},"b":{"k":2},"k":3})", "same-key-elsewhere.json", value, &error, false, true))
+        << error;
 }
 
 }  // namespace engine

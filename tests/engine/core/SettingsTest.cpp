@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "tests/support/TempFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -144,6 +148,64 @@ TEST_F(SettingsTest, CurrentIsTheInstalledStore) {
     Settings::Current().SetInt("Volume", 4);
     EXPECT_EQ(settings.GetInt("Volume"), 4);
     Settings::SetCurrent(nullptr);
+}
+
+// A settings file the game cannot read may hold the player's choices ("music off"): it is
+// kept under another name rather than replaced by the first flush.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    const std::string choices = "{\n  \"Music\": 0,\n  \"Sound\": 0\n}\n";
+    ASSERT_TRUE(WriteTextFileAtomic(path_, choices));
+    std::filesystem::permissions(path_, std::filesystem::perms::none);
+    LogCapture log;
+    Settings settings(path_);
+    EXPECT_FALSE(settings.HasKey("Music"));
+    ASSERT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_NE(log.ErrorTexts()[0].find("kept as " + path_ + ".bad"), std::string::npos) << log.ErrorTexts()[0];
+
+    settings.SetInt("Music", 1);
+    ASSERT_TRUE(settings.Flush());
+    std::filesystem::permissions(path_ + ".bad", std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadTextFile(path_ + ".bad"), choices);
+    EXPECT_EQ(Settings(path_).GetInt("Music"), 1);
+}
+
+TEST_F(SettingsTest, OddFilesAreReportedAndReadAsEmptyWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* whatWasWrong;
+    };
+    const Case cases[] = {
+        {"nested too deeply", "{\"Music\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
+         "nested deeper than 256 levels"},
+        {"over the size limit", "{\"Music\": 0" + std::string(kMaxSettingsFileBytes, ' ') + "}",
+         "more than the 8192 allowed"},
+        {"a named pipe", "", "named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path_);
+        if (std::string(c.name) == "a named pipe") {
+            if (mkfifo(path_.c_str(), 0644) != 0 || !std::filesystem::is_fifo(path_)) continue;
+        } else {
+            ASSERT_TRUE(WriteTextFileAtomic(path_, c.content));
+        }
+        LogCapture log;
+        Settings settings(path_);
+        EXPECT_FALSE(settings.HasKey("Music"));
+        ASSERT_EQ(log.ErrorTexts().size(), 1u);
+        EXPECT_NE(log.ErrorTexts()[0].find(path_), std::string::npos) << log.ErrorTexts()[0];
+        EXPECT_NE(log.ErrorTexts()[0].find(c.whatWasWrong), std::string::npos) << log.ErrorTexts()[0];
+    }
+}
+
+TEST_F(SettingsTest, TemporaryFilesAKilledGameLeftAreRemovedAtStart) {
+    ASSERT_TRUE(WriteTextFileAtomic(path_, R"({"Volume": 3})"));
+    ASSERT_TRUE(WriteTextFileAtomic(path_ + ".tmp0", R"({"Vol)"));
+    ASSERT_TRUE(WriteTextFileAtomic(path_ + ".tmp41", ""));
+    EXPECT_EQ(Settings(path_).GetInt("Volume"), 3);
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"settings.json"});
 }
 
 }  // namespace engine

@@ -128,6 +128,9 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
          "ops[0].align: expected a TextAnchor name"},
         {R"({ "size": [10, 10], "ops": [ { "rect": [0, 0, 1, 1], "stroke": { "linear": [0, 0, 1, 1] } } ] })",
          "a gradient needs"},
+        {R"({ "size": [10, 10], "ops": [ { "repeat": [200, 100], "group": [
+              { "repeat": [2, 1], "group": [ { "rect": [0, 0, 1, 1], "fill": "#fff" } ] } ] } ] })",
+         "ops[0].group[0].repeat: too many copies with the groups around it (at most 20000)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);
@@ -280,4 +283,49 @@ TEST(DrawingLibrary, BigPicturesDrawnInBandsHaveNoSeams) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string NestedGroups(int depth) {
+    std::string ops;
+    for (int i = 0; i < depth; ++i) ops += R"({"translate":[0.01,0],"group":[)";
+    ops += R"({"rect":[0,0,1,1],"fill":"#ffffff"})";
+    for (int i = 0; i < depth; ++i) ops += "]}";
+    return R"({"drawings":{"deep":{"size":[4,4],"ops":[)" + ops + "]}}}";
+}
+
+}  // namespace
+
+// Groups in groups recurse both where they are read and where they are drawn.
+TEST(DrawingLibrary, GroupsNestedTooDeeplyAreAnErrorNotACrash) {
+    {
+        DrawingLibrary library;
+        LogCapture log;
+        ASSERT_TRUE(library.LoadText(NestedGroups(1500), "art/deep.json"));
+        library.Get("deep");  // drawn blank: its operations are refused
+        ASSERT_EQ(log.ErrorTexts().size(), 1u);
+        EXPECT_NE(log.ErrorTexts()[0].find("art/deep.json:1:"), std::string::npos) << log.ErrorTexts()[0];
+        EXPECT_NE(log.ErrorTexts()[0].find("nested deeper than 256 levels"), std::string::npos);
+    }
+    DrawingLibrary library;
+    LogCapture log;
+    ASSERT_TRUE(library.LoadText(NestedGroups(100), "art/deep.json"));
+    const Bitmap* image = library.Get("deep");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(log.ErrorTexts().empty());
+}
+
+TEST(DrawingLibrary, AFileOverTheSizeLimitIsRefusedUnread) {
+    const TempFolder folder;
+    const std::string path = folder.Path("huge.json");
+    ASSERT_TRUE(WriteTextFileAtomic(path, R"({"drawings":{}})"));
+    std::filesystem::resize_file(path, kMaxDrawingFileBytes + 1);
+    DrawingLibrary library;
+    LogCapture log;
+    EXPECT_FALSE(library.LoadFile(path));
+    ASSERT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_NE(log.ErrorTexts()[0].find(path), std::string::npos) << log.ErrorTexts()[0];
+    EXPECT_NE(log.ErrorTexts()[0].find("more than the 8388608 allowed"), std::string::npos) << log.ErrorTexts()[0];
+}
+
 }  // namespace engine

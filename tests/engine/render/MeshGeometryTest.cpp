@@ -141,11 +141,26 @@ TEST(MeshGeometry, OutOfRangeParametersStillGiveAValidMesh) {
 
 TEST(MeshGeometry, ParamsHashAndCompareEveryField) {
     const MeshParams base = Params(MeshShape::Cone, {1, 2, 3}, 0.2f, 90.0f, 0.5f, 12);
-    MeshParams other = base;
-    EXPECT_EQ(MeshParamsHash()(base), MeshParamsHash()(other));
-    other.top = 0.25f;
-    EXPECT_FALSE(base == other);
-    EXPECT_NE(MeshParamsHash()(base), MeshParamsHash()(other));
+    EXPECT_EQ(MeshParamsHash()(base), MeshParamsHash()(MeshParams(base)));
+    const struct {
+        const char* field;
+        void (*change)(MeshParams&);
+    } changes[] = {
+        {"shape", [](MeshParams& p) { p.shape = MeshShape::Cylinder; }},
+        {"size.x", [](MeshParams& p) { p.size.x = 1.5f; }},
+        {"size.y", [](MeshParams& p) { p.size.y = 2.5f; }},
+        {"size.z", [](MeshParams& p) { p.size.z = 3.5f; }},
+        {"radius", [](MeshParams& p) { p.radius = 0.3f; }},
+        {"arc", [](MeshParams& p) { p.arc = 180.0f; }},
+        {"top", [](MeshParams& p) { p.top = 0.25f; }},
+        {"segments", [](MeshParams& p) { p.segments = 13; }},
+    };
+    for (const auto& change : changes) {
+        MeshParams other = base;
+        change.change(other);
+        EXPECT_FALSE(base == other) << change.field;
+        EXPECT_NE(MeshParamsHash()(base), MeshParamsHash()(other)) << change.field;
+    }
 }
 
 }  // namespace engine

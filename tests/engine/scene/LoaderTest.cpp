@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -162,4 +165,79 @@ TEST_F(LoaderTest, MissingSceneFileKeepsTheCurrentSceneAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// "children" nested depth objects deep, under one root object.
+std::string NestedChildren(int depth, const std::string& leaf = R"({"name":"Leaf"})") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name":"N)" + std::to_string(i) + R"(","children":[)";
+    text += leaf;
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// Deep scene files are refused when they are read, before anything is built: the builder
+// and every field reader recurse.
+TEST_F(LoaderTest, DeepNestingIsAnErrorNotACrash) {
+    const std::vector<std::string> deep = {
+        R"({"objects":[)" + NestedChildren(3000) + "]}",
+        R"({"objects":[{"name":"A","position":)" + std::string(10000, '[') + std::string(10000, ']') + "}]}",
+        R"({"objects":[{"name":"A","components":[{"type":"Latch","answer":)" + std::string(5000, '[') +
+            std::string(5000, ']') + "}]}]}",
+    };
+    for (const std::string& text : deep) {
+        LogCapture log;
+        const std::vector<std::string> errors = Build(text);
+        EXPECT_TRUE(AnyContains(errors, "test.json:1:")) << (errors.empty() ? "" : errors[0]);
+        EXPECT_TRUE(AnyContains(errors, "nested deeper than 256 levels"));
+    }
+    // Within the limit, the deepest object is built where it belongs.
+    EXPECT_TRUE(Build(R"({"objects":[)" + NestedChildren(100) + "]}").empty());
+    EXPECT_NE(scene->Find("Leaf"), nullptr);
+}
+
+// Templates add their nesting to the file's: objects built from templates within templates
+// stop at the same depth.
+TEST_F(LoaderTest, ObjectsBuiltFromNestedTemplatesStopAtTheDepthLimit) {
+    std::string templates;
+    for (int t = 0; t < 4; ++t) {
+        const std::string leaf = t < 3 ? R"({"template":"T)" + std::to_string(t + 1) + R"("})" : R"({"name":"Leaf"})";
+        templates += (t ? "," : "") + std::string("\"T") + std::to_string(t) + "\":" + NestedChildren(100, leaf);
+    }
+    const std::vector<std::string> errors =
+        Build(R"({"templates":{)" + templates + R"(},"objects":[{"template":"T0"}]})");
+    EXPECT_TRUE(AnyContains(errors, "objects nest deeper than 256 levels"));
+}
+
+TEST_F(LoaderTest, IncludesChainedDeeperThanTheLimitStopThere) {
+    const TempFolder folder;
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(WriteTextFileAtomic(folder.Path(std::to_string(i) + ".json"),
+                                        R"({"include":[")" + std::to_string(i + 1) + R"(.json"]})", Durability::Cache));
+    const SceneReadResult read = ReadSceneFile(folder.Path("0.json"));
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_NE(read.errors[0].find("includes nest deeper than 256 files"), std::string::npos) << read.errors[0];
+}
+
+TEST_F(LoaderTest, AFileOverTheSizeLimitIsRefusedUnread) {
+    const TempFolder folder;
+    const std::string path = folder.Path("huge.json");
+    ASSERT_TRUE(WriteTextFileAtomic(path, R"({"objects":[]})"));
+    std::filesystem::resize_file(path, kMaxSceneFileBytes + 1);
+    const SceneReadResult read = ReadSceneFile(path);
+    EXPECT_EQ(read.definition, nullptr);
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_NE(read.errors[0].find(path), std::string::npos) << read.errors[0];
+    EXPECT_NE(read.errors[0].find("more than the 4194304 allowed"), std::string::npos) << read.errors[0];
+}
+
 }  // namespace engine
