@@ -23,6 +23,7 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/GameWindow.h"
+#include "engine/scene/Runtime.h"
 
 namespace app {
 namespace {
@@ -81,6 +82,8 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
     }
 
     engine::DesktopPlatform platform;
+    // The game's own pages (the privacy page) open as the files beside its scenes.
+    platform.SetBundleFolder(runtime.contentRoot());
     engine::Platform& previous = engine::Platform::Current();
     engine::Platform::SetCurrent(&platform);
     window->Run(runtime, platform);

@@ -10,6 +10,11 @@ if(TATAMI_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(tatami_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TATAMI_FUZZ)
+  # Coverage for libFuzzer in every library; only the fuzz targets link its main.
+  target_compile_options(tatami_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(tatami_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(EMSCRIPTEN)
   # Exceptions stay on: the JSON parser reports bad data through them.
   target_compile_options(tatami_options INTERFACE -fexceptions)

@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh --web      also the Emscripten toolchain, and what the web page
 #                                      is packed with (fonttools, ImageMagick) and tested in
 #                                      (chromium, node and npm for playwright-core)
+#   scripts/install-deps.sh --fuzz     also clang and its libFuzzer runtime, for the fuzz
+#                                      preset (bench/fuzz/run.sh)
 set -euo pipefail
 
 packages=(cmake ninja-build pkg-config g++ libglfw3-dev libgles-dev libegl-dev libegl-mesa0
@@ -16,6 +18,8 @@ for arg in "$@"; do
       packages+=(emscripten nodejs chromium fonttools imagemagick)
       # Debian's node needs its npm package; a node that brings its own npm conflicts with it.
       command -v npm >/dev/null || packages+=(npm) ;;
+    --fuzz)
+      packages+=(clang clang-14 libclang-rt-14-dev) ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done

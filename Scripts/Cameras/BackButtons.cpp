@@ -1,5 +1,6 @@
 #include "Scripts/Cameras/BackButtons.h"
 
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -8,7 +9,12 @@ namespace game {
 engine::Button& AddBackListener(engine::GameObject& object, std::function<void()> onClick) {
     engine::Button* button = object.GetComponent<engine::Button>();
     if (!button) button = &object.AddComponent<engine::Button>();
-    button->AddListener(std::move(onClick));
+    // A back tap during an opening's wait finishes the opening first, so the back handler finds
+    // the close-up as it is meant to be left (the door open, the drawer out).
+    button->AddListener([onClick = std::move(onClick)] {
+        SubCameraZoomSetter::FinishOpeningsBeforeExit();
+        onClick();
+    });
     return *button;
 }
 

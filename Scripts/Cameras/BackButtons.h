@@ -14,7 +14,8 @@
 namespace game {
 
 // Makes object a button if the template did not (back buttons are made buttons at run time)
-// and adds onClick as a click listener. Returns the button.
+// and adds onClick as a click listener. Returns the button. A click first finishes any opening
+// still under way (SubCameraZoomSetter::OpenAfter).
 engine::Button& AddBackListener(engine::GameObject& object, std::function<void()> onClick);
 
 // An own back button: a new instance of backButtonTemplate under parent (the scene root when

@@ -1,6 +1,7 @@
 #include "Scripts/Cameras/CameraManager.h"
 
 #include "Scripts/Cameras/MainCameraPositionSetter.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomPanel/ZoomPanel.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -56,6 +57,7 @@ void CameraManager::Start() {
 }
 
 void CameraManager::TurnRight() {
+    SubCameraZoomSetter::FinishOpeningsBeforeExit();
     if (currentDirection >= kWest)
         currentDirection = kNorth;
     else
@@ -64,6 +66,7 @@ void CameraManager::TurnRight() {
 }
 
 void CameraManager::TurnLeft() {
+    SubCameraZoomSetter::FinishOpeningsBeforeExit();
     if (currentDirection <= kNorth)
         currentDirection = kWest;
     else
@@ -82,6 +85,7 @@ void CameraManager::ChangeSubCamera(engine::Camera* camera) {
 }
 
 void CameraManager::OnBackButton() {
+    SubCameraZoomSetter::FinishOpeningsBeforeExit();
     SetShown(backArrow, false);
     SetShown(rightArrow, true);
     SetShown(leftArrow, true);

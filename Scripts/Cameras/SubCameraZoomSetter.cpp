@@ -137,4 +137,38 @@ void SubCameraZoomSetter::ZoomBackButtonClick(subCameraPositions inipos) {
     engine::Log::Info("Destroy");
 }
 
+void SubCameraZoomSetter::OpenAfter(engine::Component& owner, double seconds, std::function<void()> step) {
+    PendingOpening opening{owner.Watch(), std::make_shared<std::function<void()>>(std::move(step))};
+    pendingOpenings_.push_back(opening);
+    owner.Invoke(
+        [self = engine::Ref<SubCameraZoomSetter>(this), opening] {
+            if (SubCameraZoomSetter* zoom = self.Get()) {
+                std::erase_if(zoom->pendingOpenings_, [&](const PendingOpening& o) { return o.step == opening.step; });
+            }
+            RunOnce(opening);
+        },
+        seconds);
+}
+
+void SubCameraZoomSetter::RunOnce(const PendingOpening& opening) {
+    if (opening.owner.Expired() || !*opening.step) return;
+    std::function<void()> step = std::move(*opening.step);
+    *opening.step = nullptr;
+    step();
+}
+
+void SubCameraZoomSetter::FinishOpenings() {
+    // A step may begin the next one (the drawer is out, then the view moves); a bound keeps a
+    // step that always begins another from running for ever.
+    for (int round = 0; round < 16 && !pendingOpenings_.empty(); ++round) {
+        std::vector<PendingOpening> due;
+        due.swap(pendingOpenings_);
+        for (const PendingOpening& opening : due) RunOnce(opening);
+    }
+}
+
+void SubCameraZoomSetter::FinishOpeningsBeforeExit() {
+    if (instance) instance->FinishOpenings();
+}
+
 }  // namespace game

@@ -3,9 +3,12 @@
 // close-ups. Moving to a close-up copies one viewpoint marker's world position and rotation
 // onto the close-up camera, which jumps there.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/LifeToken.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -97,6 +100,27 @@ public:
     // The end of a nested close-up: the camera back to the parent viewpoint inipos, the shared
     // back button destroyed.
     void ZoomBackButtonClick(subCameraPositions inipos);
+
+    // The step of a close-up's opening that comes a moment after the tap that began it (the
+    // door that slides away after its lock is solved, the lid that lifts after the key turned):
+    // owner runs step after seconds, as its own delayed call. A way out of the close-ups tapped
+    // before then (a back button, the back arrow, a turning arrow, the menu button) first
+    // finishes every pending opening at once (FinishOpenings), so that no opening is left to
+    // happen in a view the player has left: the door is open before the back closes it again.
+    void OpenAfter(engine::Component& owner, double seconds, std::function<void()> step);
+    // Runs every pending opening step now, in the order they were begun (and any they begin).
+    void FinishOpenings();
+    bool HasPendingOpenings() const { return !pendingOpenings_.empty(); }
+    // For the ways out: FinishOpenings on the scene's close-up camera, if it has one.
+    static void FinishOpeningsBeforeExit();
+
+private:
+    struct PendingOpening {
+        engine::LifeWatch owner;
+        std::shared_ptr<std::function<void()>> step;  // emptied once run
+    };
+    static void RunOnce(const PendingOpening& opening);
+    std::vector<PendingOpening> pendingOpenings_;
 };
 
 // The viewpoint's name as written in the log ("Piano"); "Max" for values out of range.

@@ -5,8 +5,18 @@
 namespace game {
 
 void PictureMatchingPanel::Start() {
+    if (showAnswer_) {
+        ShowAnswer();
+        return;
+    }
     for (const engine::ObjectRef& picture : pictures)
         if (picture) picture->SetActive(false);
+}
+
+void PictureMatchingPanel::ShowAnswer() {
+    showAnswer_ = true;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i]) pictures[i]->SetActive(i < collectAnswer.size() && collectAnswer[i]);
 }
 
 void PictureMatchingPanel::ChangeActive(int pos) {

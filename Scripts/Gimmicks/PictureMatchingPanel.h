@@ -20,6 +20,12 @@ public:
     // Shows picture pos if it is hidden, hides it if it is shown.
     void ChangeActive(int pos);
     bool CheckClear() const;
+    // The look of a solved lock: the answer's pictures shown, now and after the panel's start
+    // (which would otherwise hide them all).
+    void ShowAnswer();
+
+private:
+    bool showAnswer_ = false;
 };
 
 }  // namespace game

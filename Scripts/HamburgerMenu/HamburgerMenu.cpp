@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Scripts/Ads/GoogleAds.h"
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,8 @@ void HamburgerMenu::ToggleMenu() {
     if (isOpen) {
         CloseMenu();
     } else {
+        // Its way back to the title would leave a close-up's opening unfinished.
+        SubCameraZoomSetter::FinishOpeningsBeforeExit();
         OpenMenu();
     }
 }

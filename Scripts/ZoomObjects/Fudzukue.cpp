@@ -75,7 +75,7 @@ void Fudzukue::OnDrawerKeyClick(int pos) {
     spriteMatchPanel->OnClick(pos);
     if (!spriteMatchPanel->CheckClear()) return;
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedFudukueDrawer);
-    StartCoroutine(DrawerOpenAfterClear());
+    DrawerOpenAfterClear();
     if (drawerCollider) drawerCollider->enabled = false;
 }
 
@@ -106,11 +106,14 @@ void Fudzukue::Close() {
     if (drawerCollider) drawerCollider->enabled = true;
 }
 
-engine::Routine Fudzukue::DrawerOpenAfterClear() {
-    co_await engine::WaitForSeconds(0.5);
-    Open();
-    co_await engine::WaitOneFrame();
-    StartCoroutine(MoveSubCameraPositionAfterClear());
+// The drawer slides out 0.5 s after the solve and the view goes to the desk a frame later. A
+// back tap before then does both at once, so the back closes the drawer again and its tap
+// target comes back.
+void Fudzukue::DrawerOpenAfterClear() {
+    OpenAfter(*this, 0.5, [this] {
+        Open();
+        OpenAfter(*this, 0.0, [this] { StartCoroutine(MoveSubCameraPositionAfterClear()); });
+    });
 }
 
 engine::Routine Fudzukue::MoveSubCameraPositionAfterClear() {

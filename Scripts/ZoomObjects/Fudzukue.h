@@ -51,7 +51,7 @@ private:
     void Close();
     // The solve: the drawer slides out 0.5 s after the matching tap, the view returns to the
     // desk one frame after that.
-    engine::Routine DrawerOpenAfterClear();
+    void DrawerOpenAfterClear();
     engine::Routine MoveSubCameraPositionAfterClear();
 };
 

@@ -43,6 +43,11 @@ void Fusuma_Exit::FusumaLeftClick() {
 }
 
 void Fusuma_Exit::ExitKeyClick() {
+    // Once unlocked, the keyhole is part of the panel a player taps to open it.
+    if (IsGimmickSolved(Flag::OpendExitFusuma)) {
+        FusumaLeftClick();
+        return;
+    }
     ItemBox* box = ItemBox::instance;
     if (!box) {
         engine::Log::Error("Fusuma_Exit: no ItemBox in the scene");

@@ -35,6 +35,8 @@ void Jibukuro::Start() {
     } else {
         engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
     }
+    // A solved left lock shows its answer, as it was left when it opened.
+    if (isGimmickClearLeft && pictureMatchingPanel) pictureMatchingPanel->ShowAnswer();
     SetShown(itemLeft, false);
     SetShown(itemRight, false);
     SetShown(plate, false);
@@ -63,7 +65,7 @@ void Jibukuro::OnLeftKeyClick() {
             SetShown(pointLightLeft, true);
             SetShown(itemLeft, true);
         }
-        StartCoroutine(OpenJibukuroDoor(JibukuroLeftDoor, 0.0));
+        OpenJibukuroDoor(JibukuroLeftDoor, 0.0);
     } else {
         engine::Log::Info("Key Zoom");
         SetColliderEnabled(LeftkeyCollider, false);
@@ -86,7 +88,7 @@ void Jibukuro::OnRightKeyClick() {
             SetShown(pointLightRight, true);
             SetShown(itemRight, true);
         }
-        StartCoroutine(OpenJibukuroDoor(JibukuroRightDoor, 0.0));
+        OpenJibukuroDoor(JibukuroRightDoor, 0.0);
     } else {
         engine::Log::Info("Key Zoom");
         SetColliderEnabled(RightkeyCollider, false);
@@ -107,7 +109,7 @@ void Jibukuro::OnClickLeftKeyButton(int pos) {
     if (!pictureMatchingPanel->CheckClear()) return;
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroLeft);
     SetColliderEnabled(LeftkeyCollider, true);
-    StartCoroutine(OpenJibukuroDoor(JibukuroLeftDoor, 0.6));
+    OpenJibukuroDoor(JibukuroLeftDoor, 0.6);
     SetShown(itemLeft, true);
     SetShown(pointLightLeft, true);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJibukuroLeft);
@@ -127,7 +129,7 @@ void Jibukuro::OnClickRightKeyButton(int pos) {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroRight);
     SetColliderEnabled(RightkeyCollider, true);
     engine::Log::Info("JibukuroRight Open!");
-    StartCoroutine(OpenJibukuroDoor(JibukuroRightDoor, 0.6));
+    OpenJibukuroDoor(JibukuroRightDoor, 0.6);
     SetShown(itemRight, true);
     SetShown(pointLightRight, true);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJibukuroRight);
@@ -156,10 +158,10 @@ void Jibukuro::RightZoomBackButtonClick(subCameraPositions pos) {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(pos);
 }
 
-engine::Routine Jibukuro::OpenJibukuroDoor(engine::ObjectRef door, double waitTime) {
+void Jibukuro::OpenJibukuroDoor(engine::ObjectRef door, double waitTime) {
     PlayEffect(SE::FusumaOpen);
-    co_await engine::WaitForSeconds(waitTime);
-    SetShown(door, false);
+    // A back tap before then slides the door away first, and the back handler closes it again.
+    OpenAfter(*this, waitTime, [door] { SetShown(door, false); });
 }
 
 engine::Routine Jibukuro::CloseJibukuroDoor(engine::ObjectRef door) {

@@ -59,7 +59,7 @@ private:
     void LeftZoomBackButtonClick(subCameraPositions pos);
     void RightZoomBackButtonClick(subCameraPositions pos);
     // Seconds as a double, so that 0.6 s ends on the frame a 60 fps clock reaches 0.6.
-    engine::Routine OpenJibukuroDoor(engine::ObjectRef door, double waitTime);
+    void OpenJibukuroDoor(engine::ObjectRef door, double waitTime);
     engine::Routine CloseJibukuroDoor(engine::ObjectRef door);
 };
 

@@ -70,9 +70,8 @@ void Oshiire::OnKeyButton(int pos) {
     engine::Log::Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
     MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire");
-    // A back tap before the door has opened does not stop it: the door then stands open
-    // without a back button, and the next tap on the lock shows it with one.
-    Invoke([this] { FusumaOpen(); }, kFusumaOpenDelay);
+    // A back tap before the door has opened opens it first, and the back shuts it again.
+    OpenAfter(*this, kFusumaOpenDelay, [this] { FusumaOpen(); });
     SetColliderEnabled(futonCollider, true);
 }
 

@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 namespace {
@@ -79,10 +80,13 @@ void Piano::OnKenbanClick() {
         engine::Log::Info("Piano Click");
         isOpenedPianoBottomCover = IsGimmickSolved(Flag::OpenedPianoCoverBottom);
         if (isOpenedPianoBottomCover) {
+            // Turned over again before the last back's turn back: that would stand the piano
+            // up under the open cover and its back button.
+            runtime().routines().CancelInvoke(turnBack_);
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
             PianoRotate();
-            Invoke([this] { PianoBottomCoverOpen(); }, kCoverOpenDelay);
+            OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
         } else {
             zoom->SetSubCameraPosition(View::Piano_Kenban);
             if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now
@@ -112,15 +116,15 @@ void Piano::OnKeyClick(int pos) {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
     isOpenedPianoBottomCover = true;
     PianoRotate();
-    Invoke([this] { PianoBottomCoverOpen(); }, kCoverOpenDelay);
+    OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
 }
 
 void Piano::ZoomBackButtonClick() {
     if (isOpenedPianoBottomCover) {
         PianoBottomCoverClose();
-        // Neither this nor the pending cover opening is cancelled by later taps: a back within
-        // 0.3 s of turning over leaves the cover to open after the piano has turned back.
-        Invoke([this] { PianoRotateBack(); }, kTurnBackDelay);
+        // A back within 0.3 s of turning over has opened the cover first (OpenAfter), so it is
+        // shut here and never left open on the piano turned back.
+        turnBack_ = Invoke([this] { PianoRotateBack(); }, kTurnBackDelay);
     } else {
         // A partly played melody is forgotten when the player leaves the keyboard.
         if (sequencePuzzle) sequencePuzzle->ResetInput();

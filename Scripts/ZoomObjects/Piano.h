@@ -9,6 +9,7 @@
 #include "Scripts/Gimmicks/SequencePuzzle.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -51,6 +52,8 @@ private:
     void PianoBottomCoverOpen();
     void PianoBottomCoverClose();
     engine::GameObject* Key(int pos) const;
+
+    engine::DelayedCallHandle turnBack_;  // the turn back after the back button, while pending
 };
 
 }  // namespace game

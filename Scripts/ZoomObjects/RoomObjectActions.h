@@ -38,6 +38,15 @@ inline void MoveCloseUp(SubCameraZoomSetter::subCameraPositions view, const char
         engine::Log::ErrorF("{}: no SubCameraZoomSetter in the scene", who);
 }
 
+// The later step of an opening (see SubCameraZoomSetter::OpenAfter); without a close-up camera
+// in the scene, a plain delayed call of owner.
+inline void OpenAfter(engine::Component& owner, double seconds, std::function<void()> step) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->OpenAfter(owner, seconds, std::move(step));
+    else
+        owner.Invoke(std::move(step), seconds);
+}
+
 inline bool IsGimmickSolved(SaveManager::GimmickFlag flag) {
     return SaveManager::instance && SaveManager::instance->GetGimmickFlag(flag);
 }

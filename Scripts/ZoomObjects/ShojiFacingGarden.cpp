@@ -128,7 +128,8 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
         save->SetUsedItemFlag(Type::SakuraParts02);
     }
     PlayEffect(SE::OpenShojiKey);
-    Invoke([this] { Open(); }, kOpenDelaySeconds);
+    // A back tap before the panels go opens them first, and the back closes them again.
+    OpenAfter(*this, kOpenDelaySeconds, [this] { Open(); });
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });

@@ -51,7 +51,7 @@ void SideChest::OnDrawerClick() {
         subCameraBackButtonObj_drawer = CreateOwnBackButton(scene(), subCameraBackButton_drawer, buttonParent, [this] {
             ZoomBackButtonClick(subCameraBackButtonObj_drawer);
         });
-        StartCoroutine(DrawerOpen(0.0));
+        DrawerOpen(0.0);
         SetColliderEnabled(drawerCollider, false);
     } else {
         MoveCloseUp(View::SideChest_DrawerKey, "SideChest");
@@ -72,7 +72,7 @@ void SideChest::OnKeyButton() {
     if (isOpenedSideChestDrawerKey) return;
     if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
     MoveCloseUp(View::SideChest, "SideChest");
-    StartCoroutine(DrawerOpen(0.6));
+    DrawerOpen(0.6);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);
     isOpenedSideChestDrawerKey = true;
 }
@@ -88,15 +88,15 @@ void SideChest::ZoomBackButtonClick(engine::ObjectRef& backbuttonobj) {
     DestroyBackButton(backbuttonobj);
 }
 
-engine::Routine SideChest::DrawerOpen(double waitTime) {
-    // Not cancelled by the back button: backing out of the lock view within the wait leaves
-    // the drawer to slide out afterwards, and the next drawer tap and back close it again.
-    co_await engine::WaitForSeconds(waitTime);
-    if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, true);
-    PlayEffect(SE::DrawerOpen);
-    if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
-    isOpenedDrawer = true;
-    engine::Log::Info("Open");
+void SideChest::DrawerOpen(double waitTime) {
+    // A back tap within the wait slides the drawer out first, and the back closes it again.
+    OpenAfter(*this, waitTime, [this] {
+        if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, true);
+        PlayEffect(SE::DrawerOpen);
+        if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
+        isOpenedDrawer = true;
+        engine::Log::Info("Open");
+    });
 }
 
 void SideChest::DrawerClose() {

@@ -54,7 +54,7 @@ public:
 
     // Waits waitTime seconds, then slides the drawer out (showing the key until it is taken).
     // Seconds as a double, so that 0.6 s ends on the frame a 60 fps clock reaches 0.6.
-    engine::Routine DrawerOpen(double waitTime);
+    void DrawerOpen(double waitTime);
     void DrawerClose();
 
     // Targets of the puzzle box's and the magazine's signals.

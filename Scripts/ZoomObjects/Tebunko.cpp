@@ -50,7 +50,7 @@ void Tebunko::Open() {
     ToggleTebunkoState(false);
     items->UseSelectItem(Item::Type::KeyTebunko);
     save->SetGimmickFlag(Flag::OpenedTebunko);
-    StartCoroutine(TebunkoKeyOpen());
+    TebunkoKeyOpen();
 }
 
 void Tebunko::ZoomBackButtonClick() {
@@ -73,11 +73,14 @@ void Tebunko::EnableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko"
 
 void Tebunko::DisableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko", false); }
 
-engine::Routine Tebunko::TebunkoKeyOpen() {
+// The lid lifts 0.3 s after the key turned; a back tap before then lifts it first, so the back
+// puts it on again rather than the lid vanishing later in the desk view.
+void Tebunko::TebunkoKeyOpen() {
     PlayEffect(SE::KeyOpen);
-    co_await engine::WaitForSeconds(0.3);
-    PlayEffect(SE::JubakoOpen);
-    SetShown(tebunkocover, false);
+    OpenAfter(*this, 0.3, [this] {
+        PlayEffect(SE::JubakoOpen);
+        SetShown(tebunkocover, false);
+    });
 }
 
 }  // namespace game

@@ -44,7 +44,7 @@ public:
 
 private:
     // The first opening, with the key: the lock clicks, the lid comes off 0.3 s later.
-    engine::Routine TebunkoKeyOpen();
+    void TebunkoKeyOpen();
 };
 
 }  // namespace game

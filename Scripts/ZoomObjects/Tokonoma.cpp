@@ -97,14 +97,14 @@ void Tokonoma::OnBonsaiSoilClick() {
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::DugUpBonsai);
     dugUpBonsai = true;
     SetColliderEnabled(bonsaiSoilCollider, false);
-    StartCoroutine(DigUP());
+    DigUP();
     engine::Log::Info("土が掘り返された");
 }
 
-engine::Routine Tokonoma::DigUP() {
+void Tokonoma::DigUP() {
     PlayEffect(AudioManager::SE::DigUp);
-    co_await engine::WaitForSeconds(kDigUpDelay);
-    SetShown(hanamiParts_01, true);
+    // The petal comes up before the player can leave the bonsai.
+    OpenAfter(*this, kDigUpDelay, [this] { SetShown(hanamiParts_01, true); });
 }
 
 void Tokonoma::OnHishimochiClick(int pos) {

@@ -49,7 +49,7 @@ public:
     void KakejikuZoomBackButton();
 
     // The dig: the sound, then 0.2 s later the piece shows.
-    engine::Routine DigUP();
+    void DigUP();
 
     // The top of the scroll's stack (ZoomedIn when it is empty, before the start step).
     KakejikuState CurrentState() const;

@@ -3,16 +3,18 @@
 # the build id (made from every file's bytes) names the service worker's cache and is asked
 # for by the page with its three game files (tatami.js?v=ID), and the service worker holds
 # each file's hash, so that it only ever keeps a build whose files all belong together.
-#   cmake -DSITE=dir -DPAGE_SOURCE=app/web -DICONS=dir -P PackageSite.cmake
-foreach(var SITE PAGE_SOURCE ICONS)
+# The game's own pages (the privacy page) come from the content folder, as on the desktop.
+#   cmake -DSITE=dir -DPAGE_SOURCE=app/web -DICONS=dir -DCONTENT=content -P PackageSite.cmake
+foreach(var SITE PAGE_SOURCE ICONS CONTENT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "PackageSite.cmake needs -D${var}=...")
   endif()
 endforeach()
 
-file(COPY "${PAGE_SOURCE}/manifest.webmanifest" "${ICONS}/icon-192.png" "${ICONS}/icon-512.png" DESTINATION "${SITE}")
+file(COPY "${PAGE_SOURCE}/manifest.webmanifest" "${ICONS}/icon-192.png" "${ICONS}/icon-512.png"
+          "${CONTENT}/privacy.html" DESTINATION "${SITE}")
 
-set(files manifest.webmanifest icon-192.png icon-512.png tatami.js tatami.wasm tatami.data)
+set(files manifest.webmanifest icon-192.png icon-512.png privacy.html tatami.js tatami.wasm tatami.data)
 file(SHA256 "${PAGE_SOURCE}/index.html" hashes)
 foreach(name ${files})
   if(NOT EXISTS "${SITE}/${name}")

@@ -20,13 +20,20 @@ void AudioSource::Stop() {
     playing_ = false;
 }
 
+// The source's volume is the effects channel's, so that a later SetVolume reaches the effects
+// still sounding (switching effects off silences them at once).
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
-    if (oneShot) AudioBackend::Current().PlayEffect(*oneShot, volume * volumeScale);
+    if (!oneShot) return;
+    AudioBackend& backend = AudioBackend::Current();
+    backend.SetEffectsVolume(volume);
+    backend.PlayEffect(*oneShot, volumeScale);
+    playsEffects_ = true;
 }
 
 void AudioSource::SetVolume(float newVolume) {
     volume = newVolume;
     if (playing_) AudioBackend::Current().SetMusicVolume(volume);
+    if (playsEffects_) AudioBackend::Current().SetEffectsVolume(volume);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A sound source on a game object. Play() plays its clip on the music channel (one at a
 // time, looping if set); PlayOneShot() plays a clip once on the effect channel, overlapping
-// whatever else plays there. The source's volume is the channel's volume.
+// whatever else plays there. The source's volume is the channel's volume, also for what is
+// already sounding there when it changes.
 
 #include <memory>
 
@@ -28,6 +29,7 @@ public:
 
 private:
     bool playing_ = false;
+    bool playsEffects_ = false;  // has played on the effects channel, whose volume it sets
 };
 
 }  // namespace engine

@@ -94,7 +94,7 @@ public:
             return false;
         }
         for (std::size_t i = 0; i < count; ++i) {
-            if (!v[i].is_number()) {
+            if (!v[i].is_number() || !std::isfinite(v[i].get<float>())) {
                 Error(where, fmt::format("expected a list of {} numbers", count));
                 return false;
             }
@@ -104,7 +104,7 @@ public:
     }
 
     bool Number(const json& v, float& out, const std::string& where) {
-        if (!v.is_number()) {
+        if (!v.is_number() || !std::isfinite(v.get<float>())) {
             Error(where, "expected a number");
             return false;
         }
@@ -316,7 +316,7 @@ private:
             if (!Numbers(geometry, a, 5, at)) return std::nullopt;
             std::vector<glm::vec2> points;
             const float sweep = a[4] - a[3];
-            const int steps = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / 2.0f)), 2, 720);
+            const int steps = CeilCount(std::abs(sweep) / 2.0f, 2, 720);
             for (int i = 0; i <= steps; ++i) {
                 const float deg = a[3] + sweep * static_cast<float>(i) / static_cast<float>(steps);
                 points.push_back(glm::vec2(a[0], a[1]) +
@@ -343,7 +343,7 @@ private:
             return false;
         }
         const glm::vec2 dir = (b - a) / length, normal(-dir.y, dir.x);
-        const int steps = std::clamp(static_cast<int>(std::ceil(length / wavelength * 24.0f)), 8, 4096);
+        const int steps = CeilCount(length / wavelength * 24.0f, 8, 4096);
         points.clear();
         for (int i = 0; i <= steps; ++i) {
             const float t = length * static_cast<float>(i) / static_cast<float>(steps);
@@ -444,7 +444,7 @@ private:
         if (v.contains("repeat")) {
             glm::vec2 repeat;
             if (!Numbers(v["repeat"], &repeat.x, 2, where + ".repeat")) return std::nullopt;
-            op.repeat = glm::clamp(glm::ivec2(glm::round(repeat)), glm::ivec2(0), glm::ivec2(1000));
+            op.repeat = glm::ivec2(glm::clamp(glm::round(repeat), glm::vec2(0.0f), glm::vec2(1000.0f)));
             if (op.repeat.x * op.repeat.y > kMaxCopies) {
                 Error(where + ".repeat", fmt::format("too many copies (at most {})", kMaxCopies));
                 return std::nullopt;
@@ -586,7 +586,9 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
     bool usable = true;
     glm::vec2 pixelSize = drawing->info.size;
     if (pixels && !parser.Numbers(*pixels, &pixelSize.x, 2, "pixels")) usable = false;
-    drawing->info.pixels = glm::ivec2(glm::round(pixelSize));
+    // Clamped before the cast: a size beyond int's range is reported as out of range below.
+    drawing->info.pixels =
+        glm::ivec2(glm::clamp(glm::round(pixelSize), glm::vec2(0.0f), glm::vec2(static_cast<float>(kMaxPixels + 1))));
     if (drawing->info.pixels.x < 1 || drawing->info.pixels.y < 1 || drawing->info.pixels.x > kMaxPixels ||
         drawing->info.pixels.y > kMaxPixels) {
         parser.Error("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -112,9 +113,37 @@ PixelBox BoundsOf(const std::vector<Polyline>& contours, int width, int height) 
 // Runs visit(x, y, coverage) over every pixel of the box the contours touch.
 // Only rows from rowBegin to rowEnd are visited; each row's coverage depends on that row
 // alone, so a picture drawn in bands of rows is the same as one drawn whole.
+// Points this far outside any image are as good as infinitely far (and their pixel rows
+// and columns still fit an int).
+constexpr float kFar = 1e7f;
+
+bool Tame(glm::vec2 p) { return std::abs(p.x) <= kFar && std::abs(p.y) <= kFar; }
+
+// Drawings come from data files: a contour with a point that is not a number (an infinity
+// through a transform, say) is left out, and points farther out than kFar are brought in.
+// Null when every point is tame already, which is the usual case.
+std::unique_ptr<std::vector<Polyline>> Tamed(const std::vector<Polyline>& contours) {
+    const bool tame = std::all_of(contours.begin(), contours.end(), [](const Polyline& c) {
+        return std::all_of(c.points.begin(), c.points.end(), Tame);
+    });
+    if (tame) return nullptr;
+    auto tamed = std::make_unique<std::vector<Polyline>>();
+    for (const Polyline& c : contours) {
+        const bool numbers = std::all_of(c.points.begin(), c.points.end(),
+                                         [](glm::vec2 p) { return !std::isnan(p.x) && !std::isnan(p.y); });
+        if (!numbers) continue;
+        Polyline copy = c;
+        for (glm::vec2& p : copy.points) p = glm::clamp(p, glm::vec2(-kFar), glm::vec2(kFar));
+        tamed->push_back(std::move(copy));
+    }
+    return tamed;
+}
+
 template <typename Visit>
-void Rasterise(const std::vector<Polyline>& contours, int width, int height, int rowBegin, int rowEnd,
+void Rasterise(const std::vector<Polyline>& given, int width, int height, int rowBegin, int rowEnd,
                std::vector<float>& scratch, Visit visit) {
+    const std::unique_ptr<std::vector<Polyline>> tamed = Tamed(given);
+    const std::vector<Polyline>& contours = tamed ? *tamed : given;
     PixelBox box = BoundsOf(contours, width, height);
     box.y0 = std::max(box.y0, rowBegin);
     box.y1 = std::min(box.y1, rowEnd);
@@ -153,7 +182,7 @@ glm::vec4 Paint::At(glm::vec2 point) const {
     } else {
         t = radius > 1e-6f ? glm::distance(point, start) / radius : 0.0f;
     }
-    t = std::clamp(t, 0.0f, 1.0f);
+    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
     if (t <= stops.front().offset) return Premultiplied(stops.front().color);
     for (std::size_t i = 1; i < stops.size(); ++i) {
         if (t > stops[i].offset) continue;

@@ -6,13 +6,18 @@
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
+
+int CeilCount(float value, int low, int high) {
+    if (std::isnan(value)) return high;
+    return static_cast<int>(std::clamp(std::ceil(value), static_cast<float>(low), static_cast<float>(high)));
+}
+
 namespace {
 
 constexpr float kKappa = 0.5522847498f;  // control distance of a quarter circle as a cubic
 
 int CurveSteps(float secondDifference, float tolerance) {
-    const float steps = std::sqrt(secondDifference / std::max(tolerance, 1e-4f));
-    return std::clamp(static_cast<int>(std::ceil(steps)), 1, 128);
+    return CeilCount(std::sqrt(secondDifference / std::max(tolerance, 1e-4f)), 1, 128);
 }
 
 void PushDistinct(std::vector<glm::vec2>& points, glm::vec2 p) {
@@ -31,7 +36,7 @@ std::vector<glm::vec2> Circle(glm::vec2 centre, float radius, float tolerance) {
     // Enough sides that the polygon strays less than tolerance from the circle.
     const float ratio = std::clamp(1.0f - tolerance / std::max(radius, 1e-4f), -1.0f, 1.0f);
     const float step = std::max(2.0f * std::acos(ratio), 0.05f);
-    const int sides = std::clamp(static_cast<int>(std::ceil(2.0f * glm::pi<float>() / step)), 24, 256);
+    const int sides = CeilCount(2.0f * glm::pi<float>() / step, 24, 256);
     std::vector<glm::vec2> points;
     points.reserve(sides);
     for (int i = 0; i < sides; ++i) {

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// value rounded up and clamped to [low, high], for counts of steps and sides worked out from
+// data (not a number gives high): a float outside int's range must never reach a cast.
+int CeilCount(float value, int low, int high);
+
 struct Polyline {
     std::vector<glm::vec2> points;
     bool closed = true;

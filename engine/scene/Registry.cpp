@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -31,7 +32,10 @@ bool ReadInteger(const DataValue& v, LoadContext& ctx, std::int64_t& out) {
         out = v.AsInteger();
         return true;
     }
-    if (v.IsNumber() && std::floor(v.AsNumber()) == v.AsNumber()) {
+    // 2^63 is a double exactly; anything from there on (or below -2^63) has no int64.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (v.IsNumber() && std::floor(v.AsNumber()) == v.AsNumber() && v.AsNumber() >= -kBeyond &&
+        v.AsNumber() < kBeyond) {
         out = static_cast<std::int64_t>(v.AsNumber());
         return true;
     }
@@ -90,6 +94,10 @@ void ReadBinding(const DataValue& v, LoadContext& ctx, Binding& out) {
         if (key != "target" && key != "method" && key != "arg") ctx.Error("unknown key \"" + key + "\" in a binding");
     std::int64_t argValue = 0;
     if (arg && !ReadInteger(*arg, ctx, argValue)) return;
+    if (argValue < std::numeric_limits<int>::min() || argValue > std::numeric_limits<int>::max()) {
+        ctx.Error("the binding's \"arg\" is out of an int's range");
+        return;
+    }
     const bool hasArg = arg != nullptr;
     const std::string methodName = method->AsString();
     ctx.ResolveComponent(

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -82,6 +83,10 @@ struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static bool Read(const DataValue& v, LoadContext& ctx, T& out) {
         std::int64_t i = 0;
         if (!detail::ReadInteger(v, ctx, i)) return false;
+        if (!std::in_range<T>(i)) {
+            ctx.Error("the whole number " + std::to_string(i) + " is out of this field's range");
+            return false;
+        }
         out = static_cast<T>(i);
         return true;
     }

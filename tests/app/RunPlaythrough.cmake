@@ -5,6 +5,11 @@
 #   SPLIT                    ON: leave the game at every "#-- step N done" line (menu, back to the
 #                            title, yes) and continue it from the save file before going on
 #   WRONG                    ON: also run the lines that begin "#~ " (the player who errs)
+#   EXIT, FRAMES             at every "#-- opening:" line, FRAMES frames into the opening's wait:
+#                            back  - tap the close-up's back button, wait a second, check the
+#                                    "#-- closed:" lines and open it again ("#-- reopen:")
+#                            menu  - open the menu and close it again
+#                            turn  - the turning arrows are out of reach (hidden) then
 #   EXPECT_SAVE              a save file holding the flags expected at the end
 include("${CMAKE_CURRENT_LIST_DIR}/RunDriver.cmake")
 file(REMOVE_RECURSE "${DATA_DIR}")
@@ -34,6 +39,24 @@ expect-hidden BackArrow
     message(FATAL_ERROR "${SCRIPT} marks ${count} step ends, not 12")
   endif()
   string(REGEX REPLACE "(\n#-- step [0-9]+ done)" "\\1\n${leave}" text "${text}")
+endif()
+if(EXIT)
+  string(REGEX MATCHALL "\n#-- opening: " openings "${text}")
+  list(LENGTH openings count)
+  if(NOT count EQUAL 10)
+    message(FATAL_ERROR "${SCRIPT} marks ${count} openings, not 10")
+  endif()
+  if(EXIT STREQUAL "back")
+    string(REGEX REPLACE "\n#-- opening: back ([^\n]*)" "\nframes ${FRAMES}\ntap \\1\nwait 1" text "${text}")
+    string(REPLACE "\n#-- closed: " "\n" text "${text}")
+    string(REPLACE "\n#-- reopen: " "\n" text "${text}")
+  elseif(EXIT STREQUAL "menu")
+    string(REGEX REPLACE "\n#-- opening: back [^\n]*" "\nframes ${FRAMES}\ntap MenuButton\nexpect-shown MenuPanel\ntap MenuButton\nexpect-hidden MenuPanel" text "${text}")
+  elseif(EXIT STREQUAL "turn")
+    string(REGEX REPLACE "\n#-- opening: back [^\n]*" "\nframes ${FRAMES}\nexpect-hidden LeftArrow\nexpect-hidden RightArrow" text "${text}")
+  else()
+    message(FATAL_ERROR "EXIT is back, menu or turn, not ${EXIT}")
+  endif()
 endif()
 set(script "${DATA_DIR}/../run.script")
 file(WRITE "${script}" "${text}")

@@ -248,6 +248,49 @@ std::vector<std::string> Numbered(const std::string& prefix, int count, const st
     return out;
 }
 
+// The open menu covers the whole screen but its own button: no part of the item bar shows
+// below it or takes a tap.
+TEST_F(GameSceneTest, TheOpenMenuLeavesNoSlotOfTheItemBarTappable) {
+    Tap("MenuButton");
+    ASSERT_NE(Find("MenuPanel"), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        const std::string slot = "Slot" + std::to_string(i);
+        const engine::UiRect r = ScreenRectOfUi(slot);
+        for (float y = std::max(r.min.y, 0.0f) + 1.0f; y < std::min(r.max.y, 1920.0f); y += 4.0f) {
+            for (float x = r.min.x + 1.0f; x < r.max.x; x += 16.0f) {
+                EXPECT_FALSE(engine::TapReaches(engine::HitTest(scene(), {x, y}), *FindAny(slot)))
+                    << slot << " takes a tap at " << x << ", " << y << " under the open menu";
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+// A cupboard is lit only while it stands open with its item inside.
+TEST_F(GameSceneTest, NeitherWallCupboardIsLitBeforeItOpens) {
+    for (const char* light : {"Jibukuro/Model/LeftLight", "Jibukuro/Model/RightLight"}) {
+        EXPECT_FALSE(At(light).activeInHierarchy()) << light;
+    }
+}
+
+// The closet's lock is seen in the west view beside the left turning arrow: the arrow must
+// leave every part of it clear, or a tap meant for the lock turns the room.
+TEST_F(GameSceneTest, TheClosetLockInTheWestViewIsClearOfTheTurningArrows) {
+    Tap("LeftArrow");
+    ASSERT_EQ(CameraManager::instance->currentDirection, 3);
+    const engine::Camera& camera = *engine::Camera::Active(scene());
+    std::vector<std::string> parts = Numbered("Monoire/Model/DoorFrame/Door/CodePanel/Dial", 4);
+    parts.push_back("Monoire/Model/DoorFrame/Door/CodePanel/EnterButton");
+    for (const std::string& part : parts) {
+        const engine::UiRect r = ScreenRectOf(*At(part).GetComponent<engine::BoxCollider>(), camera);
+        for (const char* arrow : {"LeftArrow", "RightArrow"}) {
+            const engine::UiRect a = ScreenRectOfUi(arrow);
+            const bool overlaps = r.min.x < a.max.x && r.max.x > a.min.x && r.min.y < a.max.y && r.max.y > a.min.y;
+            EXPECT_FALSE(overlaps) << part << " under " << arrow;
+        }
+    }
+}
+
 TEST_F(GameSceneTest, WhatEachCloseUpOffersIsInViewAndBigEnough) {
     std::vector<CloseUpTargets> table = {
         {Pos::Monoire, {"Monoire/Model/DoorFrame/Door/CodePanel/KeyPanel", "Monoire/Model/DoorFrame/Door"}},

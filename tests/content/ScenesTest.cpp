@@ -1,9 +1,11 @@
 // The three shipped scenes: they load cleanly, hold the objects the code and the tools look
 // up by name, their buttons are big enough for a finger and their texts fit their boxes.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
@@ -110,6 +112,43 @@ TEST_F(ContentTest, TheAdBannerStripHoldsNoTapTargetOfTheGameScene) {
         const glm::vec2 max = engine::CanvasToReference(*rt->canvas(), {r.max.x, r.min.y});
         const bool overlaps = min.x < banner.max.x && max.x > banner.min.x && min.y < banner.max.y && max.y > banner.min.y;
         EXPECT_FALSE(overlaps) << button->gameObject().name();
+    }
+}
+
+// The privacy button opens the game's own page, shipped in the content folder (the desktop
+// opens that copy, the web page serves it beside itself), saying what the game keeps.
+TEST_F(ContentTest, ThePrivacyButtonOpensTheGamesOwnPage) {
+    LoadContentScene("TitleScene");
+    Tap("PrivacyButton");
+    Tap("ButtonYes");
+    ASSERT_EQ(platform_.OpenedUrls().size(), 1u);
+    const std::string page = platform_.OpenedUrls()[0];
+    EXPECT_EQ(page.find(':'), std::string::npos) << page << " is not a page of the game";
+    const std::optional<std::string> text = engine::ReadTextFile(engine::PathJoin(TATAMI_CONTENT_DIR, page));
+    ASSERT_TRUE(text) << page << " is not in the content folder";
+    for (const char* says : {"saved game", "settings", "no account", "stand-in ad", "on your device", "セーブデータ"})
+        EXPECT_NE(text->find(says), std::string::npos) << page << " does not say \"" << says << "\"";
+}
+
+// Music or effects switched off at the title or in the game's menu stay off in every scene.
+TEST_F(ContentTest, EverySceneHonoursTheSavedSoundChoice) {
+    for (const char* name : {"TitleScene", "GameScene", "ClearScene"}) {
+        SCOPED_TRACE(name);
+        settings_.SetInt("BGM", 0);
+        settings_.SetInt("SE", 0);
+        LoadContentScene(name);
+        EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.0f);
+        ASSERT_NE(AudioManager::instance, nullptr);
+        AudioManager::instance->PlaySE(AudioManager::SE::Button01);
+        EXPECT_FLOAT_EQ(audio_.Played().back().volume, 0.0f);
+        audio_.ClearPlayed();
+        settings_.SetInt("BGM", 1);
+        settings_.SetInt("SE", 1);
+        LoadContentScene(name);
+        EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.25f);
+        AudioManager::instance->PlaySE(AudioManager::SE::Button01);
+        EXPECT_FLOAT_EQ(audio_.Played().back().volume, 1.0f);
+        audio_.ClearPlayed();
     }
 }
 

@@ -1,6 +1,6 @@
 // The built page in Debian's chromium, shaped as a phone: it starts quickly and draws the
 // title, a finger's tap starts a game, the save survives a reload through IndexedDB, the
-// page neither zooms nor scrolls on a double tap, and the privacy page opens in a new tab.
+// page neither zooms nor scrolls on a double tap, and the game's own privacy page opens in a new tab.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -66,7 +66,7 @@ test('a tap on StartButton starts the sound and a game, and after a reload the t
   await context.close();
 });
 
-test('a double tap neither zooms, scrolls nor selects, and the privacy page opens in a new tab', async () => {
+test('a double tap neither zooms, scrolls nor selects, and the game\'s own privacy page opens in a new tab', async () => {
   const { context, page, consoleLines } = await game.open();
   await waitUntilReady(page, consoleLines);
   await page.touchscreen.tap(40, 40);
@@ -76,7 +76,7 @@ test('a double tap neither zooms, scrolls nor selects, and the privacy page open
   }));
   assert.deepEqual(view, { scale: 1, scrollY: 0, selected: '' });
 
-  // This network reaches no other site: the privacy page is answered here.
+  // This network reaches no other site: any other address is answered here (and fails below).
   await context.route((url) => !url.href.startsWith(game.url),
     (route) => route.fulfill({ contentType: 'text/html', body: '<title>Privacy</title>' }));
   await touch(page, 'PrivacyButton');
@@ -85,8 +85,10 @@ test('a double tap neither zooms, scrolls nor selects, and the privacy page open
   await touch(page, 'ButtonYes');
   const tab = await opened;
   await tab.waitForLoadState();
-  assert.match(tab.url(), /^https?:\/\//);
-  assert.ok(!tab.url().startsWith(game.url), `the new tab shows ${tab.url()}, not the privacy page`);
+  // The game's own privacy page, served with the game's page.
+  assert.equal(tab.url(), new URL('privacy.html', game.url).href);
+  assert.match(await tab.title(), /privacy/i);
+  assert.match(await tab.evaluate(() => document.body.innerText), /no account/i);
   assert.equal(await tab.evaluate(() => window.opener), null, 'the privacy page can reach back into the game');
   assert.equal(await scene(page), 'TitleScene', 'the game stays where it was');
   await context.close();

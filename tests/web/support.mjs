@@ -203,8 +203,15 @@ export function servedPage() {
   });
   return {
     get url() { return server.url; },
-    async open(shape = phone) {
+    // prepare(page), when given, runs first on a page of the same origin that is not the
+    // game (its version.txt): there a test puts things in the page's storage before it starts.
+    // shape: the browser context's (a phone unless given).
+    async open(prepare, shape = phone) {
       const opened = await openPhonePage(browser, shape);
+      if (prepare) {
+        await opened.page.goto(`${server.url}version.txt`);
+        await prepare(opened.page);
+      }
       await opened.page.goto(server.url);
       return opened;
     },

@@ -12,18 +12,19 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { site, serve, launch, openPhonePage, waitUntilReady, run } from './support.mjs';
 
-const [cmake, pageSource, icons] = (process.env.TATAMI_PACKAGE || '').split('|');
+const [cmake, pageSource, icons, content] = (process.env.TATAMI_PACKAGE || '').split('|');
 const gameFiles = ['tatami.js', 'tatami.wasm', 'tatami.data'];
 
 let folder, builds, served, server, browser;
 before(async () => {
-  assert.ok(cmake && pageSource && icons, 'TATAMI_PACKAGE (cmake|page source|icons) is not set: run this from ctest');
+  assert.ok(cmake && pageSource && icons && content,
+    'TATAMI_PACKAGE (cmake|page source|icons|content) is not set: run this from ctest');
   folder = mkdtempSync(join(tmpdir(), 'tatami-update-'));
   builds = { first: join(folder, 'first'), second: join(folder, 'second') };
   cpSync(site, builds.first, { recursive: true });
   cpSync(site, builds.second, { recursive: true });
   appendFileSync(join(builds.second, 'tatami.js'), '\n// the next release\n');
-  execFileSync(cmake, [`-DSITE=${builds.second}`, `-DPAGE_SOURCE=${pageSource}`, `-DICONS=${icons}`, '-P',
+  execFileSync(cmake, [`-DSITE=${builds.second}`, `-DPAGE_SOURCE=${pageSource}`, `-DICONS=${icons}`, `-DCONTENT=${content}`, '-P',
     join(pageSource, 'PackageSite.cmake')]);
   served = builds.first;
   server = await serve(() => served);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include <spawn.h>
@@ -40,14 +42,55 @@ bool IsWebAddress(std::string_view url) {
     return true;
 }
 
+std::string BundledFileAddress(const std::string& folder, std::string_view name) {
+    if (folder.empty() || name.empty() || name.front() == '-' || name.front() == '/') return {};
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return {};
+        for (char c : part) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                               c == '_' || c == '-';
+            if (!plain) return {};
+        }
+        start = end + 1;
+    }
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(folder) / name, error);
+    if (error || !std::filesystem::is_regular_file(path, error)) return {};
+    // Every byte of the folder's path that is not plain is written as %XX.
+    std::string address = "file://";
+    constexpr const char* kHex = "0123456789ABCDEF";
+    for (const char c : path.generic_string()) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-' || c == '/' || c == '~';
+        if (plain) {
+            address += c;
+        } else {
+            address += '%';
+            address += kHex[u >> 4];
+            address += kHex[u & 0xf];
+        }
+    }
+    return address;
+}
+
 DesktopPlatform::DesktopPlatform(std::string program) : program_(std::move(program)) {}
 
 DesktopPlatform::~DesktopPlatform() { ReapChildren(); }
 
-void DesktopPlatform::OpenURL(const std::string& url) {
+void DesktopPlatform::OpenURL(const std::string& page) {
+    std::string url = page;
     if (!IsWebAddress(url)) {
-        Log::ErrorF("OpenURL: \"{}\" is not an http or https address; nothing was opened", url);
-        return;
+        url = BundledFileAddress(bundleFolder_, page);
+        if (url.empty()) {
+            Log::ErrorF("OpenURL: \"{}\" is not an http or https address nor a file of the game; nothing was opened",
+                        page);
+            return;
+        }
     }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -5,8 +5,10 @@
 //
 // The address comes from game data, so it is never handed to a shell: the opener is
 // started directly (posix_spawnp) with the address as its one argument, and only http and
-// https addresses are opened at all. The game never waits for the opener; children that
-// have ended are collected by ReapChildren, which the main loop calls every iteration.
+// https addresses are opened at all, besides the game's own pages: a plain relative name
+// ("privacy.html") of a file in the bundle folder (the content folder the game runs from),
+// opened as the file:// address of that copy. The game never waits for the opener; children
+// that have ended are collected by ReapChildren, which the main loop calls every iteration.
 
 #include <cstddef>
 #include <string>
@@ -22,6 +24,10 @@ namespace engine {
 // True for "http://..." and "https://..." (the scheme in any case) with something after
 // the "//" and no control characters anywhere.
 bool IsWebAddress(std::string_view url);
+// The file:// address of the file named by a plain relative name (letters, digits, '.', '_',
+// '-' and '/' between non-empty parts, none of them "." or "..", not starting with '-') in
+// folder, if it is a regular file there; empty otherwise.
+std::string BundledFileAddress(const std::string& folder, std::string_view name);
 
 class DesktopPlatform final : public Platform {
 public:
@@ -34,9 +40,11 @@ public:
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-    // Starts the opener and returns at once. Anything that is not a web address, and an
-    // opener that cannot be started, is reported in the error log.
-    void OpenURL(const std::string& url) override;
+    // Starts the opener and returns at once. Anything that is neither a web address nor a
+    // file of the bundle, and an opener that cannot be started, is reported in the error log.
+    void OpenURL(const std::string& page) override;
+    // The folder whose files OpenURL opens by their relative names; none until set.
+    void SetBundleFolder(std::string folder) { bundleFolder_ = std::move(folder); }
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
 
@@ -47,6 +55,7 @@ public:
 
 private:
     std::string program_;
+    std::string bundleFolder_;
     std::vector<pid_t> children_;
     bool quitRequested_ = false;
 };

@@ -7,13 +7,14 @@
 namespace engine {
 namespace {
 
-// 1: opened; 0: not a web address; -1: the browser refused (a pop-up blocker).
+// 1: opened; 0: not a web address; -1: the browser refused (a pop-up blocker). A name without
+// a scheme is one of the site's own pages, beside the game's page.
 // clang-format off
 EM_JS(int, tatami_open_in_new_tab, (const char* address), {
     var text = UTF8ToString(address);
     var url;
     try {
-        url = new URL(text);
+        url = new URL(text, window.location.href);
     } catch (e) {
         return 0;
     }

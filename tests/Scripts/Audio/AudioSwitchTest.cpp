@@ -127,6 +127,16 @@ TEST_F(AudioSwitchTest, EffectsOffPlayNothingAudibleUntilSwitchedOnAgain) {
     EXPECT_TRUE(log.InfoTexts().empty());  // the effects switch keeps quiet in the log
 }
 
+TEST_F(AudioSwitchTest, EffectsOffSilenceAnEffectAlreadySounding) {
+    LoadSwitchScene();
+    AudioManager::instance->PlaySE(AudioManager::SE::Button01);
+    EXPECT_FLOAT_EQ(audio_.EffectsVolume(), 1.0f);
+    Tap("ButtonSE");
+    EXPECT_FLOAT_EQ(audio_.EffectsVolume(), 0.0f);  // the effects channel, with what still sounds on it
+    Tap("ButtonSE");
+    EXPECT_FLOAT_EQ(audio_.EffectsVolume(), 1.0f);
+}
+
 TEST_F(AudioSwitchTest, TheChoiceHoldsInTheNextScene) {
     LoadSwitchScene();
     Tap("ButtonBGM");

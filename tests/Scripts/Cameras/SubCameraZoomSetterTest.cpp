@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Scripts/Cameras/CameraManager.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "engine/input/TapRouter.h"
@@ -141,6 +145,80 @@ TEST_F(SubCameraZoomSetterTest, EveryNestedCloseUpGetsAFreshButtonWithOnlyItsCre
         Frames(1);
         EXPECT_EQ(SharedButtonsUnderParent(), 0);
     }
+}
+
+// An opening's later step runs after its wait, or at once when a way out of the close-ups is
+// tapped first: the back button, the back arrow, either turning arrow.
+TEST_F(SubCameraZoomSetterTest, AWayOutTappedDuringAnOpeningsWaitFinishesTheOpeningFirst) {
+    struct Exit {
+        const char* name;
+        std::function<void()> tap;
+        std::function<void()> undo;  // back to the room view facing the closet
+    };
+    CameraManager& views = *CameraManager::instance;
+    const std::vector<Exit> exits = {
+        {"back button", [this] { Tap("SharedBackButton"); }, [this] { Tap("BackArrow"); }},
+        {"back arrow", [this] { Tap("BackArrow"); }, [] {}},
+        {"turn left", [&views] { views.TurnLeft(); },
+         [this, &views] {
+             Tap("BackArrow");
+             views.TurnRight();
+         }},
+        {"turn right", [&views] { views.TurnRight(); },
+         [this, &views] {
+             Tap("BackArrow");
+             views.TurnLeft();
+         }},
+    };
+    auto* probe = scene().FindByPath("Closet")->GetComponent<ZoomProbe>();
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        Tap("Closet");
+        if (std::string(exit.name) == "back button") Tap("ClosetKey");
+        std::vector<std::string> order;
+        Zoom().OpenAfter(*probe, 0.5, [&order] { order.push_back("opened"); });
+        Frames(10);
+        EXPECT_TRUE(Zoom().HasPendingOpenings());
+        exit.tap();
+        order.push_back("left");
+        EXPECT_EQ(order, (std::vector<std::string>{"opened", "left"}));
+        EXPECT_FALSE(Zoom().HasPendingOpenings());
+        Frames(40);
+        EXPECT_EQ(order, (std::vector<std::string>{"opened", "left"})) << "an opening runs once";
+        exit.undo();
+        ASSERT_TRUE(Shown("Main Camera"));
+    }
+
+    // Untouched, it runs after its wait; a step may begin the next, and a way out finishes both.
+    Tap("Closet");
+    int steps = 0;
+    Zoom().OpenAfter(*probe, 0.5, [&] {
+        ++steps;
+        Zoom().OpenAfter(*probe, 0.0, [&steps] { ++steps; });
+    });
+    Frames(29);
+    EXPECT_EQ(steps, 0);
+    Frames(1);
+    EXPECT_EQ(steps, 1);
+    Zoom().OpenAfter(*probe, 0.5, [&] {
+        ++steps;
+        Zoom().OpenAfter(*probe, 0.5, [&steps] { ++steps; });
+    });
+    Frames(1);  // the first chain's second step
+    EXPECT_EQ(steps, 2);
+    Tap("BackArrow");
+    EXPECT_EQ(steps, 4);
+    EXPECT_FALSE(Zoom().HasPendingOpenings());
+
+    // An opening whose owner has gone is dropped.
+    Tap("Closet");
+    bool ran = false;
+    Zoom().OpenAfter(*probe, 0.5, [&ran] { ran = true; });
+    scene().Destroy(scene().FindByPath("Closet"));
+    Frames(1);
+    Tap("BackArrow");
+    Frames(40);
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(SubCameraZoomSetterTest, AHoleInTheViewpointTableIsReportedAndTheCameraStaysPut) {

@@ -150,5 +150,32 @@ TEST_F(Fusuma_ExitTest, ARestartWithTheDoorUnlockedStartsShutAndOpensOnTheFirstT
     EXPECT_FALSE(Shown("FusumaLeft"));
 }
 
+TEST_F(Fusuma_ExitTest, OnceUnlockedATapOnTheKeyholeOpensThePanel) {
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "just unlocked");
+        if (restarted) {
+            LoadFacingEast({Flag::OpendExitFusuma});
+            Tap("FusumaLeft");
+        } else {
+            LoadFacingEast();
+            Unlock();
+        }
+        Frames(kSlideFrames);
+        Tap("SharedBackButton");
+        Frames(kSlideFrames);
+        ASSERT_TRUE(Shown("FusumaLeft"));
+        audio_.ClearPlayed();
+        // The shipped scene's keyhole lies over the panel (this fixture's does not): its handler.
+        exitDoor().ExitKeyClick();
+        EXPECT_EQ(CloseUp(), Pos::Fusuma_Exit);
+        EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
+        EXPECT_EQ(Effects(), std::vector<std::string>{"FusumaOpen"});
+        Frames(kSlideFrames + 1);  // called between frames, not within a tap's
+        EXPECT_FALSE(Shown("FusumaLeft"));
+        Tap("SharedBackButton");
+        Tap("BackArrow");
+    }
+}
+
 }  // namespace
 }  // namespace game::testing::garden

@@ -268,6 +268,17 @@ TEST_F(JibukuroTest, BackingOutOfAnUnsolvedLockKeepsThePanelAsSetAndFreesTheLock
     EXPECT_EQ(wheels.numbers, (std::vector<std::int32_t>{0, 0, 0, 1}));
 }
 
+TEST_F(JibukuroTest, ASolvedLeftLockShowsItsAnswerAfterARestart) {
+    WriteSave(Record({Flag::OpenedJibukuroLeft}));
+    Load();
+    Frames(1);
+    for (int i = 0; i < 9; ++i) {
+        const bool inAnswer = i % 2 == 0;  // the X
+        EXPECT_EQ(Shown("LeftPictures/Picture" + std::to_string(i)), inAnswer) << i;
+    }
+    EXPECT_TRUE(scene().FindByPath("LeftLock")->GetComponent<PictureMatchingPanel>()->CheckClear());
+}
+
 TEST_F(JibukuroTest, TheRightLockIsSetUpAtEveryStartSolvedOrNot) {
     for (bool solved : {false, true}) {
         SCOPED_TRACE(solved ? "solved" : "unsolved");

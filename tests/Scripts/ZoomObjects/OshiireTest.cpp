@@ -134,20 +134,22 @@ TEST_F(OshiireTest, SolvingReturnsAtOnceAndTheDoorSlidesOpenAFewTenthsLater) {
     EXPECT_TRUE(BackButtons().empty());
 }
 
-TEST_F(OshiireTest, ABackTapBeforeTheDoorOpensDoesNotStopIt) {
+TEST_F(OshiireTest, ABackTapBeforeTheDoorOpensOpensItFirstAndShutsItAgain) {
     StartGame();
     IntoLock();
     Press({0, 1, 2, 3, 0});
+    audio_.ClearPlayed();
     Tap("SharedBackButton");
     EXPECT_TRUE(DoorShut());
-    audio_.ClearPlayed();
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"FusumaOpen", "FusumaClose"}));
     Wait(0.3);
-    EXPECT_TRUE(DoorOpen());
-    EXPECT_EQ(Effects(), std::vector<std::string>{"FusumaOpen"});
+    EXPECT_TRUE(DoorShut());  // nothing opens it behind the player's back
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"FusumaOpen", "FusumaClose"}));
     EXPECT_TRUE(BackButtons().empty());
     EXPECT_FALSE(Enabled("Futon"));
-    // The next tap on the lock gives the open closet its back button, which shuts it.
+    // The solved lock opens the closet with its back button, which shuts it.
     Tap("OshiireLock");
+    EXPECT_TRUE(DoorOpen());
     EXPECT_TRUE(Enabled("Futon"));
     EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
     Tap("SharedBackButton");

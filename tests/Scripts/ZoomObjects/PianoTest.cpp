@@ -257,26 +257,35 @@ TEST_F(PianoTest, AfterARestartTheKeyboardTurnsThePianoOverWithoutMovingTheCamer
     ExpectAtRest();
 }
 
-TEST_F(PianoTest, ABackWithinTheCoversPauseLeavesTheCoverOpenOnTheUprightPiano) {
+TEST_F(PianoTest, ABackWithinTheCoversPauseShutsTheCoverForGood) {
     StartGame({SaveManager::GimmickFlag::OpenedPianoCoverBottom});
     Tap("Piano");
     Tap("Kenban");  // turned over; the cover opens 0.3 s after this frame's start
     Frames(5);
-    Tap("SharedBackButton");  // the cover shuts now, the turn back is due 0.5 s later
+    Tap("SharedBackButton");  // the pending opening first, then the cover shuts; the turn back is due 0.5 s later
     EXPECT_TRUE(CoverShut());
+    EXPECT_FALSE(PieceShown());
     EXPECT_TRUE(TurnedOver());
-    Frames(12);  // the pending opening runs regardless
-    EXPECT_TRUE(CoverOpen());
-    EXPECT_TRUE(PieceShown());
-    EXPECT_TRUE(TurnedOver());
+    Frames(12);
+    EXPECT_TRUE(CoverShut());
     Frames(18);
     EXPECT_TRUE(Upright());
-    EXPECT_TRUE(CoverOpen());  // open on the upright piano
-    EXPECT_TRUE(PieceShown());
+    EXPECT_TRUE(CoverShut());
+    EXPECT_FALSE(PieceShown());
+    ExpectAtRest();
+}
 
-    // The next keyboard tap and back put it right.
+TEST_F(PianoTest, TurningItOverAgainBeforeItHasTurnedBackKeepsItTurnedOver) {
+    StartGame({SaveManager::GimmickFlag::OpenedPianoCoverBottom});
+    Tap("Piano");
     Tap("Kenban");
-    Wait(0.3);
+    Wait(0.5);
+    Tap("SharedBackButton");  // the turn back is due 0.5 s later
+    Frames(10);
+    Tap("Kenban");
+    Wait(1.0);
+    EXPECT_TRUE(TurnedOver());
+    EXPECT_TRUE(CoverOpen());
     Tap("SharedBackButton");
     Wait(0.5);
     ExpectAtRest();

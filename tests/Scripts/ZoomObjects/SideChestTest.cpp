@@ -233,25 +233,21 @@ TEST_F(SideChestTest, TheEnterButtonCannotSolveTheLockTwice) {
     EXPECT_EQ(Lines(again, "Open"), 1);
 }
 
-TEST_F(SideChestTest, BackingOutBeforeThePauseEndsLeavesTheDrawerToSlideOutAfterwards) {
-    // The drawer's opening after the code is not cancelled by the back button.
+TEST_F(SideChestTest, BackingOutBeforeThePauseEndsSlidesTheDrawerOutAndInAtOnce) {
+    // The back tap finishes the opening first, then closes the drawer: nothing slides out later.
     StartGame();
     IntoLock();
     DialIn(chest_fixture::kDrawerCode);
     Tap("Enter");
     Frames(10);
-    Tap("KeyBackButton");
-    EXPECT_THAT(LocalPosition("SideChest/Drawer"), Near(kDrawerShut));
     Effects();
-    Wait(0.5);
-    EXPECT_THAT(LocalPosition("SideChest/Drawer"), Near(kDrawerOut));
-    EXPECT_TRUE(Shown("SideChest/Drawer/KeyJubako"));
-    EXPECT_EQ(Effects(), std::vector<std::string>{"DrawerOpen"});
-    // The next visit to the drawer and its back button put it right.
-    Tap("DrawerFront");
-    Frames(1);
-    Tap("DrawerBackButton");
+    Tap("KeyBackButton");
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"DrawerOpen", "DrawerClose"}));
     ExpectAtRest();
+    EXPECT_FALSE(Shown("SideChest/Drawer/KeyJubako"));
+    Wait(0.5);
+    ExpectAtRest();
+    EXPECT_TRUE(Effects().empty());
     EXPECT_FALSE(Shown("SideChest/Drawer/KeyJubako"));
 }
 

@@ -131,6 +131,10 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
         {R"({ "size": [10, 10], "ops": [ { "repeat": [200, 100], "group": [
               { "repeat": [2, 1], "group": [ { "rect": [0, 0, 1, 1], "fill": "#fff" } ] } ] } ] })",
          "ops[0].group[0].repeat: too many copies with the groups around it (at most 20000)"},
+        // Numbers past a float's range would be infinities in the picture.
+        {R"({ "size": [10, 10], "ops": [ { "rect": [0, 0, 1e39, 1], "fill": "#fff" } ] })",
+         "ops[0].rect: expected a list of 4 numbers"},
+        {R"({ "size": [10, 10], "pixels": [1e30, 10], "ops": [] })", "pixels: must be from 1 to 4096"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);

@@ -125,6 +125,13 @@ TEST_F(LoaderTest, ErrorsNameTheFileTheObjectPathAndTheField) {
         {R"({"objects": [], "templates": {"T": {"name": "T", "components": [{"type": "Latch", "door": "Gone"}]}}})",
          "test.json (template T): T: Latch.door: dangling reference"},
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "test.json:2:"},
+        // Whole numbers beyond what the field holds are errors, not wrapped or cast past their range.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "onOpened": [{"target": "A", "method": "Press", "arg": 1e30}]}]}]})",
+         "test.json: A: Latch.onOpened: expected a whole number, found"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "onOpened": [{"target": "A", "method": "Press", "arg": 4294967296}]}]}]})",
+         "test.json: A: Latch.onOpened: the binding's \"arg\" is out of an int's range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "answer": [1, 2, 3, 5000000000]}]}]})",
+         "test.json: A: Latch.answer: the whole number 5000000000 is out of this field's range"},
     };
     for (const Case& c : cases) {
         const auto errors = Build(c.text);

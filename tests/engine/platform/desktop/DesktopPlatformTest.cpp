@@ -109,6 +109,41 @@ TEST(DesktopPlatform, OnlyWebAddressesAreOpened) {
     EXPECT_FALSE(recorder.Ran());
 }
 
+// The game's own pages: a plain name of a file in the bundle folder opens as that copy's
+// file:// address; nothing outside the folder, and nothing missing.
+TEST(DesktopPlatform, APageOfTheGameOpensAsItsBundledFile) {
+    TempFolder folder;
+    Recorder recorder(folder);
+    const std::string bundle = folder.Path("game content");
+    std::filesystem::create_directories(bundle + "/pages");
+    std::ofstream(bundle + "/privacy.html") << "<title>Privacy</title>";
+    std::ofstream(bundle + "/pages/about.html") << "<title>About</title>";
+    std::ofstream(folder.Path("outside.html")) << "<title>Outside</title>";
+    DesktopPlatform platform(recorder.program());
+    platform.SetBundleFolder(bundle);
+
+    platform.OpenURL("privacy.html");
+    WaitForChildren(platform);
+    const std::string expected = "file://" + std::filesystem::absolute(bundle).generic_string() + "/privacy.html";
+    std::string encoded = expected;
+    encoded.replace(encoded.find("game content"), 12, "game%20content");
+    EXPECT_THAT(recorder.Arguments(), ElementsAre("1", encoded));
+    EXPECT_TRUE(BundledFileAddress(bundle, "pages/about.html").ends_with("/game%20content/pages/about.html"));
+
+    for (const char* name :
+         {"missing.html", "../outside.html", "pages/../privacy.html", "./privacy.html", "/etc/passwd", "-privacy.html",
+          "pages", "privacy.html?x=1", "pages//about.html", "privacy.html\n"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        platform.OpenURL(name);
+        EXPECT_EQ(platform.RunningChildren(), 0u);
+        ASSERT_EQ(log.ErrorTexts().size(), 1u);
+        EXPECT_THAT(log.ErrorTexts()[0], HasSubstr("nor a file of the game"));
+    }
+    // Without a bundle folder, no name is a page of the game.
+    EXPECT_EQ(BundledFileAddress("", "privacy.html"), "");
+}
+
 TEST(DesktopPlatform, WebAddressesInAnyCase) {
     for (const char* url : {"http://example.com", "https://example.com/x", "HTTPS://EXAMPLE.COM", "Http://a"})
         EXPECT_TRUE(IsWebAddress(url)) << url;
