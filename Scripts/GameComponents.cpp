@@ -17,6 +17,7 @@ void RegisterHamburgerMenuComponents(engine::Registry& registry);
 void RegisterLoadingAnimPlayerComponents(engine::Registry& registry);
 void RegisterAudioComponents(engine::Registry& registry);
 void RegisterAdsComponents(engine::Registry& registry);
+void RegisterFeedbackComponents(engine::Registry& registry);
 
 void RegisterGameComponents(engine::Registry& registry) {
     RegisterSaveManagerComponents(registry);
@@ -33,6 +34,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterLoadingAnimPlayerComponents(registry);
     RegisterAudioComponents(registry);
     RegisterAdsComponents(registry);
+    RegisterFeedbackComponents(registry);
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 # (not committed): the title (fresh, with its question, and with a save to continue), the
 # four walls of the room, the item bar and item close-ups, the menu and its pages, the
 # walkthrough, the game's and the clear scene's questions, the clear scene, and every one of
-# the 55 close-up viewpoints, and the whole playthrough shot along the way (play/).
+# the 55 close-up viewpoints, the whole playthrough shot along the way (play/), and every
+# lock's wrong answers and opening frame by frame (locks/).
 #
 # The viewpoints are shot from a copy of the content in which each viewpoint is a scene of
 # its own: the game scene with the close-up camera left standing at that viewpoint and the
@@ -138,6 +139,35 @@ for i, line in enumerate(lines):
 PY
 drive play --ads fill < "$tmp/play-shots.script" || status=1
 
+# Every lock in motion: the playthrough of the player who errs (its "#~ " lines run too), shot
+# only at the last tap of each run on a lock (a dial, wheel, key, button, cell, petal slot or
+# enter button) and a moment later: what that tap set going, first, middle and last frame
+# (1, 18 and 42 frames on, 0.7 s), so each wrong answer's shake and each opening's slide,
+# swing or lift is seen. build/screenshots/locks/NNN-sS-WHAT-{1first,2middle,3last}.png.
+mkdir -p "$out/locks"
+python3 - "$root/tests/app/data/content/playthrough.script" "$out/locks" > "$tmp/lock-shots.script" <<'PY'
+import re, sys
+lines = [l[3:] if l.startswith('#~ ') else l for l in open(sys.argv[1]).read().split('\n')]
+lock = re.compile(r'^tap \S*(Dial\d|Wheel\d|Key\d|Button\d|Cell\d|PetalSlot\d|EnterButton|PuzzleBox/Plate|Screws|KeyHole|Lid|Soil)$')
+step, shot = 0, 0
+for i, line in enumerate(lines):
+    print(line)
+    m = re.match(r'# (\d+)\. ', line)
+    if m:
+        step = int(m.group(1))
+    words = line.split()
+    if not lock.match(line.strip()):
+        continue
+    if i + 1 < len(lines) and lines[i + 1].strip() == line.strip():
+        continue  # a run on the same part: only where it stops
+    shot += 1
+    what = words[-1].split('/')[-1]
+    for frames, name in ((1, '1first'), (17, '2middle'), (24, '3last')):
+        print(f'frames {frames}')
+        print(f'screenshot {sys.argv[2]}/{shot:03d}-s{step:02d}-{what}-{name}.png')
+PY
+drive locks --ads fill < "$tmp/lock-shots.script" || status=1
+
 drive clear --scene ClearScene --ads off <<EOF || status=1
 frames 3
 screenshot $out/clear.png
@@ -153,7 +183,7 @@ content, out = sys.argv[1], sys.argv[2]
 def read(path):
     return json.loads('\n'.join(l for l in open(path).read().split('\n') if not l.strip().startswith('//')))
 os.makedirs(out + '/scenes/vp')
-for d in ('drawings', 'audio'):
+for d in ('drawings', 'audio', 'feedback-audio'):
     os.symlink(os.path.abspath(f'{content}/{d}'), f'{out}/{d}')
 os.symlink(os.path.abspath(f'{content}/scenes/game'), f'{out}/scenes/game')
 # the close-up camera stays shown: no SubCameraZoomSetter hides it

@@ -66,6 +66,8 @@ void RegisterGimmicksComponents(engine::Registry& registry) {
         .Field("userInputs", &SequencePuzzle::userInputs)
         .Field("collectAnswer", &SequencePuzzle::collectAnswer)
         .Field("numberOfUserInputs", &SequencePuzzle::numberOfUserInputs)
+        .Field("face", &SequencePuzzle::face)
+        .Field("progressDots", &SequencePuzzle::progressDots)
         .Handler("OnClick", &SequencePuzzle::OnClick)
         .Handler("ResetInput", &SequencePuzzle::ResetInput);
 

@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Feedback/TapFeedback.h"
 #include "Scripts/Items/ItemBox.h"
 #include "engine/core/Log.h"
 
@@ -83,8 +84,10 @@ void PuzzleBox::OnClickPlate() {
     if (index < 0) {
         if (save->GetGimmickFlag(Flag::OpendPuzzleBox))
             Open();
-        else
+        else {
             engine::Log::Info("必要なアイテムが選択されていません");
+            ShowRefusal(kItemNotSelectedEnglish, kItemNotSelectedJapanese);
+        }
         return;
     }
     const auto piece = static_cast<std::size_t>(index);

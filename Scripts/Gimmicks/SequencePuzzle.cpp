@@ -4,7 +4,10 @@
 
 namespace game {
 
-void SequencePuzzle::OnClick(int pos) { userInputs.push_back(pos); }
+void SequencePuzzle::OnClick(int pos) {
+    userInputs.push_back(pos);
+    ShowProgress();
+}
 
 bool SequencePuzzle::CheckClear() {
     if (static_cast<std::int64_t>(userInputs.size()) != numberOfUserInputs) return false;
@@ -20,6 +23,12 @@ bool SequencePuzzle::CheckClear() {
 void SequencePuzzle::ResetInput() {
     userInputs.clear();
     engine::Log::Info("UserInputs Reset");
+    ShowProgress();
+}
+
+void SequencePuzzle::ShowProgress() {
+    for (std::size_t i = 0; i < progressDots.size(); ++i)
+        if (progressDots[i]) progressDots[i]->SetActive(i < userInputs.size());
 }
 
 }  // namespace game

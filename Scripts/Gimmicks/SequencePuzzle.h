@@ -6,20 +6,33 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace game {
 
 class SequencePuzzle : public engine::Component {
 public:
-    std::vector<std::int32_t> userInputs;     // presses since the last reset; owner creates it empty
-    std::vector<std::int32_t> collectAnswer;  // the sequence; owner
-    std::int32_t numberOfUserInputs = 0;      // block length (the answer's length); owner
+    std::vector<std::int32_t> userInputs;         // presses since the last reset; owner creates it empty
+    std::vector<std::int32_t> collectAnswer;      // the sequence; owner
+    std::int32_t numberOfUserInputs = 0;          // block length (the answer's length); owner
+    engine::ObjectRef face;                       // scene data: the buttons' panel, what shakes on a wrong block
+    std::vector<engine::ObjectRef> progressDots;  // scene data: one per press of a block, lit as it is made
+
+    // Whether the presses so far make a whole block, which the next CheckClear judges.
+    bool BlockComplete() const { return static_cast<std::int64_t>(userInputs.size()) == numberOfUserInputs; }
+    // What shakes when a whole block was wrong: the face, or the puzzle's own object.
+    engine::GameObject* Face() { return face ? face.Get() : &gameObject(); }
 
     // Records one press of button pos.
     void OnClick(int pos);
     // False while a block is incomplete (presses kept); a wrong full block is dropped.
     bool CheckClear();
     void ResetInput();
+
+private:
+    // Lights as many dots as there are presses in the block so far.
+    void ShowProgress();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Scripts/Feedback/TapFeedback.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
 #include "Scripts/ZoomPanel/ZoomPanel.h"
@@ -114,6 +115,7 @@ bool ItemBox::CheckSelectItem(Item::Type requiredItemType) {
     engine::Log::Info(fmt::format("Use Item type: {}", Item::TypeName(requiredItemType)));
     if (!selectSlot) {
         engine::Log::Info("まだ持っていないアイテムです");
+        ShowRefusal(kNoItemEnglish, kNoItemJapanese);
         return false;
     }
     const std::shared_ptr<Item> item = selectSlot->GetItem();

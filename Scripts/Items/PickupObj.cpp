@@ -1,8 +1,10 @@
 #include "Scripts/Items/PickupObj.h"
 
+#include "Scripts/Feedback/TapFeedback.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/Items/ItemDatabase.h"
 #include "Scripts/SaveManager/SaveManager.h"
+#include "Scripts/Slot/Slot.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -27,7 +29,15 @@ void PickupObj::OnClickObj() {
     }
     gameObject().SetActive(false);
     SaveManager::instance->SetAcquisitionItemFlag(type);
+    const Item shown = *item;
     ItemBox::instance->SetItem(std::move(item));
+    if (TapFeedback::instance) {
+        const engine::Image* slotImage = nullptr;
+        for (const engine::Ref<Slot>& slot : ItemBox::instance->slots)
+            if (slot && slot->GetItem() && slot->GetItem()->type == type) slotImage = slot->image.Get();
+        TapFeedback::instance->ShowPickup(shown.itemEnglishName, shown.itemJapaneseName, shown.sprite,
+                                          transform().position(), slotImage);
+    }
 }
 
 }  // namespace game

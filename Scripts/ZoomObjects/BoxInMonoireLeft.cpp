@@ -108,7 +108,10 @@ void BoxInMonoireLeft::OnKeyButton() {
     // Once open, the wheels still spell the word: a second solve would put a key that was
     // already taken back into the box.
     if (boxGimmickClear) return;
-    if (!passWordPanel || !passWordPanel->CheckClear()) return;
+    if (!passWordPanel || !passWordPanel->CheckClear()) {
+        ShowWrongCode(passWordPanel.Get());
+        return;
+    }
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireLeft);
     ZoomBoxKeyBackButtonClick();
     PlayEffect(SE::BoxOpen);

@@ -81,7 +81,11 @@ void BoxInMonoireRight::OnKeyButton(int pos) {
         return;
     }
     sequencePuzzle->OnClick(pos);
-    if (!sequencePuzzle->CheckClear()) return;
+    const bool wholeBlock = sequencePuzzle->BlockComplete();
+    if (!sequencePuzzle->CheckClear()) {
+        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
+        return;
+    }
     engine::Log::Info("Pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireRight);
     ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);

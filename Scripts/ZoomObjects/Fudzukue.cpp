@@ -110,7 +110,14 @@ void Fudzukue::Close() {
 // back tap before then does both at once, so the back closes the drawer again and its tap
 // target comes back.
 void Fudzukue::DrawerOpenAfterClear() {
-    OpenAfter(*this, 0.5, [this] {
+    OpeningMotion motion;
+    motion.part = fudukueDrawer.Get();
+    if (fudukueDrawer) {
+        glm::vec3 out = fudukueDrawer->transform().localPosition();
+        out.x = kDrawerOutX;
+        motion.path = {out};
+    }
+    OpenAfterMoving(*this, 0.5, motion, [this] {
         Open();
         OpenAfter(*this, 0.0, [this] { StartCoroutine(MoveSubCameraPositionAfterClear()); });
     });

@@ -12,6 +12,10 @@ namespace {
 
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
+
+// A cupboard door opening: back out of its groove, then most of its width across.
+constexpr float kDoorBehind = 0.25f;
+constexpr float kDoorSlide = 2.6f;
 using SE = AudioManager::SE;
 
 constexpr std::size_t kRightWheelCount = 4;
@@ -161,7 +165,15 @@ void Jibukuro::RightZoomBackButtonClick(subCameraPositions pos) {
 void Jibukuro::OpenJibukuroDoor(engine::ObjectRef door, double waitTime) {
     PlayEffect(SE::FusumaOpen);
     // A back tap before then slides the door away first, and the back handler closes it again.
-    OpenAfter(*this, waitTime, [door] { SetShown(door, false); });
+    OpeningMotion motion;
+    motion.part = door.Get();
+    if (door) {
+        const glm::vec3 at = door->transform().localPosition();
+        // Each door slides towards the middle, behind the other one.
+        const float across = at.x < 0.0f ? kDoorSlide : -kDoorSlide;
+        motion.path = {at + glm::vec3(0.0f, 0.0f, kDoorBehind), at + glm::vec3(across, 0.0f, kDoorBehind)};
+    }
+    OpenAfterMoving(*this, waitTime, motion, [door] { SetShown(door, false); });
 }
 
 engine::Routine Jibukuro::CloseJibukuroDoor(engine::ObjectRef door) {

@@ -179,6 +179,7 @@ void Jubako::OnKeyJubakoSecondLayerCover() {
     // The dials are only in view on the closed second tier of an unsolved box; should a press
     // reach them otherwise, the tier must not open a second time onto the stack.
     if (isJubakoSecondLayerGimmickClear || CurrentState() != State::SecondLayerCoverClosed) return;
+    // Every dial turn checks the code (there is no enter button): no turn is a wrong answer.
     if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
     SetShown(jubakoSecondLayerCoverKey, false);
     SetShown(jubakoSecondLayerCover, false);

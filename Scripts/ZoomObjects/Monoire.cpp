@@ -19,6 +19,7 @@ using SE = AudioManager::SE;
 
 constexpr std::size_t kDigitCount = 4;
 constexpr glm::vec3 kOpenDoorPosition{-12.26f, -4.34f, 10.14f};
+constexpr double kDoorSlideSeconds = 0.45;
 constexpr glm::vec3 kOpenDoorRotation{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kClosedDoorRotation{0.0f, 90.0f, 0.0f};
 
@@ -88,7 +89,10 @@ void Monoire::OnClickButton() {
     // collider no longer covers it); a second solve would open the door over an open door and
     // lose its back button.
     if (gimmickClear) return;
-    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) {
+        ShowWrongCode(passNumberPanel.Get());
+        return;
+    }
     ZoomBackButtonKeyClick();
     isClickable_MonoireKey = false;
     SetColliderEnabled(keyCollider, false);
@@ -131,8 +135,11 @@ void Monoire::DisableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire
 void Monoire::DoorOpen() {
     PlayEffect(SE::Monoire);
     if (monoireDoor) {
+        const glm::vec3 wasAt = monoireDoor->transform().localPosition();
+        const glm::vec3 wasTurned = monoireDoor->transform().localEulerAngles();
         monoireDoor->transform().SetLocalPosition(kOpenDoorPosition);
         monoireDoor->transform().SetLocalEulerAngles(kOpenDoorRotation);
+        DrawMovingFrom(*this, monoireDoor.Get(), wasAt, wasTurned, kDoorSlideSeconds);  // seen sliding open
     }
     isDoorOpen = true;
     DisableClickMonoire();

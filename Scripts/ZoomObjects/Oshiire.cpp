@@ -65,13 +65,20 @@ void Oshiire::OnKeyButton(int pos) {
         return;
     }
     sequencePuzzle->OnClick(pos);
-    if (!sequencePuzzle->CheckClear()) return;
+    const bool wholeBlock = sequencePuzzle->BlockComplete();
+    if (!sequencePuzzle->CheckClear()) {
+        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
+        return;
+    }
     isOpenedOshiireKey = true;
     engine::Log::Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
     MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire");
     // A back tap before the door has opened opens it first, and the back shuts it again.
-    OpenAfter(*this, kFusumaOpenDelay, [this] { FusumaOpen(); });
+    OpeningMotion motion;
+    motion.part = fusuma.Get();
+    if (fusuma) motion.path = {{defaultFusumapos.x, defaultFusumapos.y, kOpenFusumaZ}};
+    OpenAfterMoving(*this, kFusumaOpenDelay, motion, [this] { FusumaOpen(); });
     SetColliderEnabled(futonCollider, true);
 }
 

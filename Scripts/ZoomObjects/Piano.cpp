@@ -49,6 +49,14 @@ void SetLocalX(engine::GameObject* object, float x) {
     object->transform().SetLocalPosition(p);
 }
 
+// The bottom cover slides aside along the piano's width in its opening's wait.
+OpeningMotion CoverSlide(engine::GameObject* cover) {
+    if (!cover) return {};
+    glm::vec3 open = cover->transform().localPosition();
+    open.x = kCoverOpenX;
+    return {cover, {open}, std::nullopt};
+}
+
 }  // namespace
 
 void Piano::Start() {
@@ -86,7 +94,8 @@ void Piano::OnKenbanClick() {
             // In place at the piano viewpoint; the keyboard's tap target stays on, and the
             // clickable flag turns its taps away until the back button.
             PianoRotate();
-            OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
+            OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()),
+                            [this] { PianoBottomCoverOpen(); });
         } else {
             zoom->SetSubCameraPosition(View::Piano_Kenban);
             if (kenbanCollider) kenbanCollider->enabled = false;  // the keys take the taps now
@@ -107,7 +116,11 @@ void Piano::OnKeyClick(int pos) {
         return;
     }
     sequencePuzzle->OnClick(pos);
-    if (!sequencePuzzle->CheckClear()) return;
+    const bool wholeBlock = sequencePuzzle->BlockComplete();
+    if (!sequencePuzzle->CheckClear()) {
+        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
+        return;
+    }
 
     engine::Log::Info("pass");
     PlayEffect(SE::BoxOpen);
@@ -116,7 +129,7 @@ void Piano::OnKeyClick(int pos) {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
     isOpenedPianoBottomCover = true;
     PianoRotate();
-    OpenAfter(*this, kCoverOpenDelay, [this] { PianoBottomCoverOpen(); });
+    OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()), [this] { PianoBottomCoverOpen(); });
 }
 
 void Piano::ZoomBackButtonClick() {

@@ -16,6 +16,7 @@ using View = SubCameraZoomSetter::subCameraPositions;
 constexpr glm::vec3 kClosedPosition{7.5f, 8.0f, -10.0f};
 constexpr glm::vec3 kClosedRotation{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kOpenPosition{4.0f, 8.0f, -10.0f};
+constexpr double kSwingSeconds = 0.5;
 constexpr glm::vec3 kOpenRotation{0.0f, 270.0f, 0.0f};
 
 }  // namespace
@@ -64,8 +65,11 @@ void Picture::FlameZoomBackButtonClick() {
 
 void Picture::Open() {
     if (!picture) return;
+    const glm::vec3 wasAt = picture->transform().localPosition();
+    const glm::vec3 wasTurned = picture->transform().localEulerAngles();
     picture->transform().SetLocalPosition(kOpenPosition);
     picture->transform().SetLocalEulerAngles(kOpenRotation);
+    DrawMovingFrom(*this, picture.Get(), wasAt, wasTurned, kSwingSeconds);  // seen swinging aside
 }
 
 void Picture::Close() {

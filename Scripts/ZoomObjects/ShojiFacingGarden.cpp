@@ -19,6 +19,9 @@ namespace {
 
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
+
+// How far each inner panel slides aside before the panels are taken away: most of its width.
+constexpr float kPanelSlide = 3.0f;
 using SE = AudioManager::SE;
 using Type = Item::Type;
 
@@ -129,7 +132,14 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
     PlayEffect(SE::OpenShojiKey);
     // A back tap before the panels go opens them first, and the back closes them again.
-    OpenAfter(*this, kOpenDelaySeconds, [this] { Open(); });
+    // Each inner panel slides aside, away from the middle, before they are taken away.
+    std::vector<OpeningMotion> slides;
+    for (const engine::ObjectRef& panel : shojiInner) {
+        if (!panel) continue;
+        const glm::vec3 at = panel->transform().localPosition();
+        slides.push_back({panel.Get(), {at + glm::vec3(at.x < 0.0f ? -kPanelSlide : kPanelSlide, 0.0f, 0.0f)}, {}});
+    }
+    OpenAfterMoving(*this, kOpenDelaySeconds, slides, [this] { Open(); });
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });

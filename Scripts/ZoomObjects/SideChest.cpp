@@ -70,7 +70,10 @@ void SideChest::OnKeyButton() {
     // The enter button is only in view before the code is solved; should a tap reach it
     // afterwards, the drawer must not open a second time with no one to close it.
     if (isOpenedSideChestDrawerKey) return;
-    if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    if (!passNumberPanel || !passNumberPanel->CheckClear()) {
+        ShowWrongCode(passNumberPanel.Get());
+        return;
+    }
     MoveCloseUp(View::SideChest, "SideChest");
     DrawerOpen(0.6);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);
@@ -90,7 +93,7 @@ void SideChest::ZoomBackButtonClick(engine::ObjectRef& backbuttonobj) {
 
 void SideChest::DrawerOpen(double waitTime) {
     // A back tap within the wait slides the drawer out first, and the back closes it again.
-    OpenAfter(*this, waitTime, [this] {
+    OpenAfterMoving(*this, waitTime, OpeningMotion{drawer.Get(), {kDrawerOut}, std::nullopt}, [this] {
         if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, true);
         PlayEffect(SE::DrawerOpen);
         if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);

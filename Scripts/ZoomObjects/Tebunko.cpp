@@ -14,6 +14,10 @@ namespace {
 
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
+
+// The letter box's lid as it comes off: up, and tipped.
+constexpr glm::vec3 kLidLift{0.0f, 0.7f, 0.25f};
+constexpr glm::vec3 kLidTilt{-25.0f, 0.0f, 0.0f};
 using SE = AudioManager::SE;
 
 }  // namespace
@@ -77,7 +81,14 @@ void Tebunko::DisableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko
 // puts it on again rather than the lid vanishing later in the desk view.
 void Tebunko::TebunkoKeyOpen() {
     PlayEffect(SE::KeyOpen);
-    OpenAfter(*this, 0.3, [this] {
+    OpeningMotion lift;
+    lift.part = tebunkocover.Get();
+    if (tebunkocover) {
+        // Lifted off and tipped back towards the wall, then set aside (hidden).
+        lift.path = {tebunkocover->transform().localPosition() + kLidLift};
+        lift.turnTo = tebunkocover->transform().localEulerAngles() + kLidTilt;
+    }
+    OpenAfterMoving(*this, 0.3, lift, [this] {
         PlayEffect(SE::JubakoOpen);
         SetShown(tebunkocover, false);
     });

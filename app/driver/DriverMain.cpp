@@ -44,7 +44,8 @@ Options:
 Script commands (one a line, '#' starts a comment):
   tap X Y             tap at reference coordinates (1080 x 1920, origin top-left)
   tap NAME            tap the shown object NAME (the newest if several) at its on-screen
-                      centre; fails if that point would reach another target or none
+                      centre; fails if that point would reach another target or none, or if
+                      another mesh is drawn in front of it there
   tap ROOT/.../NAME   the same for the shown object at that path (parts sharing a name)
   tap-image SPRITE    the same for the shown image drawing SPRITE: an item slot by its icon
   wait SECONDS        advance the clock
@@ -55,6 +56,18 @@ Script commands (one a line, '#' starts a comment):
   expect-shown NAME   an object NAME is shown
   expect-hidden NAME  an object NAME exists and none of that name is shown
   screenshot FILE     save the frame as a PNG (needs a build with the renderer)
+  tap-until NAME LABEL VALUE   tap NAME until the text or picture LABEL shows VALUE
+                      ("shown"/"hidden": until LABEL is shown or hidden); at most 16 taps
+  explore TAPS SEED   TAPS random taps of what a player could tap now (now and then a random
+                      point), with random short waits, the same for the same SEED; after each
+                      it checks: at most one shared back button, a way back in a close-up, the
+                      save parses and keeps its flags (but after a new game), no item twice in
+                      the bar, the object count bounded. On a failure it prints the seed, the
+                      tap's number and the taps so far as a script. It never taps the clear
+                      scene's Quit.
+  check               what explore checks after each tap, of the state as it stands
+  solve               play the rest of the game, from wherever it stands, to the clear scene
+                      by the content's solution.script; fails with the step and what blocked it
 )";
 
 struct Options {
@@ -173,6 +186,10 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             } else {
                 ScriptRunner runner(runtime);
                 runner.SetOverlayAt([&session](glm::vec2 screen) { return session.AdAt(screen); });
+                runner.SetSaveNames(hooks.itemNames, hooks.flagNames);
+                runner.SetAdClosePoint([&session] { return session.AdClosePoint(); });
+                if (std::optional<std::string> solution = engine::ReadTextFile(options.content + "/solution.script"))
+                    runner.SetSolution(std::move(*solution));
                 if (hooks.screenshot)
                     runner.SetScreenshot([&](const std::string& file, std::string& error) {
                         return hooks.screenshot(runtime, adsOverlay, file, error);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
@@ -32,6 +33,10 @@ struct DriverHooks {
     // this build has no window.
     // afterFirstFrame: to be called once the window has shown its first frame.
     std::function<int(engine::Runtime&, const AdsOverlaySource&, std::function<void()> afterFirstFrame)> runWindow;
+    // The names of the save record's items and flags, in its lists' order: for the solve
+    // command's conditions and the explorer's report of what the save lost.
+    std::vector<std::string> itemNames;
+    std::vector<std::string> flagNames;
 };
 
 // The game's executable: parses the options, sets up the platform, the data folder, the

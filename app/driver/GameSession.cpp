@@ -14,6 +14,10 @@
 namespace driver {
 namespace {
 
+// The music and the room's effects, then the game's own feedback sounds (kept apart so that
+// the first folder holds exactly what AudioManager names).
+constexpr const char* kSoundFolders[] = {"audio", "feedback-audio"};
+
 // The settings file lives in the data folder, so the folder is chosen first.
 std::string SettingsFile(const std::optional<std::string>& dataDir) {
     engine::DataFolder::Set(engine::ResolveDataFolder(dataDir));
@@ -34,7 +38,8 @@ GameSession::GameSession(GameSessionOptions options)
     engine::RegisterEngineComponents(registry);
     if (options.registerComponents) options.registerComponents(registry);
     if (options.clips == GameSessionOptions::Clips::Silent) {
-        engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {"", true});
+        for (const char* folder : kSoundFolders)
+            engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(), {"", true});
     } else {
         sound_ = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
                                                             engine::ClipLibrary::Current());
@@ -68,7 +73,9 @@ void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& o
     // the 13 MB of sound is neither made nor held.
     std::unique_ptr<engine::AudioBackend> device = openDevice();
     if (!device) return;
-    engine::LoadClipRecipes(engine::PathJoin(content_, "audio"), engine::ClipLibrary::Current(), {cacheFolder, false});
+    for (const char* folder : kSoundFolders)
+        engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(),
+                                {cacheFolder, false});
     sound_->SetOutput(std::move(device));
 }
 
@@ -82,6 +89,14 @@ std::optional<std::string> GameSession::AdAt(glm::vec2 screen) const {
     if (overlay.fullScreenShown) return "the full-screen ad";
     if (overlay.banner && overlay.banner->Contains(points.x, points.y)) return "the ad banner";
     return std::nullopt;
+}
+
+std::optional<glm::vec2> GameSession::AdClosePoint() const {
+    const engine::AdsOverlay overlay = adNetwork_.GetOverlay();
+    if (!overlay.fullScreenShown) return std::nullopt;
+    const engine::AdRect& close = overlay.closeButton;
+    return glm::vec2(close.x + close.width * 0.5f, close.y + close.height * 0.5f) *
+           (engine::kReferenceResolution.x / engine::kAdPointsWide);
 }
 
 glm::vec2 GameSession::ToPoints(glm::vec2 screen) const {

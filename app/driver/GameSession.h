@@ -64,6 +64,8 @@ public:
     std::function<engine::AdsOverlay()> AdsOverlaySource();
     // What of the ads lies over the game at a screen pixel and would take a tap there.
     std::optional<std::string> AdAt(glm::vec2 screen) const;
+    // While a full-screen ad is up: the middle of its close button, in reference units.
+    std::optional<glm::vec2> AdClosePoint() const;
 
 private:
     glm::vec2 ToPoints(glm::vec2 screen) const;

@@ -1,6 +1,7 @@
 #include "engine/input/TapRouter.h"
 
 #include "engine/input/BoxCollider.h"
+#include "engine/input/PressMotion.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Viewport.h"
@@ -71,6 +72,7 @@ TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint) {
         hit.button->Click();
     } else if (hit.collider) {
         hit.collider->onTap.Invoke();
+        if (auto* press = hit.collider->gameObject().GetComponent<PressMotion>()) press->Press();
     }
     return hit;
 }

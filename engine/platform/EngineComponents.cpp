@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/input/PressMotion.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Registry.h"
@@ -29,6 +30,10 @@ void RegisterEngineComponents(Registry& registry) {
         .Field("size", &BoxCollider::size)
         .Field("enabled", &BoxCollider::enabled)
         .Field("onTap", &BoxCollider::onTap);
+
+    registry.Register<PressMotion>("PressMotion")
+        .Field("offset", &PressMotion::offset)
+        .Field("seconds", &PressMotion::seconds);
 
     registry.Register<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)

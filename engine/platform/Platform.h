@@ -1,5 +1,5 @@
 #pragma once
-// What the game asks of the machine it runs on: open a web address, quit. Each backend
+// What the game asks of the machine it runs on: open a web address, buzz, quit. Each backend
 // (headless, desktop, web) is one implementation; hosts install theirs at start-up.
 
 #include <string>
@@ -13,6 +13,8 @@ public:
     virtual void OpenURL(const std::string& url) = 0;
     virtual void Quit() = 0;
     virtual bool QuitRequested() const = 0;
+    // A short buzz of the device, where it has a vibration motor; nothing elsewhere.
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 
     // The installed platform; a headless one until a host installs another.
     static Platform& Current();
@@ -25,10 +27,13 @@ public:
     void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
+    void Vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    const std::vector<int>& Vibrations() const { return vibrations_; }
 
 private:
     std::vector<std::string> openedUrls_;
+    std::vector<int> vibrations_;
     bool quitRequested_ = false;
 };
 

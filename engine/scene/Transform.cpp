@@ -58,6 +58,22 @@ glm::mat4 Transform::LocalToWorld() const {
     return p ? p->LocalToWorld() * local : local;
 }
 
+void Transform::SetDrawnOffset(glm::vec3 offset, glm::vec3 turnDegrees) {
+    drawnOffset_ = offset;
+    drawnTurn_ = turnDegrees;
+    drawnElsewhere_ = offset != glm::vec3(0.0f) || turnDegrees != glm::vec3(0.0f);
+}
+
+glm::mat4 Transform::DrawnToWorld() const {
+    const glm::quat turn = drawnElsewhere_ ? localRotation_ * EulerToQuat(drawnTurn_) : localRotation_;
+    const glm::mat3 rotation = glm::mat3_cast(turn);
+    glm::mat4 local(1.0f);
+    for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(rotation[axis] * localScale_[axis], 0.0f);
+    local[3] = glm::vec4(localPosition_ + drawnOffset_, 1.0f);
+    const Transform* p = parent();
+    return p ? p->DrawnToWorld() * local : local;
+}
+
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
     return p ? p->TransformPoint(localPosition_) : localPosition_;

@@ -36,6 +36,16 @@ public:
     void SetRotation(glm::quat worldRotation);
 
     glm::mat4 LocalToWorld() const;
+
+    // Where the object is drawn, when that is not where it is: an offset (in the parent, as
+    // the local position counts) and an extra turn (degrees, after its own) that only the
+    // renderer reads, through DrawnToWorld. For motion that is only seen, such as a door that
+    // slides in the moment before the game opens it: taps, colliders and the game's rules see
+    // the transform alone. Children are drawn displaced with it.
+    void SetDrawnOffset(glm::vec3 offset, glm::vec3 turnDegrees = glm::vec3(0.0f));
+    glm::vec3 drawnOffset() const { return drawnOffset_; }
+    glm::vec3 drawnTurn() const { return drawnTurn_; }
+    glm::mat4 DrawnToWorld() const;
     glm::vec3 TransformPoint(glm::vec3 localPoint) const;
     glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -54,6 +64,9 @@ private:
     glm::vec3 localEuler_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // from localEuler_, kept to spare the trigonometry
     glm::vec3 localScale_{1.0f};
+    glm::vec3 drawnOffset_{0.0f};
+    glm::vec3 drawnTurn_{0.0f};
+    bool drawnElsewhere_ = false;
 };
 
 // The largest scale along the axes of a local-to-world matrix: what a sphere around a

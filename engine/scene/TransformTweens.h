@@ -13,4 +13,26 @@ inline TweenTarget LocalScaleOf(GameObject& object) {
             [transform](glm::vec3 scale) { transform->SetLocalScale(scale); }};
 }
 
+// The object's position in its parent; stops quietly once the object is destroyed.
+inline TweenTarget LocalPositionOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->localPosition(); },
+            [transform](glm::vec3 position) { transform->SetLocalPosition(position); }};
+}
+
+// The object's turn in its parent, as Euler angles in degrees (tween them the short way
+// round: the game's turns are a quarter or less).
+inline TweenTarget LocalEulerAnglesOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->localEulerAngles(); },
+            [transform](glm::vec3 degrees) { transform->SetLocalEulerAngles(degrees); }};
+}
+
+// The object's position in the world (a shake along the camera's right, say).
+inline TweenTarget WorldPositionOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->position(); },
+            [transform](glm::vec3 position) { transform->SetPosition(position); }};
+}
+
 }  // namespace engine

@@ -30,5 +30,7 @@ struct Tween {
 // Scales `target` to `to` over `duration` seconds (negative counts as 0). The start value
 // is read from the target when the tween first starts within its sequence.
 Tween ScaleTo(TweenTarget target, glm::vec3 to, double duration, Ease ease = kDefaultEase);
+// The same for any other vec3 the target stands for (a position, say).
+Tween MoveTo(TweenTarget target, glm::vec3 to, double duration, Ease ease = kDefaultEase);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The game scene as the rules need it: the viewpoints, the item bar, the pickups, the places
 // the room objects expect to find their parts in, and tap targets a player can reach.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -361,6 +362,118 @@ TEST_F(GameSceneTest, WhatEachCloseUpOffersIsInViewAndBigEnough) {
             }
             EXPECT_FALSE(Inside(c, back)) << where << " lies under the back arrow, at " << c.x << ", " << c.y;
         }
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// What lies inside a container with a lock: its pickups and the controls of the locks within.
+struct LockedInside {
+    const char* container;
+    std::vector<std::string> inside;  // object paths
+    std::vector<Pos> insideViews = {};  // viewpoints a player reaches only through the open container
+};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A point on the screen where a tap that lands on the collider's box, as the camera shows it,
+// reaches the object: the faces of the box turned to the camera, sampled on a grid, routed as
+// taps.
+std::optional<glm::vec2> ReachablePoint(const engine::Scene& scene, const engine::BoxCollider& box,
+                                        const engine::Camera& camera) {
+    if (!box.enabled || !box.gameObject().activeInHierarchy()) return std::nullopt;
+    const glm::vec3 h = box.size * 0.5f;
+    const glm::vec3 eye = camera.transform().position();
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f}) {
+            glm::vec3 faceCentre = box.center;
+            faceCentre[axis] += side * h[axis];
+            glm::vec3 outward(0.0f);
+            outward[axis] = side;
+            const glm::vec3 worldCentre = box.transform().TransformPoint(faceCentre);
+            const glm::vec3 worldOut = box.transform().TransformPoint(faceCentre + outward) - worldCentre;
+            if (glm::dot(worldOut, eye - worldCentre) <= 0.0f) continue;  // turned away: the others cover it
+            for (float u = -0.8f; u <= 0.81f; u += 0.4f)
+                for (float v = -0.8f; v <= 0.81f; v += 0.4f) {
+                    glm::vec3 local = faceCentre;
+                    local[(axis + 1) % 3] += u * h[(axis + 1) % 3];
+                    local[(axis + 2) % 3] += v * h[(axis + 2) % 3];
+                    glm::vec2 p;
+                    if (!camera.WorldToViewportPoint(box.transform().TransformPoint(local), p)) continue;
+                    if (p.x < 0 || p.x > 1080 || p.y < 0 || p.y > 1920) continue;
+                    if (engine::TapReaches(engine::HitTest(scene, p), box.gameObject())) return p;
+                }
+        }
+    return std::nullopt;
+}
+
+TEST_F(GameSceneTest, NothingInsideALockedContainerCanBeTappedFromAnyViewpoint) {
+    const std::vector<LockedInside> table = {
+        {"the closet",
+         Joined(Joined({"Monoire/Model/ZabutonsInMonoire/SakuraParts00", "Monoire/Model/BoxInMonoireLeft/LockCover",
+                        "Monoire/Model/BoxInMonoireLeft/KeyTebunko", "Monoire/Model/BoxInMonoireRight/LockCover",
+                        "Monoire/Model/BoxInMonoireRight/Pencil"},
+                       Numbered("Monoire/Model/BoxInMonoireLeft/LetterLock/Wheel", 6)),
+                Numbered("Monoire/Model/BoxInMonoireRight/MarkLock/Button", 4))},
+        {"the desk drawer", {"Fudzukue/Model/DrawerSlot/Drawer/ScrewDriver"}},
+        {"the letter box", {"Fudzukue/Model/Tebunko/LetterPaper"}},
+        {"the wall cupboards", {"Jibukuro/Model/TeaPot", "Jibukuro/Model/SakuraParts01"}},
+        {"the side chest drawer", {"SideChest/Model/DrawerSlot/Drawer/KeyJubako"}},
+        {"the puzzle box", {"SideChest/Model/PuzzleBox/BoxDrawer/Key00"}},
+        {"the piano", {"Piano/Model/Body/HanamiParts00"}},
+        {"the picture", {"Picture/Model/HanamiParts03"}},
+        {"the bonsai's soil", {"Tokonoma/Model/Bonsai/HanamiParts01"}},
+        {"the second room's closet", {"Oshiire/Model/Futon", "Oshiire/Model/Futon/SakuraParts02"}},
+        {"the tiered box", {"Jubako/Model/HanamiParts02"}},
+        {"the garden shoji",
+         Joined({"Jubako", "Endai", "SakuraTree/SakuraTree", "SakuraTree/Shovel", "Garden/Drinks", "Garden/Fan",
+                 "Garden/Strawberry", "Jubako/Model/HanamiParts02"},
+                Joined(Numbered("Jubako/Model/SecondLayerCover/CoverKey/Dial", 6),
+                       Numbered("Endai/Model/Footwear/Hakimono", 3))),
+         {Pos::Garden, Pos::Endai, Pos::Jubako, Pos::Garden_Drinks, Pos::Garden_Fan, Pos::Garden_Strawberry,
+          Pos::Garden_Shovel}},
+        {"the exit fusuma", {"Fusuma_Exit/Model/ExitWay"}},
+    };
+    struct Target {
+        const LockedInside* row;
+        const engine::BoxCollider* box;
+    };
+    std::vector<Target> targets;
+    for (const LockedInside& row : table)
+        for (const std::string& path : row.inside) {
+            engine::GameObject* o = scene().FindByPath(path);
+            ASSERT_NE(o, nullptr) << path;
+            const auto* box = o->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr) << path;
+            targets.push_back({&row, box});
+        }
+    // A new game: every container is locked.
+    auto expectNoneReached = [&](const engine::Camera& camera, std::optional<Pos> viewpoint, const std::string& view) {
+        for (const Target& t : targets) {
+            const std::vector<Pos>& skip = t.row->insideViews;
+            if (viewpoint && std::find(skip.begin(), skip.end(), *viewpoint) != skip.end()) continue;
+            if (std::optional<glm::vec2> p = ReachablePoint(scene(), *t.box, camera))
+                ADD_FAILURE() << t.box->gameObject().Path() << " (inside " << t.row->container << ") takes a tap at ("
+                              << p->x << ", " << p->y << ") in " << view << " while it is locked";
+        }
+    };
+    for (const WallTargets& wall : Walls()) {
+        expectNoneReached(*engine::Camera::Active(scene()), std::nullopt, std::string("the room's ") + wall.wall + " view");
+        Tap("RightArrow");
+    }
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    for (int i = 0; i < static_cast<int>(Pos::Max); ++i) {
+        const Pos viewpoint = static_cast<Pos>(i);
+        zoom->SetSubCameraPosition(viewpoint);
+        ASSERT_EQ(engine::Camera::Active(scene()), zoom->subCamera.Get());
+        expectNoneReached(*zoom->subCamera, viewpoint, SubCameraPositionName(viewpoint));
     }
 }
 

@@ -1,5 +1,8 @@
 // The three shipped scenes: they load cleanly, hold the objects the code and the tools look
-// up by name, their buttons are big enough for a finger and their texts fit their boxes.
+// up by name, their buttons are big enough for a finger, their texts fit their boxes and the
+// labels on buttons stand out from them.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,7 +10,9 @@
 
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
+#include "engine/render/DrawingLibrary.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "tests/content/ContentTest.h"
@@ -82,6 +87,73 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
                           << " x " << layout.max.y - layout.min.y << " (" << layout.lines.size() << " lines) in "
                           << box.x << " x " << box.y;
     }
+}
+
+// WCAG's relative luminance and contrast ratio, of straight (not premultiplied) colours.
+double Luminance(glm::vec3 c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.x) + 0.7152 * channel(c.y) + 0.0722 * channel(c.z);
+}
+double Contrast(glm::vec3 a, glm::vec3 b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The drawing's colour at a share of its width and height, as drawn over nothing.
+std::optional<glm::vec3> SpriteColour(const engine::DrawingLibrary& drawings, const std::string& name, glm::vec2 at) {
+    const std::optional<engine::Bitmap> bitmap = drawings.Render(name);
+    if (!bitmap || bitmap->empty()) return std::nullopt;
+    const int x = std::clamp(static_cast<int>(at.x * static_cast<float>(bitmap->width)), 0, bitmap->width - 1);
+    const int y = std::clamp(static_cast<int>(at.y * static_cast<float>(bitmap->height)), 0, bitmap->height - 1);
+    const glm::vec4 p = bitmap->Get(x, y);
+    return p.w > 0.0f ? glm::vec3(p) / p.w : glm::vec3(0.0f);
+}
+
+// Every label on a button reads against the button under it (4.5:1, as for body text).
+TEST_P(ScenesTest, EveryButtonLabelStandsOutFromItsButton) {
+    engine::DrawingLibrary drawings;
+    ASSERT_TRUE(drawings.LoadFolder(std::string(TATAMI_CONTENT_DIR) + "/drawings"));
+    LoadContentScene(GetParam().scene);
+    int checked = 0;
+    for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {
+        const auto* button = text->gameObject().GetComponentInParent<engine::Button>();
+        if (text->text.empty() || !button) continue;
+        const auto* image = button->gameObject().GetComponent<engine::Image>();
+        const auto* buttonRect = button->gameObject().GetComponent<engine::RectTransform>();
+        const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
+        if (!image || !buttonRect || !rt || &text->gameObject() == &button->gameObject()) continue;
+        // The pixel of the button's drawing under the label's centre (drawings run top down).
+        const engine::UiRect face = buttonRect->CanvasRect();
+        const glm::vec2 share = (rt->CanvasRect().center() - face.min) / face.size();
+        std::optional<glm::vec3> under = glm::vec3(image->color);
+        if (!image->sprite.empty()) {
+            under = SpriteColour(drawings, image->sprite, {share.x, 1.0f - share.y});
+            ASSERT_TRUE(under) << image->sprite;
+            *under *= glm::vec3(image->color);
+        }
+        EXPECT_GE(Contrast(glm::vec3(text->color), *under), 4.5)
+            << text->gameObject().Path() << " \"" << text->text << "\" on " << button->gameObject().Path();
+        ++checked;
+    }
+    // The 3D buttons labelled in their drawing: the label's colour and the drawing's face, both
+    // under the tint the room gives them.
+    struct DrawnLabel {
+        const char* drawing;
+        glm::vec2 at;       // a share of the drawing, beside the label
+        glm::vec3 label;
+    };
+    const DrawnLabel drawn[] = {{"button-ok", {0.12f, 0.42f}, glm::vec3(1.0f, 0.957f, 0.863f)},
+                                {"button-ok", {0.12f, 0.77f}, glm::vec3(1.0f, 0.957f, 0.863f)}};
+    for (engine::MeshRenderer* mesh : scene().FindObjectsOfType<engine::MeshRenderer>(true)) {
+        for (const DrawnLabel& label : drawn) {
+            if (mesh->texture != label.drawing) continue;
+            const std::optional<glm::vec3> face = SpriteColour(drawings, label.drawing, label.at);
+            ASSERT_TRUE(face) << label.drawing;
+            const glm::vec3 tint(mesh->color);
+            EXPECT_GE(Contrast(label.label * tint, *face * tint), 4.5) << mesh->gameObject().Path();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScenesTest, ::testing::ValuesIn(FixedNames()),

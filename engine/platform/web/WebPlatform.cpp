@@ -29,6 +29,15 @@ EM_JS(int, tatami_open_in_new_tab, (const char* address), {
     }
     return 1;
 });
+
+EM_JS(void, tatami_vibrate, (int milliseconds), {
+    // Browsers without a motor have no vibrate; some refuse it before the first tap.
+    if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return;
+    try {
+        navigator.vibrate(milliseconds);
+    } catch (e) {
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -44,6 +53,10 @@ void WebPlatform::OpenURL(const std::string& url) {
         return;
     }
     Log::InfoF("OpenURL: new tab {}", url);
+}
+
+void WebPlatform::Vibrate(int milliseconds) {
+    if (milliseconds > 0) tatami_vibrate(milliseconds);
 }
 
 bool WebPlatform::TakeQuit() {

@@ -16,6 +16,8 @@ public:
     void OpenURL(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
+    // navigator.vibrate, where the browser offers it (phones; desktop browsers ignore it).
+    void Vibrate(int milliseconds) override;
     // True once for each Quit since the last call.
     bool TakeQuit();
 

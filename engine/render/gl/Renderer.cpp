@@ -942,7 +942,7 @@ public:
         const float pixelsPerHalfHeight = static_cast<float>(gameSize_.y) * 0.5f;
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->enabled || r->color.w <= 0.0f) continue;
-            const glm::mat4 model = r->transform().LocalToWorld();
+            const glm::mat4 model = r->transform().DrawnToWorld();
             MeshParams params = CacheKey(r->Params());
             const glm::vec3 centre(model[3]);
             const float distance = glm::distance(eye, centre);

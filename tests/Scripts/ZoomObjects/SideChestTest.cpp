@@ -251,6 +251,40 @@ TEST_F(SideChestTest, BackingOutBeforeThePauseEndsSlidesTheDrawerOutAndInAtOnce)
     EXPECT_FALSE(Shown("SideChest/Drawer/KeyJubako"));
 }
 
+TEST_F(SideChestTest, TheDrawerIsSeenSlidingOutInItsPauseWhileItStaysShutForTheGame) {
+    StartGame();
+    IntoLock();
+    DialIn(chest_fixture::kDrawerCode);
+    Tap("Enter");
+    engine::Transform& drawer = Find("SideChest/Drawer")->transform();
+    Frames(5);  // the code stays in view a moment
+    EXPECT_EQ(drawer.drawnOffset(), glm::vec3(0.0f));
+    Frames(15);
+    const float drawnZ = drawer.drawnOffset().z;
+    EXPECT_GT(drawnZ, 0.02f);
+    EXPECT_LT(drawnZ, kDrawerOut.z);
+    EXPECT_THAT(LocalPosition("SideChest/Drawer"), Near(kDrawerShut));  // where the game has it
+    Frames(10);
+    EXPECT_GT(drawer.drawnOffset().z, drawnZ);
+    Frames(6);
+    // Arrived: the drawer itself is out, and drawn where it is.
+    EXPECT_THAT(LocalPosition("SideChest/Drawer"), Near(kDrawerOut));
+    EXPECT_EQ(drawer.drawnOffset(), glm::vec3(0.0f));
+}
+
+TEST_F(SideChestTest, ABackTapMidSlideLeavesTheDrawerDrawnWhereItIs) {
+    StartGame();
+    IntoLock();
+    DialIn(chest_fixture::kDrawerCode);
+    Tap("Enter");
+    Frames(20);
+    ASSERT_GT(Find("SideChest/Drawer")->transform().drawnOffset().z, 0.0f);
+    Tap("KeyBackButton");
+    Wait(0.5);
+    EXPECT_EQ(Find("SideChest/Drawer")->transform().drawnOffset(), glm::vec3(0.0f));
+    ExpectAtRest();
+}
+
 TEST_F(SideChestTest, TheMagazineAndThePuzzleBoxCloseUpsTurnAwayTapsOnTheDrawer) {
     StartGame();
     Tap("SideChest");

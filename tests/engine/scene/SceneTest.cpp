@@ -171,5 +171,30 @@ TEST(Transform, WorldEulerAnglesRoundTripThroughParents) {
     EXPECT_NEAR(forward.y, -1.0f, 1e-5f);
 }
 
+TEST(Transform, ADrawnOffsetMovesOnlyTheDrawingOfTheObjectAndItsChildren) {
+    Runtime runtime;
+    Scene scene(runtime, "T");
+    GameObject& parent = scene.CreateObject("P");
+    parent.transform().SetLocalScale(glm::vec3(2.0f));
+    GameObject& door = scene.CreateObject("Door", &parent);
+    door.transform().SetLocalPosition({1, 0, 0});
+    GameObject& handle = scene.CreateObject("Handle", &door);
+    handle.transform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(handle.transform().DrawnToWorld(), handle.transform().LocalToWorld());
+
+    door.transform().SetDrawnOffset({0.5f, 0, 0}, {0, 0, 90});
+    // Where the game sees it: unchanged.
+    EXPECT_EQ(door.transform().position(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(handle.transform().position(), glm::vec3(2, 2, 0));
+    // Where it is drawn: half a unit on in the parent (scaled by 2), the handle turned with it.
+    const glm::vec3 drawnDoor(door.transform().DrawnToWorld()[3]);
+    const glm::vec3 drawnHandle(handle.transform().DrawnToWorld()[3]);
+    EXPECT_NEAR(glm::distance(drawnDoor, glm::vec3(3, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(drawnHandle, glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+
+    door.transform().SetDrawnOffset(glm::vec3(0.0f));
+    EXPECT_EQ(handle.transform().DrawnToWorld(), handle.transform().LocalToWorld());
+}
+
 }  // namespace
 }  // namespace engine
