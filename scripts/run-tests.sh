@@ -31,6 +31,11 @@ export LP_NUM_THREADS=2
 status=0
 for preset in "${presets[@]}"; do
   echo "=== $preset: configure and build"
+  if [ "$preset" = web ]; then
+    # web.parity compares the page with the headless game of the dev preset.
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target tatami -j "$jobs"
+  fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== $preset: test"

@@ -452,7 +452,7 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
             }
         }
         while (!point && !targets.empty()) {
-            const std::size_t pick = dice.Below(targets.size());
+            const auto pick = static_cast<std::size_t>(dice.Below(targets.size()));
             engine::GameObject* target = targets[pick];
             std::optional<glm::vec2> at = Reachable(*target);
             if (at && !leftOut(engine::HitTest(*scene, *at))) {

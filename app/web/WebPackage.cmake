@@ -89,7 +89,8 @@ function(tatami_web_page target folder)
   # lives on after main. Settings given last win, and libraries come last on the line.
   target_link_libraries(${target} PRIVATE game engine_web tatami_driver -lopenal -lidbfs.js
                                           -sWASM_ASYNC_COMPILATION=1 -sEXIT_RUNTIME=0)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_js} ${web_content} "${web_build}/game.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_js} ${web_content} "${web_build}/game.ttf"
+               "${web_source}/index.html" "${web_source}/sw.js.in" "${web_source}/PackageSite.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DPAGE_SOURCE=${web_source}" "-DICONS=${web_build}"
             "-DCONTENT=${PROJECT_SOURCE_DIR}/content"
@@ -110,10 +111,10 @@ if(TATAMI_BUILD_TESTS)
   # The parity test compares the page with the headless game of the dev preset.
   set(TATAMI_NATIVE_GAME "${PROJECT_SOURCE_DIR}/build/dev/app/tatami" CACHE FILEPATH
       "The headless game the page's pictures are compared with (web.parity)")
-  foreach(suite page screen playthrough parity hostile-save help)
+  foreach(suite page screen playthrough parity update hostile-save help)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
-      ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content;TATAMI_NATIVE=${TATAMI_NATIVE_GAME};LP_NUM_THREADS=2"
+      ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content;TATAMI_NATIVE=${TATAMI_NATIVE_GAME};LP_NUM_THREADS=2;TATAMI_PACKAGE=${CMAKE_COMMAND}|${web_source}|${web_build}|${PROJECT_SOURCE_DIR}/content"
       # One browser at a time: the page test times the start-up.
       TIMEOUT 300 RESOURCE_LOCK tatami_browser)
   endforeach()

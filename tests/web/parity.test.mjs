@@ -67,7 +67,7 @@ test('the page draws the title, the room, the close-ups, an item and the menu as
   const folder = mkdtempSync(join(tmpdir(), 'tatami-parity-'));
   try {
     const expected = nativeViews(folder);
-    const { context, page, consoleLines } = await game.open(reference);
+    const { context, page, consoleLines } = await game.open(null, reference);
     await waitUntilReady(page, consoleLines);
     const report = [];
     const saved = screenshots ? join(screenshots, 'parity') : null;

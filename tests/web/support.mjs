@@ -28,11 +28,14 @@ const types = {
   '.txt': 'text/plain',
 };
 
-// Serves folder on 127.0.0.1 at a free port, as any static web server would.
+// Serves folder on 127.0.0.1 at a free port, as any static web server would; folder may be
+// a function giving the folder to serve from at each request (a site being updated).
 export async function serve(folder) {
-  if (!folder || !existsSync(join(folder, 'index.html')))
-    throw new Error(`no built page at ${folder}: build the web preset first (cmake --build --preset web)`);
+  const current = typeof folder === 'function' ? folder : () => folder;
+  if (!current() || !existsSync(join(current(), 'index.html')))
+    throw new Error(`no built page at ${current()}: build the web preset first (cmake --build --preset web)`);
   const server = createServer(async (request, response) => {
+    const folder = current();
     const path = decodeURIComponent(new URL(request.url, 'http://page').pathname);
     const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(normalize(folder) + sep)) {
@@ -202,13 +205,13 @@ export function servedPage() {
     get url() { return server.url; },
     // The shared browser, for a test that shapes its own context.
     async browser() { return browser; },
-    // open(shape) opens the page in a context of that shape (a phone by default);
-    // open(prepare), with a function, runs prepare(page) first on a page of the same origin
-    // that is not the game (its version.txt): there a test puts things in the page's
-    // storage before it starts.
-    async open(shapeOrPrepare) {
-      const prepare = typeof shapeOrPrepare === 'function' ? shapeOrPrepare : undefined;
-      const shape = typeof shapeOrPrepare === 'object' && shapeOrPrepare ? shapeOrPrepare : phone;
+    // open(), open(shape) or open(prepare, shape): the page in a browser context of that
+    // shape (a phone unless given). prepare(page), when given, runs first on a page of the
+    // same origin that is not the game (its version.txt): there a test puts things in the
+    // page's storage before it starts.
+    async open(prepareOrShape, shapeGiven) {
+      const prepare = typeof prepareOrShape === 'function' ? prepareOrShape : undefined;
+      const shape = (typeof prepareOrShape === 'object' && prepareOrShape) || shapeGiven || phone;
       const opened = await openPhonePage(browser, shape);
       if (prepare) {
         await opened.page.goto(`${server.url}version.txt`);

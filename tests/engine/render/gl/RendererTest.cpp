@@ -452,4 +452,34 @@ TEST_F(RendererTest, DrawingsAreMadeAtTheSizeShownAndOnlyWhenInView) {
     EXPECT_EQ(renderer_->stats().cachedTextures, 1);  // the one behind the camera was never made
 }
 
+// A floor that begins in the camera's eye plane (its near edge exactly under the eye, as the
+// room's mats under the camera facing North) is drawn from its triangles cut in front of
+// that plane; it shows under the view and stays behind what stands on it. (Some rasterisers
+// shaded such triangles from corners projected to infinity: depth and colour as garbage.)
+TEST_F(RendererTest, AFloorReachingTheEyePlaneIsCutAndDrawsBehindWhatStandsOnIt) {
+    LoadText(R"({ "objects": [
+        { "name": "Camera", "position": [0, 2, 0],
+          "components": [ { "type": "Camera", "backgroundColor": [0, 0, 0], "nearClipPlane": 0.2 } ] },
+        { "name": "Floor", "position": [0, -0.15, 5],
+          "components": [ { "type": "MeshRenderer", "shape": "box", "size": [6, 0.3, 10], "color": [0, 1, 0],
+                            "unlit": true } ] },
+        { "name": "Behind", "position": [0, -0.15, -5],
+          "components": [ { "type": "MeshRenderer", "shape": "box", "size": [6, 0.3, 10], "color": [0, 0, 1],
+                            "unlit": true } ] },
+        { "name": "Leg", "position": [0, 0.5, 4],
+          "components": [ { "type": "MeshRenderer", "shape": "box", "size": [0.6, 1, 0.6], "color": [1, 0, 0],
+                            "unlit": true } ] } ] })");
+    const glm::ivec2 size{180, 320};
+    const Picture image = Render(size, "eye-plane-floor");
+    // Both floors reach the eye plane; nothing is left of the one behind once cut.
+    EXPECT_EQ(renderer_->stats().meshesDrawn, 3);
+    EXPECT_EQ(renderer_->stats().cutMeshes, 1);
+    const glm::ivec2 leg = OnScreen({0, 0.3f, 3.7f}, size);
+    EXPECT_EQ(image.At(leg.x, leg.y), glm::vec4(1, 0, 0, 1)) << "the floor covers the leg standing on it";
+    const glm::ivec2 near = OnScreen({-2.0f, 0, 5.0f}, size);
+    EXPECT_EQ(image.At(near.x, near.y), glm::vec4(0, 1, 0, 1)) << "the floor under the view is missing";
+    for (int x = 0; x < size.x; x += 4)
+        ASSERT_NE(image.At(x, size.y - 2), glm::vec4(0, 0, 1, 1)) << "the floor behind the camera shows at " << x;
+}
+
 }  // namespace engine
