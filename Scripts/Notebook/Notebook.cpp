@@ -126,7 +126,8 @@ bool Notebook::EnsureDecoded(const std::string& file) {
     const std::string sprite = SpriteOf(file);
     if (engine::FindPicture(sprite)) return true;
     const engine::FileRead read = engine::ReadFileLimited(FilePath(file), kMaxPictureBytes);
-    std::optional<engine::Bitmap> bitmap = read.Ok() ? engine::DecodeImage(read.content) : std::nullopt;
+    std::optional<engine::Bitmap> bitmap;  // (not a ?: with nullopt: GCC's -O3 then warns of an uninitialised move)
+    if (read.Ok()) bitmap = engine::DecodeImage(read.content);
     // Only pictures of the size the camera takes: a swapped-in file of any other size is not one.
     if (bitmap && (bitmap->width != kPictureSize.x || bitmap->height != kPictureSize.y)) bitmap.reset();
     if (!bitmap) {

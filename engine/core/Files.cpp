@@ -145,6 +145,10 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
 }
 
 bool WriteTextFileAtomic(const std::string& path, std::string_view content, Durability durability) {
+    return WriteFileAtomic(path, {content}, durability);
+}
+
+bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces, Durability durability) {
     auto fail = [&path](std::string_view reason) {
         Log::ErrorF("Cannot write {}: {}", path, reason);
         return false;
@@ -171,7 +175,9 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view content, Dura
         return fail(reason);
     };
     errno = 0;
-    const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    bool written = true;
+    for (const std::string_view piece : pieces)
+        written = written && (piece.empty() || std::fwrite(piece.data(), 1, piece.size(), file) == piece.size());
     if (!written || std::fflush(file) != 0 || (durability == Durability::Synced && !SyncToDisk(file))) {
         const int error = errno;
         std::fclose(file);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ enum class Durability {
 };
 bool WriteTextFileAtomic(const std::string& path, std::string_view content,
                          Durability durability = Durability::Synced);
+// The same, the file being the pieces one after another: a large file (a kept image) is
+// written from where it lies, without a copy of it joined in memory first.
+bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces,
+                     Durability durability = Durability::Synced);
 
 // Called after every successful WriteTextFileAtomic with the path written. Browser storage
 // lives in memory until it is synced as a whole, so the web platform sets this to schedule

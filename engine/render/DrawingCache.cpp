@@ -97,10 +97,10 @@ void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitma
     header.width = static_cast<std::uint32_t>(image.width);
     header.height = static_cast<std::uint32_t>(image.height);
     header.key = key;
-    std::string bytes(sizeof header + image.pixels.size(), '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, image.pixels.data(), image.pixels.size());
-    if (!WriteTextFileAtomic(path, bytes, Durability::Cache)) Log::InfoF("drawings: cannot keep {} at {}", name, path);
+    // Written from the image itself: a joined copy would double a big picture's memory.
+    const std::string_view head(reinterpret_cast<const char*>(&header), sizeof header);
+    const std::string_view body(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
+    if (!WriteFileAtomic(path, {head, body}, Durability::Cache)) Log::InfoF("drawings: cannot keep {} at {}", name, path);
 }
 
 std::string_view DrawingCache::ProgramStamp() {

@@ -687,24 +687,40 @@ struct RendererState {
         texture.wanted = glm::max(texture.wanted, glm::max(size, texture.pixels));
     }
 
-    // Rasterises what the frame asked for, all at once, and uploads it with its mipmaps;
-    // the CPU images go as soon as they are uploaded.
+    // Rasterises what the frame asked for and uploads it with its mipmaps, a batch of about
+    // kBatchPixels at a time, each batch's CPU images gone before the next is made: a first
+    // start's title picture, plate and buttons at full size are never all in memory at once
+    // (small drawings still share a batch, and so the cores).
+    static constexpr long kBatchPixels = 512L * 512L;
+
     void MakePendingTextures(TextureCache& cache, bool quickFrame = false) {
         if (cache.pending.empty()) return;
-        std::vector<DrawingLibrary::RenderRequest> requests;
-        requests.reserve(cache.pending.size());
-        for (const GpuTexture* texture : cache.pending) {
-            DrawingLibrary::RenderRequest request{texture->info.name, texture->wanted};
-            // A quarter of each side is a sixteenth of the work: the next frame wants the
-            // whole size again, and draws it properly.
-            if (quickFrame && texture->pixels == glm::ivec2(0))
-                request.preview = glm::max(texture->wanted / 4, glm::ivec2(1));
-            requests.push_back(std::move(request));
-        }
-        std::vector<std::optional<Bitmap>> bitmaps = cache.library->RenderMany(requests);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<DrawingLibrary::RenderRequest> requests;
+        for (std::size_t first = 0; first < cache.pending.size();) {
+            requests.clear();
+            long batchPixels = 0;
+            std::size_t end = first;
+            for (; end < cache.pending.size() && (end == first || batchPixels < kBatchPixels); ++end) {
+                const GpuTexture* texture = cache.pending[end];
+                DrawingLibrary::RenderRequest request{texture->info.name, texture->wanted};
+                // A quarter of each side is a sixteenth of the work: the next frame wants the
+                // whole size again, and draws it properly.
+                if (quickFrame && texture->pixels == glm::ivec2(0))
+                    request.preview = glm::max(texture->wanted / 4, glm::ivec2(1));
+                const glm::ivec2 made = request.preview.x > 0 ? request.preview : request.pixels;
+                batchPixels += static_cast<long>(made.x) * made.y;
+                requests.push_back(std::move(request));
+            }
+            UploadBatch(cache, first, cache.library->RenderMany(requests));
+            first = end;
+        }
+        cache.pending.clear();
+    }
+
+    void UploadBatch(TextureCache& cache, std::size_t first, std::vector<std::optional<Bitmap>> bitmaps) {
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-            GpuTexture& texture = *cache.pending[i];
+            GpuTexture& texture = *cache.pending[first + i];
             // The library knew the name a moment ago, so this always holds a picture; a
             // white pixel keeps the texture complete should it ever not.
             const Bitmap bitmap = bitmaps[i] ? std::move(*bitmaps[i]) : WhitePixel();
@@ -716,18 +732,28 @@ struct RendererState {
                     break;
                 }
             glBindTexture(GL_TEXTURE_2D, texture.id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         bitmap.pixels.data());
-            GLint level = 0;
-            for (const Bitmap& smaller : MipLevelsBelow(bitmap))
-                glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, smaller.pixels.data());
+            UploadWithMipmaps(bitmap);
             cache.pixels += static_cast<long>(bitmap.width) * bitmap.height -
                             static_cast<long>(texture.pixels.x) * texture.pixels.y;
             texture.pixels = {bitmap.width, bitmap.height};
             texture.wanted = glm::ivec2(0);
         }
-        cache.pending.clear();
+    }
+
+    // The bound texture's image and every level below it, each level made from the one
+    // above and dropped once the next is made (never the whole chain in memory at once).
+    static void UploadWithMipmaps(const Bitmap& bitmap) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     bitmap.pixels.data());
+        Bitmap smaller;
+        for (GLint level = 1;; ++level) {
+            const Bitmap& above = level == 1 ? bitmap : smaller;
+            if (above.empty() || (above.width <= 1 && above.height <= 1)) break;
+            Bitmap next = HalveBitmap(above);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         next.pixels.data());
+            smaller = std::move(next);
+        }
     }
 
     static Bitmap WhitePixel() {
@@ -1437,12 +1463,7 @@ private:
             Premultiply(bitmap);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glBindTexture(GL_TEXTURE_2D, gpu.id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         bitmap.pixels.data());
-            GLint level = 0;
-            for (const Bitmap& smaller : MipLevelsBelow(bitmap))
-                glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, smaller.pixels.data());
+            RendererState::UploadWithMipmaps(bitmap);
             gpu.version = picture->version;
         }
         s_.quads.push_back({gpu.id, min, max, {0.0f, 0.0f}, {1.0f, 1.0f}, color});

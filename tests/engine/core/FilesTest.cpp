@@ -39,6 +39,11 @@ TEST(Files, WriteThenReadGivesTheExactBytesAndLeavesNoTemporary) {
     ASSERT_TRUE(WriteTextFileAtomic(path, ""));
     EXPECT_EQ(ReadTextFile(path), "");
     EXPECT_EQ(folder.Entries(), Names{"save.bin"});
+
+    // In pieces (a kept image's header and pixels): the same bytes, empty pieces adding none.
+    ASSERT_TRUE(WriteFileAtomic(path, {bytes.substr(0, 5), "", bytes.substr(5)}, Durability::Cache));
+    EXPECT_EQ(ReadTextFile(path), bytes);
+    EXPECT_EQ(folder.Entries(), Names{"save.bin"});
 }
 
 TEST(Files, MissingFilesAndFoldersAreNotReadable) {
