@@ -81,6 +81,7 @@ void ShojiFacingGarden::OnShojiKeyClick() {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
         Open();
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        zoom->LetTapsThrough(garden);
         engine::Log::Info("Shoji Clicked and Open");
         engine::Log::Info("create shojiBackButton");
         return;
@@ -91,6 +92,7 @@ void ShojiFacingGarden::OnShojiKeyClick() {
         engine::Log::Info("Shoji Clicked and Open");
         Open();
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        zoom->LetTapsThrough(garden);
     }
 }
 
@@ -143,6 +145,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        zoom->LetTapsThrough(garden);
     }
 }
 

@@ -540,6 +540,10 @@ bool ScriptRunner::ToRoomView(std::string& message) {
             continue;
         }
         if (TapIfReachable("ButtonNo")) continue;  // a question: no
+        // The notebook, a picture from it or a hint stands over the view: closed first.
+        if (TapIfReachable("NotebookViewerClose") || TapIfReachable("NotebookCloseButton") ||
+            TapIfReachable("HintCloseButton"))
+            continue;
         if (now->Find("ItemEnglishName")) {
             // An item's close-up: its slot, chosen, tapped once more puts it away (a slot
             // with another item chooses that one first).
