@@ -4,6 +4,7 @@
 
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/CameraManager.h"
+#include "Scripts/Items/PickupObj.h"
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
@@ -120,6 +121,8 @@ bool SubCameraZoomSetter::TakesTapOf(const engine::BoxCollider& collider) const 
         if (button) return true;
     // A part of the room object or what lies in it, or a tap target elsewhere bound to it.
     const engine::Component* target = collider.onTap.target();
+    // An item lying in view is taken wherever it lies: taking it opens no close-up.
+    if (dynamic_cast<const PickupObj*>(target)) return true;
     for (const engine::ObjectRef& root : tapScope_) {
         if (!root) continue;
         if (RootOf(&collider.gameObject()) == root.Get()) return true;

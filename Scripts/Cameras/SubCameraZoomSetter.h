@@ -105,8 +105,8 @@ public:
     // earlier one is not destroyed: create it only while none exists.
     void CreateBackButton();
     // While the shared back button is shown, the room takes taps only on the room object whose
-    // tap opened that close-up (its parts, its lock, the items lying in it, a target bound to
-    // it): the neighbours seen
+    // tap opened that close-up (its parts, its lock, a target bound to it) and on the items
+    // lying in view: the neighbours seen
     // at the edge of the view ignore taps, so no second close-up is stacked over this one. A
     // tap on them does nothing. The engine asks this of every tap on a collider.
     bool TakesTapOf(const engine::BoxCollider& collider) const;
