@@ -1,5 +1,6 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Scripts/Cameras/BackButtons.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -145,6 +147,7 @@ void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
         return;
     }
     if (CameraManager::instance) CameraManager::instance->ChangeSubCamera(subCamera.Get());
+    EndEntryShown();
     subCamera->gameObject().SetActive(true);
     shownPosition = pos;
 
@@ -161,6 +164,53 @@ void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
                             SubCameraPositionName(pos), cameraPositions.size(), kViewpointCount);
     }
     engine::Log::InfoF("Set SubCameraPos{}", SubCameraPositionName(pos));
+}
+
+void SubCameraZoomSetter::SetSubCameraPositionAfterEntry(subCameraPositions pos) {
+    const EnteredView entered = ViewAsEntered();
+    SetSubCameraPosition(pos);
+    KeepDrawingEntry(entered);
+}
+
+SubCameraZoomSetter::EnteredView SubCameraZoomSetter::ViewAsEntered() const {
+    EnteredView view;
+    if (!subCamera || !subCamera->gameObject().activeInHierarchy()) return view;
+    view.inView = true;
+    view.place = subCamera->transform().position();
+    view.turn = subCamera->transform().rotation();
+    return view;
+}
+
+void SubCameraZoomSetter::KeepDrawingEntry(const EnteredView& view) {
+    if (!view.inView || !subCamera || !subCamera->gameObject().activeInHierarchy() ||
+        subCamera->transform().position() == view.place)
+        return;
+    EndEntryShown();
+    subCamera->SetDrawnView(view.place, view.turn);
+    entryShownUntil_ = runtime().clock().Time() + kEntryShownSeconds;
+    entryShownEnd_ = Invoke([this] { EndEntryShown(); }, kEntryShownSeconds);
+}
+
+double SubCameraZoomSetter::EntryShownFor() {
+    if (!subCamera || !subCamera->drawnElsewhere()) return 0.0;
+    return std::max(0.0, entryShownUntil_ - runtime().clock().Time());
+}
+
+void SubCameraZoomSetter::ShowEntryAtMost(double seconds) {
+    if (EntryShownFor() <= seconds) return;
+    runtime().routines().CancelInvoke(entryShownEnd_);
+    if (seconds <= 0.0) {
+        EndEntryShown();
+        return;
+    }
+    entryShownUntil_ = runtime().clock().Time() + seconds;
+    entryShownEnd_ = Invoke([this] { EndEntryShown(); }, seconds);
+}
+
+void SubCameraZoomSetter::EndEntryShown() {
+    if (entryShownEnd_.Valid()) runtime().routines().CancelInvoke(entryShownEnd_);
+    entryShownEnd_ = {};
+    if (subCamera) subCamera->ClearDrawnView();
 }
 
 bool SubCameraZoomSetter::StandsAt(subCameraPositions pos) const {

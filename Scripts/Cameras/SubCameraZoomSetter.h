@@ -98,6 +98,25 @@ public:
 
     // Shows the close-up camera at viewpoint pos (a value below Max).
     void SetSubCameraPosition(subCameraPositions pos);
+    // The same, for the tap that solves a lock: the camera is at pos at once, for the game and
+    // its taps, but the view stays drawn from where it was for kEntryShownSeconds, so that the
+    // player sees the wheel, stone or petal the solving tap put in before the opening. Without
+    // the close-up in view before, the same as SetSubCameraPosition.
+    void SetSubCameraPositionAfterEntry(subCameraPositions pos);
+    static constexpr double kEntryShownSeconds = 0.25;
+    // The same in two halves, for a solve whose camera move is made deeper down (a back
+    // step): the view as it stands before the move, then, once moved, kept drawn from there.
+    struct EnteredView {
+        bool inView = false;
+        glm::vec3 place{0.0f};
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    EnteredView ViewAsEntered() const;
+    void KeepDrawingEntry(const EnteredView& view);
+    // How much longer the view stays drawn as the lock was entered (0 when it is not).
+    double EntryShownFor();
+    // Ends the drawn view of the entry after `seconds` from now, if that is sooner.
+    void ShowEntryAtMost(double seconds);
     // Whether the close-up camera is shown and stands at viewpoint pos. A viewpoint
     // without a marker cannot be told apart, so it answers true.
     bool StandsAt(subCameraPositions pos) const;
@@ -106,9 +125,9 @@ public:
     void CreateBackButton();
     // While the shared back button is shown, the room takes taps only on the room object whose
     // tap opened that close-up (its parts, its lock, a target bound to it) and on the items
-    // lying in view: the neighbours seen
-    // at the edge of the view ignore taps, so no second close-up is stacked over this one. A
-    // tap on them does nothing. The engine asks this of every tap on a collider.
+    // lying in view: the neighbours seen at the edge of the view ignore taps, so no second
+    // close-up is stacked over this one. A tap on them does nothing. The engine asks this of
+    // every tap on a collider.
     bool TakesTapOf(const engine::BoxCollider& collider) const;
     // For a close-up that looks into another room object's place (the garden through the open
     // shoji): root's parts take taps too, until the shared back button goes.
@@ -139,11 +158,14 @@ private:
         std::shared_ptr<std::function<void()>> step;  // emptied once run
     };
     static void RunOnce(const PendingOpening& opening);
+    void EndEntryShown();
     std::vector<PendingOpening> pendingOpenings_;
     // The tops of the room object whose tap made the shared back button and of what its
     // close-up looks into; empty when it was made outside a tap.
     std::vector<engine::ObjectRef> tapScope_;
     std::vector<engine::ObjectRef> newerOwnButtons_;
+    engine::DelayedCallHandle entryShownEnd_;
+    double entryShownUntil_ = 0.0;  // the clock's time
 };
 
 // The viewpoint's name as written in the log ("Piano"); "Max" for values out of range.

@@ -81,6 +81,8 @@ void TapFeedback::ShowMessage(std::string_view english, std::string_view japanes
     if (messageEnglish) messageEnglish->text = std::string(english);
     if (messageJapanese) messageJapanese->text = std::string(japanese);
     if (messagePanel) messagePanel->SetActive(true);
+    // A screen reader on the page reads it too.
+    engine::Platform::Current().Announce(std::string(english) + "\n" + std::string(japanese));
     runtime().routines().CancelInvoke(messageHide_);
     messageHide_ = Invoke([this] { HideMessage(); }, kMessageSeconds);
 }
@@ -90,6 +92,7 @@ void TapFeedback::ShowPickup(const std::string& englishName, const std::string& 
     if (pickupEnglish) pickupEnglish->text = englishName;
     if (pickupJapanese) pickupJapanese->text = japaneseName;
     if (pickupCaption) pickupCaption->SetActive(true);
+    engine::Platform::Current().Announce(englishName + "\n" + japaneseName);
     runtime().routines().CancelInvoke(captionHide_);
     captionHide_ = Invoke(
         [this] {

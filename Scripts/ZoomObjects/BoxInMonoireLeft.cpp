@@ -113,7 +113,7 @@ void BoxInMonoireLeft::OnKeyButton() {
         return;
     }
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireLeft);
-    ZoomBoxKeyBackButtonClick();
+    ShowEntryAfter([this] { ZoomBoxKeyBackButtonClick(); });
     PlayEffect(SE::BoxOpen);
     SetShown(boxCover, false);
     SetShown(keyTebunko, true);

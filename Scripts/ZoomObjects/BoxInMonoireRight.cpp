@@ -88,7 +88,7 @@ void BoxInMonoireRight::OnKeyButton(int pos) {
     }
     engine::Log::Info("Pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireRight);
-    ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);
+    ShowEntryAfter([this] { ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key); });
     PlayEffect(SE::BoxOpen);
     SetShown(boxCover, false);
     SetShown(Pencil, true);

@@ -111,7 +111,7 @@ void Jibukuro::OnClickLeftKeyButton(int pos) {
     }
     pictureMatchingPanel->ChangeActive(pos);
     if (!pictureMatchingPanel->CheckClear()) return;
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroLeft);
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroLeft);
     SetColliderEnabled(LeftkeyCollider, true);
     OpenJibukuroDoor(JibukuroLeftDoor, 0.6);
     SetShown(itemLeft, true);
@@ -130,7 +130,7 @@ void Jibukuro::OnClickRightKeyButton(int pos) {
     }
     spriteMatchPanel->OnClick(pos);
     if (!spriteMatchPanel->CheckClear()) return;
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::JibukuroRight);
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroRight);
     SetColliderEnabled(RightkeyCollider, true);
     engine::Log::Info("JibukuroRight Open!");
     OpenJibukuroDoor(JibukuroRightDoor, 0.6);

@@ -93,7 +93,7 @@ void Monoire::OnClickButton() {
         ShowWrongCode(passNumberPanel.Get());
         return;
     }
-    ZoomBackButtonKeyClick();
+    ShowEntryAfter([this] { ZoomBackButtonKeyClick(); });
     isClickable_MonoireKey = false;
     SetColliderEnabled(keyCollider, false);
     EnableClickMonoire();

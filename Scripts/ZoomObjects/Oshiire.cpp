@@ -73,7 +73,7 @@ void Oshiire::OnKeyButton(int pos) {
     isOpenedOshiireKey = true;
     engine::Log::Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
-    MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire");
+    MoveCloseUpAfterEntry(View::WashitsuSecond_Oshiire, "Oshiire");
     // A back tap before the door has opened opens it first, and the back shuts it again.
     OpeningMotion motion;
     motion.part = fusuma.Get();

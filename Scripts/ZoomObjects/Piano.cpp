@@ -126,7 +126,7 @@ void Piano::OnKeyClick(int pos) {
     PlayEffect(SE::BoxOpen);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedPianoCoverBottom);
     if (ItemBox::instance) ItemBox::instance->UseMusicScoreItem();
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPosition(View::Piano);
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::Piano);
     isOpenedPianoBottomCover = true;
     PianoRotate();
     OpenAfterMoving(*this, kCoverOpenDelay, CoverSlide(pianoBottomCover.Get()), [this] { PianoBottomCoverOpen(); });

@@ -3,6 +3,7 @@
 // effect, move the close-up camera, read the save record, and make the shared back button.
 // Each copes with a missing part or service, which scene data may leave out.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -45,6 +46,15 @@ inline void MoveCloseUp(SubCameraZoomSetter::subCameraPositions view, const char
         engine::Log::ErrorF("{}: no SubCameraZoomSetter in the scene", who);
 }
 
+// MoveCloseUp for the tap that solves a lock: the last entry stays in view a moment
+// (SubCameraZoomSetter::SetSubCameraPositionAfterEntry).
+inline void MoveCloseUpAfterEntry(SubCameraZoomSetter::subCameraPositions view, const char* who) {
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(view);
+    else
+        engine::Log::ErrorF("{}: no SubCameraZoomSetter in the scene", who);
+}
+
 // The later step of an opening (see SubCameraZoomSetter::OpenAfter); without a close-up camera
 // in the scene, a plain delayed call of owner.
 inline void OpenAfter(engine::Component& owner, double seconds, std::function<void()> step) {
@@ -52,6 +62,15 @@ inline void OpenAfter(engine::Component& owner, double seconds, std::function<vo
         SubCameraZoomSetter::instance->OpenAfter(owner, seconds, std::move(step));
     else
         owner.Invoke(std::move(step), seconds);
+}
+
+// A solving tap's step back out of the lock's close-up (move), with the last entry kept in
+// view a moment as SetSubCameraPositionAfterEntry keeps it.
+inline void ShowEntryAfter(const std::function<void()>& move) {
+    SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
+    const SubCameraZoomSetter::EnteredView entered = zoom ? zoom->ViewAsEntered() : SubCameraZoomSetter::EnteredView{};
+    move();
+    if (SubCameraZoomSetter::instance == zoom && zoom) zoom->KeepDrawingEntry(entered);
 }
 
 // A difference of Euler angles the short way round, each in (-180, 180].
@@ -85,7 +104,16 @@ inline void OpenAfterMoving(engine::Component& owner, double seconds, const std:
         return;
     }
     constexpr double kHoldShare = 0.25;  // of the wait: the lock as it was solved
-    const double hold = seconds * kHoldShare;
+    // While the view is still drawn as the lock was entered (the solving tap moved the camera,
+    // see SetSubCameraPositionAfterEntry), the parts wait for it, up to half the wait; the
+    // view comes round before they move.
+    constexpr double kEntryShareMax = 0.5;
+    double hold = seconds * kHoldShare;
+    if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
+        const double shown = zoom->EntryShownFor();
+        if (shown > hold) hold = std::min(shown, seconds * kEntryShareMax);
+        zoom->ShowEntryAtMost(hold);
+    }
     const double move = seconds - hold;
     struct Moving {
         engine::GameObject* part;

@@ -143,7 +143,9 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
     OpenAfterMoving(*this, kOpenDelaySeconds, slides, [this] { Open(); });
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
-        zoom->SetSubCameraPosition(View::ShojiFacingGarden);
+        // The last petal in its place for a moment, then the panels seen going.
+        zoom->SetSubCameraPositionAfterEntry(View::ShojiFacingGarden);
+        zoom->ShowEntryAtMost(kOpenDelaySeconds * 0.5);
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
         zoom->LetTapsThrough(garden);
     }

@@ -74,7 +74,7 @@ void SideChest::OnKeyButton() {
         ShowWrongCode(passNumberPanel.Get());
         return;
     }
-    MoveCloseUp(View::SideChest, "SideChest");
+    MoveCloseUpAfterEntry(View::SideChest, "SideChest");
     DrawerOpen(0.6);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);
     isOpenedSideChestDrawerKey = true;

@@ -7,6 +7,7 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -103,7 +104,8 @@ const MeshRenderer* DrawnOver(const Scene& scene, glm::vec2 referencePoint, cons
                               float colliderDistance, MeshPicker& picker) {
     const Camera* camera = Camera::Active(scene);
     if (!camera) return nullptr;
-    const Ray ray = camera->ViewportPointToRay(referencePoint);
+    // The screen's own shape: on a taller screen the view reaches further up and down.
+    const Ray ray = camera->ViewportPointToRay(referencePoint, scene.runtime().screen().reference);
     auto isUnderTarget = [&target](const GameObject* object) {
         for (; object; object = object->parent())
             if (object == &target) return true;

@@ -15,6 +15,16 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::inverse(world);
 }
 
+void Camera::SetDrawnView(glm::vec3 position, glm::quat rotation) { drawnView_ = DrawnView{position, rotation}; }
+
+glm::mat4 Camera::DrawnViewMatrix() const {
+    if (!drawnView_) return ViewMatrix();
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), drawnView_->position) * glm::mat4_cast(drawnView_->rotation);
+    return glm::inverse(world);
+}
+
+glm::vec3 Camera::DrawnPosition() const { return drawnView_ ? drawnView_->position : transform().position(); }
+
 float Camera::FieldOfViewFor(float aspect) const {
     const float reference = kReferenceResolution.x / kReferenceResolution.y;
     if (!(aspect > 0.0f) || aspect >= reference) return fieldOfView;

@@ -925,8 +925,8 @@ public:
         items_.clear();
         if (!camera_) return;
         const float aspect = static_cast<float>(roomSize_.x) / static_cast<float>(roomSize_.y);
-        const glm::mat4 viewProjection = camera_->ProjectionMatrix(aspect) * camera_->ViewMatrix();
-        const glm::vec3 eye = camera_->transform().position();
+        const glm::mat4 viewProjection = camera_->ProjectionMatrix(aspect) * camera_->DrawnViewMatrix();
+        const glm::vec3 eye = camera_->DrawnPosition();
         frame_.viewProjection = viewProjection;
         frame_.eye = eye;
         const std::vector<Environment*> environments = scene.FindObjectsOfType<Environment>();

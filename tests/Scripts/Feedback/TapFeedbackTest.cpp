@@ -76,6 +76,9 @@ TEST_F(TapFeedbackTest, ARefusedItemUseShowsWhyForTwoSecondsAndWritesNothingMore
     ASSERT_TRUE(PanelShown());
     EXPECT_EQ(Line("Canvas/MessagePanel/English"), std::string(kNoItemEnglish));
     EXPECT_EQ(Line("Canvas/MessagePanel/Japanese"), "まだ持っていないアイテムです");
+    // A screen reader on the page reads the same two lines.
+    ASSERT_FALSE(platform_.Announced().empty());
+    EXPECT_EQ(platform_.Announced().back(), std::string(kNoItemEnglish) + "\nまだ持っていないアイテムです");
 
     // A second refusal a second later replaces the first and stands its own two seconds.
     Wait(1.0);
@@ -150,6 +153,8 @@ TEST_F(TapFeedbackTest, APickedUpItemShowsItsNamesAndItsIconFliesFromTheRoomInto
     EXPECT_LT(glm::length(rect->anchoredPosition), 1.0f);
     EXPECT_EQ(Line("Canvas/Caption/English"), "Pencil");
     EXPECT_EQ(Line("Canvas/Caption/Japanese"), "鉛筆");
+    ASSERT_FALSE(platform_.Announced().empty());
+    EXPECT_EQ(platform_.Announced().back(), "Pencil\n鉛筆");
     Wait(TapFeedback::kFlightSeconds / 2);
     const glm::vec2 half = rect->anchoredPosition;
     EXPECT_LT(half.x, -50.0f);  // on its way down to the left

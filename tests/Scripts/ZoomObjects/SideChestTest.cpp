@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Gimmicks/DialNumberChanger.h"
 #include "Scripts/Gimmicks/PassNumberPanel.h"
 #include "Scripts/Gimmicks/PuzzleBox.h"
@@ -270,6 +271,39 @@ TEST_F(SideChestTest, TheDrawerIsSeenSlidingOutInItsPauseWhileItStaysShutForTheG
     // Arrived: the drawer itself is out, and drawn where it is.
     EXPECT_THAT(LocalPosition("SideChest/Drawer"), Near(kDrawerOut));
     EXPECT_EQ(drawer.drawnOffset(), glm::vec3(0.0f));
+}
+
+TEST_F(SideChestTest, TheSolvingDigitStaysInViewAMomentWhileTheCameraHasMovedOnForTheGame) {
+    StartGame();
+    IntoLock();
+    DialIn(chest_fixture::kDrawerCode);
+    engine::Camera& camera = *SubCameraZoomSetter::instance->subCamera;
+    const glm::vec3 lockView = camera.transform().position();
+    Tap("Enter");
+    // For the game and its taps the camera is at the chest at once; it is drawn from the lock.
+    EXPECT_TRUE(SubCameraZoomSetter::instance->StandsAt(SubCameraZoomSetter::subCameraPositions::SideChest));
+    EXPECT_NE(camera.transform().position(), lockView);
+    Frames(10);
+    EXPECT_TRUE(camera.drawnElsewhere());
+    EXPECT_EQ(camera.DrawnPosition(), lockView);
+    EXPECT_EQ(Find("SideChest/Drawer")->transform().drawnOffset(), glm::vec3(0.0f));  // waits for the view
+    Frames(10);
+    EXPECT_FALSE(camera.drawnElsewhere());
+    EXPECT_EQ(camera.DrawnPosition(), camera.transform().position());
+}
+
+TEST_F(SideChestTest, ABackTapWhileTheEntryIsInViewDrawsTheViewItGoesTo) {
+    StartGame();
+    IntoLock();
+    DialIn(chest_fixture::kDrawerCode);
+    Tap("Enter");
+    engine::Camera& camera = *SubCameraZoomSetter::instance->subCamera;
+    ASSERT_TRUE(camera.drawnElsewhere());
+    Tap("KeyBackButton");
+    EXPECT_FALSE(camera.drawnElsewhere());
+    Wait(0.5);
+    EXPECT_FALSE(camera.drawnElsewhere());
+    ExpectAtRest();
 }
 
 TEST_F(SideChestTest, ABackTapMidSlideLeavesTheDrawerDrawnWhereItIs) {
