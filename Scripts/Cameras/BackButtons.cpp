@@ -27,6 +27,7 @@ engine::ObjectRef CreateOwnBackButton(engine::Scene& scene, const engine::Object
     engine::GameObject* button = scene.Instantiate(backButtonTemplate, parent.Get());
     if (!button) return {};
     AddBackListener(*button, std::move(onClick));
+    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->NoteOwnBackButton(button);
     return button;
 }
 

@@ -5,7 +5,10 @@
 
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/CameraManager.h"
+#include "Scripts/Items/PickupObj.h"
 #include "engine/core/Log.h"
+#include "engine/input/BoxCollider.h"
+#include "engine/input/TapRouter.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -95,10 +98,47 @@ void SubCameraZoomSetter::Awake() {
         return;
     }
     instance = this;
+    engine::SetColliderTapGate([](const engine::BoxCollider& collider) { return !instance || instance->TakesTapOf(collider); });
 }
 
 void SubCameraZoomSetter::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    engine::SetColliderTapGate({});
+}
+
+namespace {
+
+const engine::GameObject* RootOf(const engine::GameObject* object) {
+    while (object && object->parent()) object = object->parent();
+    return object;
+}
+
+}  // namespace
+
+bool SubCameraZoomSetter::TakesTapOf(const engine::BoxCollider& collider) const {
+    if (!subCameraBackButtonObj || tapScope_.empty()) return true;
+    // A room object's own back button made since is the newest: that close-up is its own.
+    for (const engine::ObjectRef& button : newerOwnButtons_)
+        if (button) return true;
+    // A part of the room object or what lies in it, or a tap target elsewhere bound to it.
+    const engine::Component* target = collider.onTap.target();
+    // An item lying in view is taken wherever it lies: taking it opens no close-up.
+    if (dynamic_cast<const PickupObj*>(target)) return true;
+    for (const engine::ObjectRef& root : tapScope_) {
+        if (!root) continue;
+        if (RootOf(&collider.gameObject()) == root.Get()) return true;
+        if (target && RootOf(&target->gameObject()) == root.Get()) return true;
+    }
+    return false;
+}
+
+void SubCameraZoomSetter::NoteOwnBackButton(const engine::ObjectRef& button) {
+    if (subCameraBackButtonObj && button) newerOwnButtons_.push_back(button);
+}
+
+void SubCameraZoomSetter::LetTapsThrough(const engine::ObjectRef& root) {
+    if (subCameraBackButtonObj && !tapScope_.empty() && root) tapScope_.push_back(root);
 }
 
 void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
@@ -188,6 +228,13 @@ void SubCameraZoomSetter::CreateBackButton() {
         return;
     }
     subCameraBackButtonObj = scene().Instantiate(subCameraBackButton, buttonParent.Get());
+    // The room object whose tap opened this close-up (what the tapped target is bound to); made
+    // outside a tap (a delayed step), the close-up has no bounds and every tap goes where it would.
+    tapScope_.clear();
+    const engine::BoxCollider* tapped = engine::ColliderBeingTapped();
+    const engine::Component* owner = tapped ? tapped->onTap.target() : nullptr;
+    if (owner) tapScope_.push_back(const_cast<engine::GameObject*>(RootOf(&owner->gameObject())));
+    newerOwnButtons_.clear();
 }
 
 void SubCameraZoomSetter::ZoomBackButtonClick(subCameraPositions inipos) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/LifeToken.h"
+#include "engine/input/BoxCollider.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -122,6 +123,18 @@ public:
     // Creates the shared back button under buttonParent, with no listener of its own. An
     // earlier one is not destroyed: create it only while none exists.
     void CreateBackButton();
+    // While the shared back button is shown, the room takes taps only on the room object whose
+    // tap opened that close-up (its parts, its lock, a target bound to it) and on the items
+    // lying in view: the neighbours seen at the edge of the view ignore taps, so no second
+    // close-up is stacked over this one. A tap on them does nothing. The engine asks this of
+    // every tap on a collider.
+    bool TakesTapOf(const engine::BoxCollider& collider) const;
+    // For a close-up that looks into another room object's place (the garden through the open
+    // shoji): root's parts take taps too, until the shared back button goes.
+    void LetTapsThrough(const engine::ObjectRef& root);
+    // A room object's own back button, made while the shared one is shown (the garden's, over
+    // the open shoji's): while it is there, it is the newest and the bounds above are off.
+    void NoteOwnBackButton(const engine::ObjectRef& button);
     // The end of a nested close-up: the camera back to the parent viewpoint inipos, the shared
     // back button destroyed.
     void ZoomBackButtonClick(subCameraPositions inipos);
@@ -147,6 +160,10 @@ private:
     static void RunOnce(const PendingOpening& opening);
     void EndEntryShown();
     std::vector<PendingOpening> pendingOpenings_;
+    // The tops of the room object whose tap made the shared back button and of what its
+    // close-up looks into; empty when it was made outside a tap.
+    std::vector<engine::ObjectRef> tapScope_;
+    std::vector<engine::ObjectRef> newerOwnButtons_;
     engine::DelayedCallHandle entryShownEnd_;
     double entryShownUntil_ = 0.0;  // the clock's time
 };

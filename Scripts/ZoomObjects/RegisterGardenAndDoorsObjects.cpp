@@ -61,6 +61,7 @@ void RegisterGardenAndDoorsObjects(engine::Registry& registry) {
         .Field("sakuraKey", &ShojiFacingGarden::sakuraKey)
         .Field("sakuraKey_sub", &ShojiFacingGarden::sakuraKey_sub)
         .Field("ShojiFacingGardenCamPos", &ShojiFacingGarden::ShojiFacingGardenCamPos)
+        .Field("garden", &ShojiFacingGarden::garden)
         .Field("answer", &ShojiFacingGarden::answer)
         .Handler("OnShojiKeyClick", &ShojiFacingGarden::OnShojiKeyClick)
         .Handler("OnKeyClick", &ShojiFacingGarden::OnKeyClick);

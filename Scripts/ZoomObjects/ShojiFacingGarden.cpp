@@ -81,6 +81,7 @@ void ShojiFacingGarden::OnShojiKeyClick() {
         zoom->SetSubCameraPosition(View::ShojiFacingGarden);
         Open();
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        zoom->LetTapsThrough(garden);
         engine::Log::Info("Shoji Clicked and Open");
         engine::Log::Info("create shojiBackButton");
         return;
@@ -91,6 +92,7 @@ void ShojiFacingGarden::OnShojiKeyClick() {
         engine::Log::Info("Shoji Clicked and Open");
         Open();
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        zoom->LetTapsThrough(garden);
     }
 }
 
@@ -145,6 +147,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
         zoom->SetSubCameraPositionAfterEntry(View::ShojiFacingGarden);
         zoom->ShowEntryAtMost(kOpenDelaySeconds * 0.5);
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
+        zoom->LetTapsThrough(garden);
     }
 }
 

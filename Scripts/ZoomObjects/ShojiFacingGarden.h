@@ -28,6 +28,9 @@ public:
     std::array<bool, kSlotCount> collectAnswer{};
     // Where the close-up camera stands in the door's close-up (viewpoint ShojiFacingGarden).
     engine::ObjectRef ShojiFacingGardenCamPos;
+    // Scene data: the garden, seen through the open door; its taps pass while the door's back
+    // button is shown (the neighbours at the edge of the view ignore them).
+    engine::ObjectRef garden;
     // Level data: true for each slot that must hold a petal.
     std::array<bool, kSlotCount> answer{};
 

@@ -540,9 +540,15 @@ bool ScriptRunner::ToRoomView(std::string& message) {
             continue;
         }
         if (TapIfReachable("ButtonNo")) continue;  // a question: no
+        // The notebook, a picture from it or a hint stands over the view: closed first.
+        if (TapIfReachable("NotebookViewerClose") || TapIfReachable("NotebookCloseButton") ||
+            TapIfReachable("HintCloseButton"))
+            continue;
         if (now->Find("ItemEnglishName")) {
             // An item's close-up: its slot, chosen, tapped once more puts it away (a slot
-            // with another item chooses that one first).
+            // with another item chooses that one first). With the menu over the bar no slot
+            // can be tapped: the menu is closed first, below.
+            bool tapped = false;
             for (int slot = 0; slot < 10 && runtime_.activeScene() && runtime_.activeScene()->Find("ItemEnglishName");
                  ++slot) {
                 const std::string path = fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot);
@@ -551,10 +557,11 @@ bool ScriptRunner::ToRoomView(std::string& message) {
                 if (!image || image->sprite.empty() || image->color.w <= 0.0f) continue;
                 for (int tries = 0; tries < 2 && runtime_.activeScene()->Find("ItemEnglishName"); ++tries) {
                     if (!TapIfReachable(path)) break;
+                    tapped = true;
                     AdvanceSeconds(0.3);
                 }
             }
-            continue;
+            if (tapped) continue;
         }
         bool back = false;
         for (const char* name : kWaysBack) back = back || TapIfReachable(name);

@@ -10,6 +10,19 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+namespace {
+
+ColliderTapGate& Gate() {
+    static ColliderTapGate gate;
+    return gate;
+}
+const BoxCollider* beingTapped = nullptr;
+
+}  // namespace
+
+void SetColliderTapGate(ColliderTapGate gate) { Gate() = std::move(gate); }
+
+const BoxCollider* ColliderBeingTapped() { return beingTapped; }
 
 std::optional<glm::vec2> TapPointOf(const Scene& scene, const GameObject& object, std::string& why) {
     if (auto* rt = object.GetComponent<RectTransform>()) {
@@ -73,7 +86,11 @@ TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint) {
     if (hit.button) {
         hit.button->Click();
     } else if (hit.collider) {
+        if (Gate() && !Gate()(*hit.collider)) return hit;
+        const BoxCollider* outer = beingTapped;
+        beingTapped = hit.collider;
         hit.collider->onTap.Invoke();
+        beingTapped = outer;
         if (auto* press = hit.collider->gameObject().GetComponent<PressMotion>()) press->Press();
     }
     return hit;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Scripts/Cameras/CameraManager.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
@@ -17,6 +19,13 @@ namespace game::testing {
 namespace {
 
 using Pos = SubCameraZoomSetter::subCameraPositions;
+
+// Counts the taps that reach it.
+class TapCounter : public engine::Component {
+public:
+    int taps = 0;
+    void Count() { ++taps; }
+};
 
 class SubCameraZoomSetterTest : public GameTest {
 protected:
@@ -132,6 +141,72 @@ TEST_F(SubCameraZoomSetterTest, TheSharedBackButtonLeadsToTheParentViewpointAndG
     EXPECT_TRUE(Shown("Main Camera"));
     EXPECT_FALSE(Shown("SubRig/SubCamera"));
     EXPECT_EQ(probe->backs, 1);  // the back arrow runs no back handler
+}
+
+// A second room object, the table, whose key (seen in the closet's close-up, beside the
+// closet's key) opens its nested close-up at the closet key's viewpoint. Seen from there: a
+// part of the table, an item bound to the table lying elsewhere in the scene, and, at the edge
+// of the view, another key of the closet's.
+std::string TableBesideTheCloset() {
+    auto before = [](Pos pos, float side) {
+        const int view = static_cast<int>(pos);
+        const float yaw = glm::radians(ViewpointRotation(view).y);
+        return InFrontOfViewpoint(view, 8.0f) + side * glm::vec3(std::cos(yaw), 0.0f, -std::sin(yaw));
+    };
+    const glm::vec3 tableKey = before(Pos::Monoire, 2.0f);
+    const glm::vec3 part = before(Pos::MonoireKey, -2.0f);
+    const glm::vec3 item = before(Pos::MonoireKey, 0.0f);
+    const glm::vec3 edge = before(Pos::MonoireKey, 2.0f);
+    auto collider = [](const char* name, glm::vec3 at, const char* target, const char* method) {
+        return fmt::format(R"({{ "name": "{}", "position": [{}, {}, {}], "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.8], "onTap": {{ "target": "{}", "method": "{}" }} }} ] }})",
+                           name, at.x, at.y, at.z, target, method);
+    };
+    return ",\n" + fmt::format(R"({{ "name": "Table", "components": [ {{ "type": "ZoomProbe" }}, {{ "type": "TapCounter" }} ], "children": [ {} ] }})",
+                               collider("TableLock", part, "Table#TapCounter", "Count")) +
+           ",\n" + collider("TableKey", tableKey, "Table#ZoomProbe", "OnKeyClick") +
+           ",\n" + collider("TableItem", item, "Table#TapCounter", "Count") +
+           ",\n" + collider("ClosetKeyAtTheEdge", edge, "Closet#ZoomProbe", "OnKeyClick");
+}
+
+TEST_F(SubCameraZoomSetterTest, WhileTheSharedBackButtonIsShownOnlyTheObjectThatMadeItTakesTaps) {
+    engine::Registry::Global().Register<TapCounter>("TapCounter").Handler("Count", &TapCounter::Count);
+    LoadSceneText("GameScene", ViewsSceneText(TableBesideTheCloset()));
+    auto* table = Find("Table")->GetComponent<TapCounter>();
+    auto* tableProbe = Find("Table")->GetComponent<ZoomProbe>();
+
+    Tap("Closet");
+    Tap("TableKey");
+    ExpectSubCameraAtViewpoint(static_cast<int>(Pos::MonoireKey));
+    ASSERT_EQ(SharedButtonsUnderParent(), 1);
+
+    // The closet's key at the edge of the table's close-up takes the tap and does nothing: no
+    // second close-up and back button over this one.
+    Tap("ClosetKeyAtTheEdge");
+    Frames(1);
+    EXPECT_EQ(SharedButtonsUnderParent(), 1);
+    ExpectSubCameraAtViewpoint(static_cast<int>(Pos::MonoireKey));
+    // The table's own part and the item bound to it still take taps.
+    Tap("TableLock");
+    Tap("TableItem");
+    EXPECT_EQ(table->taps, 2);
+
+    Tap("SharedBackButton");
+    EXPECT_EQ(tableProbe->backs, 1);
+    Frames(1);
+    EXPECT_EQ(SharedButtonsUnderParent(), 0);
+    const auto* edge = Find("ClosetKeyAtTheEdge")->GetComponent<engine::BoxCollider>();
+    EXPECT_TRUE(Zoom().TakesTapOf(*edge));
+
+    // A close-up that looks into the closet's place lets its taps through too; one made outside
+    // a tap (a delayed step) has no bounds.
+    Tap("TableKey");
+    EXPECT_FALSE(Zoom().TakesTapOf(*edge));
+    Zoom().LetTapsThrough(Find("Closet"));
+    EXPECT_TRUE(Zoom().TakesTapOf(*edge));
+    Tap("SharedBackButton");
+    Zoom().SetSubCameraPosition(Pos::MonoireKey);
+    Zoom().CreateBackButton();
+    EXPECT_TRUE(Zoom().TakesTapOf(*edge));
 }
 
 TEST_F(SubCameraZoomSetterTest, EveryNestedCloseUpGetsAFreshButtonWithOnlyItsCreatorsListener) {

@@ -181,7 +181,7 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
           "hanabiraFilled": [{filled}],
           "shojiInner": ["Shoji/ShojiInnerLeft", "Shoji/ShojiInnerRight"],
           "subCamera": "SubCamera", "sakuraKey": "SakuraKey", "sakuraKey_sub": "SakuraKeySub",
-          "ShojiFacingGardenCamPos": "ShojiCamPos", "answer": {answer} }} ],
+          "ShojiFacingGardenCamPos": "ShojiCamPos", "garden": "Garden", "answer": {answer} }} ],
        "children": [
          {{ "name": "ShojiInnerLeft", "position": [-0.6, 0, 0], "components": [ {{ "type": "BoxCollider", "size": [1.2, 2, 0.1],
             "onTap": {{ "target": "Shoji#ShojiFacingGarden", "method": "OnShojiKeyClick" }} }} ] }},
