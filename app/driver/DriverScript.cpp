@@ -113,7 +113,11 @@ private:
     std::uint64_t state_;
 };
 
-const char* const kWaysBack[] = {"SharedBackButton", "BackButton", "BackArrow"};
+// What leaves a close-up, or closes what is laid over it (a hint, the notebook, a picture, a
+// question).
+const char* const kWaysBack[] = {"SharedBackButton",    "BackButton",          "BackArrow",
+                                 "HintCloseButton",     "NotebookCloseButton", "NotebookViewerClose",
+                                 "ButtonNo"};
 
 bool IsUnder(const engine::GameObject* object, const engine::GameObject& ancestor) {
     for (; object; object = object->parent())
@@ -367,9 +371,22 @@ bool ScriptRunner::HasWayBack() {
     const engine::Camera* active = scene ? engine::Camera::Active(*scene) : nullptr;
     const engine::Camera* main = scene ? engine::Camera::Main(*scene) : nullptr;
     if (!active || !main || active == main) return true;  // not in a close-up
+    // Leaving the scene: its white-out covers everything until the next scene comes.
+    if (const engine::GameObject* white = scene->Find("WhiteCanvas/WhitePanel"); white && white->activeInHierarchy())
+        return true;
     for (const char* name : kWaysBack)
         for (engine::GameObject* o : scene->FindAll(name))
             if (Reachable(*o)) return true;
+    // The open menu covers the close-up; its button closes it again.
+    if (const engine::GameObject* menu = scene->Find("MenuCanvas/MenuPanel"); menu && menu->activeInHierarchy())
+        if (engine::GameObject* button = scene->Find("MenuCanvas/MenuButton"); button && Reachable(*button)) return true;
+    // The item close-up covers the close-up's back arrow; the selected slot, tapped again,
+    // closes it and shows the arrow.
+    if (const engine::GameObject* panel = scene->Find("ItemCanvas/ZoomPanel"); panel && panel->activeInHierarchy())
+        for (int slot = 0; slot < 10; ++slot)
+            if (engine::GameObject* o = scene->Find(fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot));
+                o && Reachable(*o))
+                return true;
     return false;
 }
 
