@@ -10,7 +10,7 @@ void SequencePuzzle::OnClick(int pos) {
 }
 
 bool SequencePuzzle::CheckClear() {
-    if (static_cast<std::int64_t>(userInputs.size()) != numberOfUserInputs) return false;
+    if (!BlockComplete()) return false;
     for (std::size_t i = 0; i < userInputs.size(); ++i) {
         if (i >= collectAnswer.size() || userInputs[i] != collectAnswer[i]) {
             ResetInput();

@@ -337,15 +337,15 @@ std::optional<glm::vec2> ScriptRunner::Reachable(engine::GameObject& target) {
     if (!scene || !target.activeInHierarchy()) return std::nullopt;
     std::string why;
     std::optional<glm::vec2> at = engine::TapPointOf(*scene, target, why);
-    if (!at || at->x < 0 || at->x > engine::kReferenceResolution.x || at->y < 0 ||
-        at->y > engine::kReferenceResolution.y)
+    const glm::vec2 reference = runtime_.screen().reference;
+    if (!at || at->x < 0 || at->x > reference.x || at->y < 0 || at->y > reference.y)
         return std::nullopt;
     const engine::TapHit hit = engine::HitTest(*scene, *at);
     if (!engine::TapReaches(hit, target)) return std::nullopt;
     if (hit.button && !hit.button->interactable) return std::nullopt;
     if (hit.collider && engine::DrawnOver(*scene, *at, target, hit.distance, picker_)) return std::nullopt;
     if (overlayAt_) {
-        const engine::Viewport viewport = engine::Viewport::Fit(runtime_.screenSize());
+        const engine::Viewport viewport = runtime_.screen();
         if (overlayAt_(viewport.ReferenceToScreen(*at))) return std::nullopt;
     }
     return at;
@@ -463,8 +463,9 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         }
         if (!point && dice.Below(8) == 0) {
             for (int attempt = 0; attempt < 8 && !point; ++attempt) {
-                const glm::vec2 p(static_cast<float>(dice.Below(1080)) + 0.5f,
-                                  static_cast<float>(dice.Below(1920)) + 0.5f);
+                const glm::vec2 reference = runtime_.screen().reference;
+                const glm::vec2 p(static_cast<float>(dice.Below(static_cast<std::uint64_t>(reference.x))) + 0.5f,
+                                  static_cast<float>(dice.Below(static_cast<std::uint64_t>(reference.y))) + 0.5f);
                 if (!leftOut(engine::HitTest(*scene, p))) point = p, what = "a random point";
             }
         }
@@ -490,7 +491,7 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
             runtime_.activeSceneName() == "TitleScene" && hit.button && hit.button->gameObject().name() == "ButtonYes";
         script.push_back("# " + what);
         script.push_back(fmt::format("tap {:.3f} {:.3f}", point->x, point->y));
-        const engine::Viewport viewport = engine::Viewport::Fit(runtime_.screenSize());
+        const engine::Viewport viewport = runtime_.screen();
         runtime_.QueueTap(viewport.ReferenceToScreen(*point));
         runtime_.Step();
         const std::uint64_t waitKind = dice.Below(10);
@@ -552,7 +553,7 @@ bool ScriptRunner::ToRoomView(std::string& message) {
         engine::Scene* now = runtime_.activeScene();
         if (!now) continue;
         if (std::optional<glm::vec2> close = adClosePoint_ ? adClosePoint_() : std::nullopt) {
-            runtime_.QueueTap(engine::Viewport::Fit(runtime_.screenSize()).ReferenceToScreen(*close));
+            runtime_.QueueTap(runtime_.screen().ReferenceToScreen(*close));
             runtime_.Step();
             continue;
         }
