@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Scripts/Audio/SettingsSwitch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
@@ -13,18 +14,6 @@ constexpr std::string_view kBgmKey = "BGM";
 constexpr std::string_view kSeKey = "SE";
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
-
-// Absent means on; anything stored other than 1 means off.
-bool ReadSwitch(std::string_view key) {
-    engine::Settings& settings = engine::Settings::Current();
-    return !settings.HasKey(key) || settings.GetInt(key) == 1;
-}
-
-void StoreSwitch(std::string_view key, bool on) {
-    engine::Settings& settings = engine::Settings::Current();
-    settings.SetInt(key, on ? 1 : 0);
-    settings.Flush();
-}
 
 void SetVolume(engine::Ref<engine::AudioSource>& source, float volume, const char* field) {
     if (!source) {

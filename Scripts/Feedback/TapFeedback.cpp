@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <iterator>
 
+#include "Scripts/Audio/SettingsSwitch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
@@ -32,8 +33,7 @@ void TapFeedback::Start() {
     HideMessage();
     if (pickupCaption) pickupCaption->SetActive(false);
     if (flyingIcon) flyingIcon->gameObject().SetActive(false);
-    engine::Settings& settings = engine::Settings::Current();
-    vibrationFlag = !settings.HasKey(kVibrationKey) || settings.GetInt(kVibrationKey) == 1;
+    vibrationFlag = ReadSwitch(kVibrationKey);
     ShowVibrationMark();
 }
 
@@ -148,9 +148,7 @@ void TapFeedback::HideMessage() {
 
 void TapFeedback::onButtonVibration() {
     vibrationFlag = !vibrationFlag;
-    engine::Settings& settings = engine::Settings::Current();
-    settings.SetInt(kVibrationKey, vibrationFlag ? 1 : 0);
-    settings.Flush();
+    StoreSwitch(kVibrationKey, vibrationFlag);
     ShowVibrationMark();
     // Felt at once, so the player knows what the switch does.
     if (vibrationFlag) engine::Platform::Current().Vibrate(kVibrateMilliseconds);

@@ -9,6 +9,7 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +42,8 @@ std::optional<engine::UiRect> ScreenRectOf(const engine::BoxCollider& box, const
 }  // namespace
 
 void TapTargets::OnClickTargets() {
+    // A second tap within the two seconds starts them afresh.
+    runtime().routines().CancelInvoke(hide_);
     ClearOutlines();
     if (hamburgerMenu && hamburgerMenu->isOpen) hamburgerMenu->ToggleMenu();
     engine::Scene& s = scene();
