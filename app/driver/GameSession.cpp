@@ -7,6 +7,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
+#include "engine/input/TapRouter.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Viewport.h"
@@ -50,6 +51,7 @@ GameSession::GameSession(GameSessionOptions options)
     runtime_ = std::make_unique<engine::Runtime>();
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });
     runtime_->SetContentRoot(content_);
+    engine::RouteTaps(*runtime_);
     FitAdsToScreen();
     runtime_->SetTapInterceptor([this](glm::vec2 screen) {
         const glm::vec2 points = ToPoints(screen);

@@ -28,17 +28,6 @@ if(NOT EXISTS "${TATAMI_WEB_FONT}")
                       "Install it with: scripts/install-deps.sh (Debian package fonts-ipafont-gothic)")
 endif()
 
-# The engine's browser backends, with the renderer and the OpenAL output they share with
-# the desktop.
-file(GLOB web_platform_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/engine/platform/web/*.cpp")
-add_library(engine_web STATIC ${web_platform_sources}
-  "${PROJECT_SOURCE_DIR}/engine/render/gl/Renderer.cpp"
-  "${PROJECT_SOURCE_DIR}/engine/render/gl/GlProgram.cpp"
-  "${PROJECT_SOURCE_DIR}/engine/render/gl/FrameCapture.cpp"
-  "${PROJECT_SOURCE_DIR}/engine/audio/openal/OpenALBackend.cpp")
-target_link_libraries(engine_web PUBLIC engine)
-target_include_directories(engine_web SYSTEM PRIVATE "${PROJECT_SOURCE_DIR}/engine/platform/web/openal-include")
-
 # The characters the game shows, and the font cut down to them.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")
 file(GLOB_RECURSE web_text_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Scripts/*.cpp"
@@ -87,7 +76,7 @@ function(tatami_web_page target folder)
   # The shared options compile wasm synchronously and end the runtime after main, as the
   # tests under node need; a browser refuses the first on its main thread and the page
   # lives on after main. Settings given last win, and libraries come last on the line.
-  target_link_libraries(${target} PRIVATE game engine_web tatami_driver -lopenal -lidbfs.js
+  target_link_libraries(${target} PRIVATE game engine_web engine_openal tatami_driver -lopenal -lidbfs.js
                                           -sWASM_ASYNC_COMPILATION=1 -sEXIT_RUNTIME=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_js} ${web_content} "${web_build}/game.ttf"
                "${web_source}/index.html" "${web_source}/sw.js.in" "${web_source}/PackageSite.cmake")

@@ -101,4 +101,6 @@ void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport) {
     DeliverTapAtReference(scene, viewport.ScreenToReference(screenPoint));
 }
 
+void RouteTaps(Runtime& runtime) { runtime.SetTapHandler(DeliverTap); }
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Runtime;
 class Scene;
 class GameObject;
 class Graphic;
@@ -47,5 +48,7 @@ const BoxCollider* ColliderBeingTapped();
 
 // From screen pixels: taps outside the game's letterboxed rectangle go nowhere.
 void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport);
+// Makes the runtime's queued taps go through DeliverTap: what every host that takes taps does.
+void RouteTaps(Runtime& runtime);
 
 }  // namespace engine

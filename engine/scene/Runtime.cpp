@@ -4,7 +4,6 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/input/TapRouter.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -89,7 +88,7 @@ void Runtime::Frame(double dt) {
     taps.swap(taps_);
     for (glm::vec2 tap : taps) {
         if (tapInterceptor_ && tapInterceptor_(tap)) continue;
-        if (scene_) DeliverTap(*scene_, tap, screen());
+        if (scene_ && tapHandler_) tapHandler_(*scene_, tap, screen());
     }
 
     if (scene_) scene_->UpdateComponents();

@@ -6,7 +6,7 @@
 // One frame, in order:
 //   1. the clock advances by the frame's delta;
 //   2. start steps of components created or shown since the last frame;
-//   3. the taps queued since the last frame are delivered (UI first, then the 3D room);
+//   3. the taps queued since the last frame go to the tap handler (UI first, then the 3D room);
 //   4. Update of every started component on a shown object;
 //   5. timed routines and delayed calls whose wait is over;
 //   6. tweens; then the frame hooks (ads events, audio);
@@ -36,6 +36,8 @@ public:
     using FrameHook = std::function<void(double now, double dt)>;
     // Returns true when it consumed the tap (an ad shown over the game, for instance).
     using TapInterceptor = std::function<bool(glm::vec2 screenPoint)>;
+    // Takes a tap to the scene (the input module's tap router, see RouteTaps there).
+    using TapHandler = std::function<void(Scene& scene, glm::vec2 screenPoint, const Viewport& screen)>;
 
     explicit Runtime(double fixedStep = 1.0 / 60.0);
     Runtime(const Runtime&) = delete;
@@ -76,6 +78,8 @@ public:
     Viewport screen() const { return Viewport::Fit(screenSize_, safeArea_); }
     void QueueTap(glm::vec2 screenPoint) { taps_.push_back(screenPoint); }
     void SetTapInterceptor(TapInterceptor interceptor) { tapInterceptor_ = std::move(interceptor); }
+    // Without a handler queued taps are dropped (a runtime that only plays a scene).
+    void SetTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
     int AddFrameHook(FrameHook hook);
 
     void Frame(double dt);
@@ -96,6 +100,7 @@ private:
     EdgeInsets safeArea_;
     std::vector<glm::vec2> taps_;
     TapInterceptor tapInterceptor_;
+    TapHandler tapHandler_;
     std::vector<std::pair<int, FrameHook>> frameHooks_;
     int nextHookId_ = 1;
 };

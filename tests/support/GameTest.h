@@ -37,6 +37,7 @@ protected:
         engine::MobileAds::SetCurrent(&ads_);
         engine::RegisterEngineComponents(engine::Registry::Global());
         RegisterGameComponents(engine::Registry::Global());
+        engine::RouteTaps(runtime_);
         runtime_.AddFrameHook([this](double now, double) { ads_.Tick(now); });
     }
     ~GameTest() override {
