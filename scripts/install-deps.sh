@@ -11,7 +11,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build pkg-config g++ libglfw3-dev libgles-dev libegl-dev libegl-mesa0
   libgl1-mesa-dri libglm-dev libstb-dev nlohmann-json3-dev libfmt-dev libopenal-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic libfontconfig-dev)
 for arg in "$@"; do
   case "$arg" in
     --web)

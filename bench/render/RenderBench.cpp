@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/EngineComponents.h"
+#include "engine/platform/SystemFonts.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
@@ -142,4 +143,12 @@ BENCHMARK(FrameOfBusyRoom)->Arg(1)->Arg(4)->ArgName("samples")->Unit(benchmark::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The texts draw in the game's font, as in the game.
+int main(int argc, char** argv) {
+    engine::UseSystemFonts();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,13 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#if !defined(__EMSCRIPTEN__)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
@@ -27,19 +20,12 @@ struct Font::Info {
 
 namespace {
 
+// Set by the host (the platform's font lookup, the web page's own font): nothing is
+// looked for here.
 struct DefaultFontState {
-    std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
-    // Japanese-capable fonts first, then anything that at least has the Latin letters.
-    std::vector<std::string> fallbacks = {
-        "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-        "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-        "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-        "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-    };
+    std::string path;
+    std::vector<std::string> fallbacks;
+    Font::Loader loader;
     std::shared_ptr<const Font> font;
     bool tried = false;
 };
@@ -57,32 +43,21 @@ int NextFontId() {
 }  // namespace
 
 Font::Font() : info_(std::make_unique<Info>()), id_(NextFontId()) {}
-Font::~Font() {
-#if !defined(__EMSCRIPTEN__)
-    if (mapping_) munmap(mapping_, size_);
-#endif
-}
+Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::Load(const std::string& path) {
-#if !defined(__EMSCRIPTEN__)
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    void* mapping = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && info.st_size > 0)
-        mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (mapping == MAP_FAILED) return nullptr;
-    std::shared_ptr<Font> font(new Font());
-    font->mapping_ = mapping;
-    font->data_ = static_cast<const unsigned char*>(mapping);
-    font->size_ = static_cast<std::size_t>(info.st_size);
-    return FromData(std::move(font), path);
-#else
     std::optional<std::string> bytes = ReadTextFile(path);
     if (!bytes) return nullptr;
     return FromBytes(std::move(*bytes), path);
-#endif
+}
+
+std::shared_ptr<const Font> Font::FromMemory(std::shared_ptr<const void> owner, const unsigned char* data,
+                                             std::size_t size, std::string name) {
+    std::shared_ptr<Font> font(new Font());
+    font->owner_ = std::move(owner);
+    font->data_ = data;
+    font->size_ = size;
+    return FromData(std::move(font), std::move(name));
 }
 
 std::shared_ptr<const Font> Font::FromBytes(std::string bytes, std::string name) {
@@ -111,17 +86,28 @@ std::shared_ptr<const Font> Font::Default() {
     DefaultFontState& state = DefaultState();
     if (state.tried) return state.font;
     state.tried = true;
-    state.font = Load(state.path);
-    if (state.font) return state.font;
+    auto load = [&state](const std::string& path) { return state.loader ? state.loader(path) : Load(path); };
+    if (!state.path.empty() && (state.font = load(state.path))) return state.font;
     for (const std::string& fallback : FallbackPaths()) {
         if (fallback == state.path) continue;
-        if ((state.font = Load(fallback))) {
-            Log::ErrorF("cannot read the font {}; using {} instead", state.path, fallback);
+        if ((state.font = load(fallback))) {
+            // No path is the host saying the game's font is not there (and it has said so).
+            if (!state.path.empty()) Log::ErrorF("cannot read the font {}; using {} instead", state.path, fallback);
             return state.font;
         }
     }
-    Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", state.path);
+    if (state.path.empty())
+        Log::Error("no font is set and no other font loads: texts are not drawn");
+    else
+        Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", state.path);
     return nullptr;
+}
+
+void Font::SetLoader(Loader loader) {
+    DefaultFontState& state = DefaultState();
+    state.loader = std::move(loader);
+    state.font.reset();
+    state.tried = false;
 }
 
 void Font::SetDefaultPath(std::string path) {

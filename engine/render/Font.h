@@ -4,6 +4,7 @@
 // font. The game's font is IPA P Gothic, which has English and Japanese in one
 // proportional design; if it is missing, another font on the machine stands in.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,19 +33,25 @@ public:
     // nullptr when the file cannot be read or is not a font; nothing is logged.
     static std::shared_ptr<const Font> Load(const std::string& path);
     static std::shared_ptr<const Font> FromBytes(std::string bytes, std::string name);
+    // Bytes that lie elsewhere (a mapped file): owner keeps them alive as long as the font.
+    static std::shared_ptr<const Font> FromMemory(std::shared_ptr<const void> owner, const unsigned char* data,
+                                                  std::size_t size, std::string name);
 
     // The game's font, loaded on first use from DefaultPath(); if that fails, one error
     // line and the first of FallbackPaths() that loads. nullptr when no font is found at
     // all (texts then draw nothing).
     static std::shared_ptr<const Font> Default();
-    // For builds that keep the font elsewhere (the web page's preloaded files). Takes
-    // effect at the next Default().
+    // Set by the host: the platform's font lookup on the desktop (SystemFonts.h), the page's
+    // own font on the web. Empty until then. Takes effect at the next Default().
     static void SetDefaultPath(std::string path);
     static const std::string& DefaultPath();
-    // Where to look when the default font is missing, in order (a few Debian paths unless
-    // set). Takes effect at the next Default().
+    // Where to look when the default font is missing, in order (none unless set). Takes
+    // effect at the next Default().
     static const std::vector<std::string>& FallbackPaths();
     static void SetFallbackPaths(std::vector<std::string> paths);
+    // How Default() opens a font file: Load unless set (the platform maps the files).
+    using Loader = std::function<std::shared_ptr<const Font>(const std::string& path)>;
+    static void SetLoader(Loader loader);
 
     const std::string& name() const { return name_; }
     // A number no other font loaded in this process has (for caches).
@@ -69,12 +76,12 @@ private:
     struct Info;
     Font();
     static std::shared_ptr<const Font> FromData(std::shared_ptr<Font> font, std::string name);
-    // The font file: bytes_ when it came as bytes, else a read-only mapping of the file
-    // (a CJK font is megabytes, of which a game touches the few glyphs it shows).
+    // The font file: bytes_ when it came as bytes, else memory owner_ keeps (a mapping of
+    // the file: a CJK font is megabytes, of which a game touches the few glyphs it shows).
     std::string bytes_;
+    std::shared_ptr<const void> owner_;
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
-    [[maybe_unused]] void* mapping_ = nullptr;  // desktop builds only
     std::string name_;
     std::unique_ptr<Info> info_;
     int id_ = 0;
