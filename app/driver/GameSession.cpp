@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "app/driver/GameIdentity.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipRecipeLoader.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
+#include "engine/platform/DataFolderLocation.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Viewport.h"
@@ -21,7 +23,7 @@ constexpr const char* kSoundFolders[] = {"audio", "feedback-audio"};
 
 // The settings file lives in the data folder, so the folder is chosen first.
 std::string SettingsFile(const std::optional<std::string>& dataDir) {
-    engine::DataFolder::Set(engine::ResolveDataFolder(dataDir));
+    engine::DataFolder::Set(engine::ResolveDataFolder(dataDir, kDataFolderName));
     return engine::DataFolder::File("settings.json");
 }
 

@@ -47,16 +47,9 @@ std::string TooLargeText(unsigned long long size, std::size_t maxBytes, bool atL
 }
 
 // Pushes the file's bytes to the disk before the rename, so that after a power cut the
-// renamed file is the new content rather than an empty one. Browser storage is synced
-// as a whole elsewhere, so there is nothing to do there.
-bool SyncToDisk(std::FILE* file) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    return fsync(fileno(file)) == 0;
-#else
-    (void)file;
-    return true;
-#endif
-}
+// renamed file is the new content rather than an empty one. (Browser storage keeps its
+// files in memory, where this costs nothing; it is synced as a whole by the platform.)
+bool SyncToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
 }  // namespace
 

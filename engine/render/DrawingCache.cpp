@@ -103,19 +103,13 @@ void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitma
     if (!WriteFileAtomic(path, {head, body}, Durability::Cache)) Log::InfoF("drawings: cannot keep {} at {}", name, path);
 }
 
-std::string_view DrawingCache::ProgramStamp() {
-    static const std::string stamp = [] {
-        std::string value = "built " __DATE__ " " __TIME__;
-#ifndef __EMSCRIPTEN__
-        std::error_code timeError, sizeError;
-        const auto written = std::filesystem::last_write_time("/proc/self/exe", timeError);
-        const auto size = std::filesystem::file_size("/proc/self/exe", sizeError);
-        if (!timeError && !sizeError)
-            value += fmt::format(" program {} {}", written.time_since_epoch().count(), static_cast<std::uint64_t>(size));
-#endif
-        return value;
-    }();
+std::string& DrawingCache::Stamp() {
+    static std::string stamp = "built " __DATE__ " " __TIME__;
     return stamp;
 }
+
+void DrawingCache::SetProgramStamp(std::string stamp) { Stamp() = "built " __DATE__ " " __TIME__ " " + stamp; }
+
+std::string_view DrawingCache::ProgramStamp() { return Stamp(); }
 
 }  // namespace engine

@@ -31,10 +31,14 @@ public:
     // start's time, so it is logged as information, not as an error.
     void Write(const std::string& name, std::uint64_t key, const Bitmap& image) const;
 
+    // What tells this build of the program from others, besides the time this file was
+    // compiled: the host's say (the desktop: the executable's time and size), so a new
+    // rasteriser never shows an old one's images. Set before the first drawing is kept.
+    static void SetProgramStamp(std::string stamp);
+
 private:
-    // Changes with every build of the program (the executable's time and size), so a new
-    // rasteriser never shows an old one's images.
     static std::string_view ProgramStamp();
+    static std::string& Stamp();
 
     std::string PathFor(const std::string& name, std::uint64_t key) const;
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <glm/gtc/constants.hpp>
@@ -29,7 +30,10 @@ namespace {
 constexpr int kMaxPixels = 4096;
 // Enough to rasterise a first frame's drawings quickly without crowding out the GL's own
 // threads.
-[[maybe_unused]] constexpr std::size_t kMaxRenderThreads = 8;
+constexpr std::size_t kMaxRenderThreads = 8;
+// Set once starting a thread has failed (a build without threads: the browser page): from
+// then on every drawing is drawn on the calling thread.
+std::atomic<bool> noThreads{false};
 // Pictures larger than this are drawn in bands on several threads.
 constexpr std::size_t kBandPixels = 128 * 1024;
 
@@ -787,11 +791,8 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
     std::vector<Job> jobs;
     std::vector<std::uint64_t> keys(requests.size());
     std::vector<std::size_t> toKeep;  // made now, to be kept for later starts
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const std::size_t cores = 1;
-#else
-    const std::size_t cores = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
-#endif
+    const std::size_t cores =
+        noThreads ? 1 : std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         Drawing* drawing = Resolve(requests[i].name);
         if (!drawing) continue;
@@ -821,7 +822,6 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
     if (cores <= 1 || jobs.size() <= 1) {
         for (const Job& job : jobs) run(job);
     } else {
-#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
         // The largest first, so that no worker is left with a big one at the end.
         std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
             return (a.bottom - a.top) * results[a.index]->width > (b.bottom - b.top) * results[b.index]->width;
@@ -831,10 +831,16 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
             for (std::size_t job; (job = next.fetch_add(1)) < jobs.size();) run(jobs[job]);
         };
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < std::min(cores, jobs.size()); ++i) threads.emplace_back(work);
+        for (std::size_t i = 1; i < std::min(cores, jobs.size()); ++i) {
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                noThreads = true;  // the threads started so far and this one share the jobs
+                break;
+            }
+        }
         work();
         for (std::thread& t : threads) t.join();
-#endif
     }
     for (const std::size_t i : toKeep) cache_->Write(requests[i].name, keys[i], *results[i]);
     return results;

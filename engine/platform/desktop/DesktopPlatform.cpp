@@ -1,11 +1,13 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -40,6 +42,14 @@ bool IsWebAddress(std::string_view url) {
     for (char c : url)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+std::string ProgramFileStamp() {
+    std::error_code timeError, sizeError;
+    const auto written = std::filesystem::last_write_time("/proc/self/exe", timeError);
+    const auto size = std::filesystem::file_size("/proc/self/exe", sizeError);
+    if (timeError || sizeError) return {};
+    return fmt::format("program {} {}", written.time_since_epoch().count(), static_cast<std::uint64_t>(size));
 }
 
 std::string BundledFileAddress(const std::string& folder, std::string_view name) {

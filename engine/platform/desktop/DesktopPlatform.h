@@ -24,6 +24,10 @@ namespace engine {
 // True for "http://..." and "https://..." (the scheme in any case) with something after
 // the "//" and no control characters anywhere.
 bool IsWebAddress(std::string_view url);
+// The running executable's modification time and size as text ("" when they cannot be
+// read): changes with every build of the program.
+std::string ProgramFileStamp();
+
 // The file:// address of the file named by a plain relative name (letters, digits, '.', '_',
 // '-' and '/' between non-empty parts, none of them "." or "..", not starting with '-') in
 // folder, if it is a regular file there; empty otherwise.

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/FramePacing.h"
+#include "engine/render/DrawingCache.h"
 #include "engine/render/ViewCapture.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Renderer.h"
@@ -117,6 +118,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         return nullptr;
     }
     if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
+    DrawingCache::SetProgramStamp(ProgramFileStamp());
     game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
     SetViewCapture([renderer = game->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
         return RenderToBitmap(*renderer, scene, pixels);

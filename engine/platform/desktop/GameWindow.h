@@ -33,7 +33,7 @@ class Renderer;
 class Runtime;
 
 struct GameWindowOptions {
-    std::string title = "Tatami Escape";
+    std::string title;  // the application names itself
     // In screen coordinates at content scale 1; scaled to the monitor's content scale, and
     // shrunk (keeping the shape) when it would not fit the monitor's work area.
     glm::ivec2 size{540, 960};
