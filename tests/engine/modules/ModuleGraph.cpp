@@ -137,4 +137,23 @@ std::vector<std::string> CheckIncludes(const ModuleGraph& graph, const std::vect
     return problems;
 }
 
+std::vector<std::string> CheckSystemConditions(const std::vector<SourceFile>& files) {
+    static const std::regex system(R"(\b(__EMSCRIPTEN\w*__|__linux__|_WIN32|__APPLE__|__ANDROID__)\b)");
+    std::vector<std::string> problems;
+    for (const SourceFile& file : files) {
+        if (file.path.rfind("platform/", 0) == 0) continue;
+        std::istringstream lines(file.text);
+        std::string line;
+        int number = 0;
+        while (std::getline(lines, line)) {
+            ++number;
+            std::smatch match;
+            if (std::regex_search(line, match, system))
+                problems.push_back("engine/" + file.path + ":" + std::to_string(number) + ": asks for " +
+                                   match[1].str() + " outside platform/");
+        }
+    }
+    return problems;
+}
+
 }  // namespace engine::layers

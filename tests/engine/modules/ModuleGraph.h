@@ -37,4 +37,8 @@ struct SourceFile {
 // the engine (the game, the app, the tests), or a file in no declared folder.
 std::vector<std::string> CheckIncludes(const ModuleGraph& graph, const std::vector<SourceFile>& files);
 
+// One line per place outside platform/ that asks which system it is built for
+// (__EMSCRIPTEN__, __linux__, _WIN32, __APPLE__, __ANDROID__): that is the platform's to know.
+std::vector<std::string> CheckSystemConditions(const std::vector<SourceFile>& files);
+
 }  // namespace engine::layers

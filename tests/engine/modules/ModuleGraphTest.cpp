@@ -43,6 +43,7 @@ TEST(ModuleGraph, TheEngineAsBuiltIsAcyclicAndEveryIncludeKeepsToIt) {
     }
     ASSERT_GT(files.size(), 50u) << "the engine's sources were not found under " << root;
     EXPECT_EQ(Joined(CheckIncludes(graph, files)), "");
+    EXPECT_EQ(Joined(CheckSystemConditions(files)), "");
 }
 
 // The checks themselves, on small graphs: what each must find, and what it must let pass.
@@ -102,6 +103,22 @@ TEST(ModuleGraph, FindsCyclesAndIncludesAgainstTheOrder) {
         }
         EXPECT_EQ(problems.size(), c.expected.size()) << Joined(problems);
     }
+}
+
+TEST(ModuleGraph, OnlyThePlatformAsksWhichSystemItIsBuiltFor) {
+    const std::vector<SourceFile> files = {
+        {"platform/MappedFile.cpp", "#if !defined(__EMSCRIPTEN__)\n#endif\n"},
+        {"platform/web/WebGameLoop.cpp", "#ifdef __EMSCRIPTEN_PTHREADS__\n"},
+        {"render/Font.cpp", "#include <cmath>\n#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)\n"},
+        {"core/Files.cpp", "// linux__ and EMSCRIPTEN are words\n#ifdef __linux__\n"},
+        {"scene/Runtime.cpp", "#ifdef _WIN32\n#elif __APPLE__\n#elif __ANDROID__\n#endif\n"},
+    };
+    EXPECT_EQ(Joined(CheckSystemConditions(files)),
+              "engine/render/Font.cpp:2: asks for __EMSCRIPTEN__ outside platform/\n"
+              "engine/core/Files.cpp:2: asks for __linux__ outside platform/\n"
+              "engine/scene/Runtime.cpp:1: asks for _WIN32 outside platform/\n"
+              "engine/scene/Runtime.cpp:2: asks for __APPLE__ outside platform/\n"
+              "engine/scene/Runtime.cpp:3: asks for __ANDROID__ outside platform/\n");
 }
 
 TEST(ModuleGraph, AFileBelongsToTheDeepestDeclaredFolder) {
