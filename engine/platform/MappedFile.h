@@ -25,7 +25,7 @@ private:
     MappedFile() = default;
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
-    void* mapping_ = nullptr;  // what to unmap, when it is a mapping
+    [[maybe_unused]] void* mapping_ = nullptr;  // what to unmap, when it is a mapping (not on the web)
     std::string copy_;         // the bytes, when it is not
 };
 

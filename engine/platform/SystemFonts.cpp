@@ -14,13 +14,14 @@
 #include "engine/render/Font.h"
 
 namespace engine {
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 constexpr std::string_view kGameFontFamily = "IPAPGothic";
 // Enough to find one that loads; fontconfig sorts every font on the machine.
 constexpr std::size_t kMaxFallbacks = 16;
 
-[[maybe_unused]] bool IsReadableFontFile(std::string_view path) {
+bool IsReadableFontFile(std::string_view path) {
     const auto dot = path.rfind('.');
     if (dot == std::string_view::npos) return false;
     std::string extension(path.substr(dot + 1));
@@ -30,6 +31,7 @@ constexpr std::size_t kMaxFallbacks = 16;
 }
 
 }  // namespace
+#endif
 
 SystemFonts FindSystemFonts() {
     SystemFonts found;
