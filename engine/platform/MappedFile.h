@@ -26,7 +26,7 @@ private:
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     [[maybe_unused]] void* mapping_ = nullptr;  // what to unmap, when it is a mapping (not on the web)
-    std::string copy_;         // the bytes, when it is not
+    std::string copy_;                          // the bytes, when it is not
 };
 
 }  // namespace engine

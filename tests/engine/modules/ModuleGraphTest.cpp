@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "tests/engine/modules/ModuleGraph.h"
 
@@ -58,8 +58,9 @@ TEST(ModuleGraph, FindsCyclesAndIncludesAgainstTheOrder) {
     const std::vector<Case> cases = {
         {"a layered graph with includes downwards",
          layered,
-         {{"input/TapRouter.cpp", "#include \"engine/input/TapRouter.h\"\n#include \"engine/ui/Canvas.h\"\n"
-                                  "#  include \"engine/core/Log.h\"\n#include <vector>\n"},
+         {{"input/TapRouter.cpp",
+           "#include \"engine/input/TapRouter.h\"\n#include \"engine/ui/Canvas.h\"\n"
+           "#  include \"engine/core/Log.h\"\n#include <vector>\n"},
           {"render/gl/Renderer.cpp", "#include \"engine/render/Font.h\"\n#include \"engine/scene/Scene.h\"\n"},
           {"core/Files.cpp", "#include \"Files.h\"\n// #include \"engine/scene/Scene.h\" in a comment line\n"}},
          {}},
@@ -83,7 +84,9 @@ TEST(ModuleGraph, FindsCyclesAndIncludesAgainstTheOrder) {
           {"physics/Body.cpp", ""}},
          {"Scripts/GameManager.h is outside the engine", "engine/physics/Body.h lies in no declared module folder",
           "engine/physics/Body.cpp lies in no declared module folder"}},
-        {"a malformed graph", "core\ncore:\nscene: core\nscene: core\nui: widgets\n", {},
+        {"a malformed graph",
+         "core\ncore:\nscene: core\nscene: core\nui: widgets\n",
+         {},
          {"line 1: expected", "line 4: scene is declared twice", "ui uses widgets, which is not declared"}},
     };
     for (const Case& c : cases) {
@@ -125,8 +128,8 @@ TEST(ModuleGraph, AFileBelongsToTheDeepestDeclaredFolder) {
     std::vector<std::string> errors;
     const ModuleGraph graph = ParseModuleGraph("render:\nrender/gl: render\nplatform: render\n", errors);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"render/Font.cpp", "render"},   {"render/gl/Renderer.cpp", "render/gl"}, {"render/gl", "render"},
-        {"renderer/Font.cpp", ""},       {"platform/web/Page.cpp", "platform"},  {"Runtime.cpp", ""},
+        {"render/Font.cpp", "render"}, {"render/gl/Renderer.cpp", "render/gl"}, {"render/gl", "render"},
+        {"renderer/Font.cpp", ""},     {"platform/web/Page.cpp", "platform"},   {"Runtime.cpp", ""},
     };
     for (const auto& [path, module] : cases) {
         EXPECT_EQ(ModuleOf(graph, path), module) << path;

@@ -1,13 +1,12 @@
-#include "engine/platform/DataFolderLocation.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolderLocation.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -28,7 +27,8 @@ TEST(DataFolder, DesktopFolderFollowsTheXdgRules) {
     };
     LogCapture log;
     for (const Case& c : cases)
-        EXPECT_EQ(DesktopDataFolder(c.xdgDataHome, c.home, "TatamiEscape"), c.folder) << c.xdgDataHome.value_or("(unset)");
+        EXPECT_EQ(DesktopDataFolder(c.xdgDataHome, c.home, "TatamiEscape"), c.folder)
+            << c.xdgDataHome.value_or("(unset)");
     EXPECT_TRUE(log.ErrorTexts().empty());
 
     EXPECT_EQ(DesktopDataFolder(std::nullopt, std::nullopt, "TatamiEscape"), "TatamiEscape");

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Files.h"
 #include "engine/platform/MappedFile.h"
@@ -17,7 +17,8 @@ TEST(MappedFile, HoldsTheFileAsStoredAndNothingForWhatIsNoFile) {
     TempFolder folder;
     std::string large(300000, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
-    for (const std::string& content : {std::string(), std::string("a"), std::string("line\r\nbreaks\0kept", 17), large}) {
+    for (const std::string& content :
+         {std::string(), std::string("a"), std::string("line\r\nbreaks\0kept", 17), large}) {
         const std::string path = folder.Path("file.bin");
         ASSERT_TRUE(WriteTextFileAtomic(path, content));
         std::shared_ptr<const MappedFile> file = MappedFile::Open(path);
