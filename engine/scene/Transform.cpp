@@ -17,7 +17,6 @@ float Wrap360(float degrees) {
     return wrapped;
 }
 
-
 // Scale, then turn, then move: a transform's own matrix.
 glm::mat4 LocalMatrix(const glm::quat& rotation, glm::vec3 scale, glm::vec3 position) {
     const glm::mat3 turn = glm::mat3_cast(rotation);
