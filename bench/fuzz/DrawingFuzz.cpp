@@ -7,7 +7,14 @@
 #include <string>
 
 #include "bench/fuzz/FuzzSupport.h"
+#include "engine/platform/SystemFonts.h"
 #include "engine/render/DrawingLibrary.h"
+
+// Texts in drawings are laid out in the game's font, as in the game.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::UseSystemFonts();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::ForgetLog forget;
