@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Accessibility/TextSizeSwitch.h"
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/render/DrawingLibrary.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/content/ContentTest.h"
 
 namespace game::testing {
@@ -28,13 +30,13 @@ struct SceneNames {
 const std::vector<SceneNames>& FixedNames() {
     static const std::vector<SceneNames> table = {
         {"TitleScene", {"StartButton", "ContinueButton", "PrivacyButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas",
-                        "WhitePanel", "MusicSwitch", "SoundSwitch"}},
+                        "WhitePanel", "MusicSwitch", "SoundSwitch", "TextSizeSwitch"}},
         {"ClearScene", {"ExitButton", "BackToTitleButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel"}},
         {"GameScene", {"PanelItemBoxParent", "Slot0", "Slot9", "RightArrow", "LeftArrow", "BackArrow", "MainCameraPosition",
                        "ItemEnglishName", "ItemJapaneseName", "MenuButton", "TitleButton", "WalkthroughButton", "ExitWay",
                        "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos",
                        "HintPanel", "HintNextButton", "HintCloseButton", "NotebookButton", "NotebookPanel",
-                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer"}},
+                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer", "TextSizeSwitch"}},
     };
     return table;
 }
@@ -68,26 +70,54 @@ TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
     }
 }
 
-// A line that spills out of its box runs into the next label or off a button on the phone.
+// A line that spills out of its box runs into the next label or off a button on the phone,
+// at either text size; a page too long for large text scrolls, and what it shows stays in view.
 TEST_P(ScenesTest, EveryTextFitsItsBox) {
     const std::shared_ptr<const engine::Font> font = engine::Font::Default();
     if (!font) GTEST_SKIP() << "no font on this machine";
-    LoadContentScene(GetParam().scene);
-    for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {
-        if (text->text.empty()) continue;
-        const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
-        ASSERT_NE(rt, nullptr) << text->gameObject().Path();
-        const glm::vec2 box = rt->CanvasRect().size();
-        engine::TextStyle style;
-        style.size = text->fontSize;
-        style.anchor = text->alignment;
-        const engine::TextLayout layout = engine::LayoutText(*font, text->text, box, style);
-        constexpr float kSlack = 0.5f;
-        const bool fits = layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
-                          layout.max.y <= box.y + kSlack;
-        EXPECT_TRUE(fits) << text->gameObject().Path() << " \"" << text->text << "\" needs " << layout.max.x - layout.min.x
-                          << " x " << layout.max.y - layout.min.y << " (" << layout.lines.size() << " lines) in "
-                          << box.x << " x " << box.y;
+    constexpr float kSlack = 0.5f;
+    auto inside = [](const engine::UiRect& r, const engine::UiRect& view) {
+        return r.min.x >= view.min.x - kSlack && r.min.y >= view.min.y - kSlack && r.max.x <= view.max.x + kSlack &&
+               r.max.y <= view.max.y + kSlack;
+    };
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        settings_.SetInt("TextSize", large ? 1 : 0);
+        LoadContentScene(GetParam().scene);
+        EXPECT_FLOAT_EQ(runtime_.textScale(), large ? TextSizeSwitch::kLargeScale : 1.0f);
+        for (engine::ScrollView* view : scene().FindObjectsOfType<engine::ScrollView>(true)) {
+            const engine::UiRect area = view->gameObject().GetComponent<engine::RectTransform>()->CanvasRect();
+            view->first = 0;
+            view->Layout();
+            for (int page = 0;; ++page) {
+                for (std::size_t i = 0; i < view->gameObject().ChildCount(); ++i) {
+                    const engine::GameObject& block = view->gameObject().Child(i);
+                    if (!block.activeSelf()) continue;
+                    const auto* rt = block.GetComponent<engine::RectTransform>();
+                    EXPECT_TRUE(inside(rt->CanvasRect(), area)) << block.Path() << " spills out of its view, scrolled "
+                                                                << page << " times";
+                }
+                if (!view->CanScrollDown()) break;
+                view->ScrollDown();
+            }
+            view->first = 0;
+            view->Layout();
+        }
+        for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {
+            if (text->text.empty()) continue;
+            const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
+            ASSERT_NE(rt, nullptr) << text->gameObject().Path();
+            const glm::vec2 box = rt->CanvasRect().size();
+            engine::TextStyle style;
+            style.size = text->ShownFontSize();
+            style.anchor = text->alignment;
+            const engine::TextLayout layout = engine::LayoutText(*font, text->text, box, style);
+            const bool fits = layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
+                              layout.max.y <= box.y + kSlack;
+            EXPECT_TRUE(fits) << text->gameObject().Path() << " \"" << text->text << "\" needs "
+                              << layout.max.x - layout.min.x << " x " << layout.max.y - layout.min.y << " ("
+                              << layout.lines.size() << " lines) in " << box.x << " x " << box.y;
+        }
     }
 }
 

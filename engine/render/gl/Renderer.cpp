@@ -1492,7 +1492,7 @@ private:
         if (text.text.empty()) return;
         const Font* font = s_.TextFont();
         if (!font) return;
-        const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * unit)));
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(text.ShownFontSize() * unit)));
         const TextLayout* layout = Layout(&text, text.text, pixelSize, max - min, text.alignment, *font);
         AddGlyphs(*layout, *font, pixelSize, min, Premultiplied(text.color));
     }
