@@ -6,6 +6,7 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/ScrollView.h"
 
 namespace game {
 namespace {
@@ -35,6 +36,7 @@ void TextSizeSwitch::onButtonTextSize() {
 
 void TextSizeSwitch::Apply() {
     runtime().SetTextScale(largeFlag ? kLargeScale : 1.0f);
+    engine::LayOutScrollViews(scene());
     if (!buttonTextSize) return;
     const std::size_t index = largeFlag ? 1 : 0;
     if (index >= resourceSprites.size()) {

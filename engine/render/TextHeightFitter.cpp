@@ -17,7 +17,7 @@ float TextHeightFitter::PreferredHeight(float width) {
     const std::shared_ptr<const Font> font = Font::Default();
     if (!font) return 0.0f;  // nothing is drawn without a font either
     TextStyle style;
-    style.size = size;
+    style.size = size * kTextSizeMargin;
     style.anchor = TextAnchor::UpperLeft;
     const TextLayout layout = LayoutText(*font, text->text, {width, 0.0f}, style);
     text_ = text->text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -99,6 +100,10 @@ void ScrollView::Layout() {
     }
     if (upButton && upButton->activeSelf() != CanScrollUp()) upButton->SetActive(CanScrollUp());
     if (downButton && downButton->activeSelf() != CanScrollDown()) downButton->SetActive(CanScrollDown());
+}
+
+void LayOutScrollViews(const Scene& scene) {
+    for (ScrollView* view : scene.FindObjectsOfType<ScrollView>(true)) view->Layout();
 }
 
 void ScrollView::ScrollDown() {

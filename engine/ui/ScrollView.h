@@ -38,7 +38,8 @@ public:
     ObjectRef upButton;       // shown while blocks above are hidden
     ObjectRef downButton;     // shown while blocks below are hidden
 
-    void Start() override { Layout(); }
+    // Laid out from the start, so a page shown by a tap is right in the frame that draws it.
+    void Awake() override { Layout(); }
     void Update() override { Layout(); }
 
     // Places the blocks for the text size as it stands and shows those in view.
@@ -54,6 +55,12 @@ private:
     int lastShown_ = -1;
     int count_ = 0;
 };
+
+class Scene;
+
+// Lays out every scroll view of the scene, shown or hidden: after a change of text size, so
+// a hidden page is right when it is shown.
+void LayOutScrollViews(const Scene& scene);
 
 // Stacks `object`'s children top-down from its top edge (in its layout space, `top` down
 // from there); the ones with a LayoutElement get its height. Returns the column's height.

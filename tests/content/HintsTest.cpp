@@ -145,7 +145,7 @@ TEST_F(HintsContentTest, EveryTierFitsThePanel) {
     auto fits = [&](const engine::Ref<engine::Text>& box, const std::string& text) {
         const glm::vec2 size = box->gameObject().GetComponent<engine::RectTransform>()->CanvasRect().size();
         engine::TextStyle style;
-        style.size = box->ShownFontSize();
+        style.size = box->ShownFontSize() * engine::kTextSizeMargin;
         style.anchor = box->alignment;
         const engine::TextLayout layout = engine::LayoutText(*font, text, size, style);
         constexpr float kSlack = 0.5f;

@@ -109,7 +109,7 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
             ASSERT_NE(rt, nullptr) << text->gameObject().Path();
             const glm::vec2 box = rt->CanvasRect().size();
             engine::TextStyle style;
-            style.size = text->ShownFontSize();
+            style.size = text->ShownFontSize() * engine::kTextSizeMargin;
             style.anchor = text->alignment;
             const engine::TextLayout layout = engine::LayoutText(*font, text->text, box, style);
             const bool fits = layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
