@@ -2,6 +2,8 @@
 // up by name, their buttons are big enough for a finger, their texts fit their boxes and the
 // labels on buttons stand out from them.
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -11,6 +13,13 @@
 #include "Scripts/Accessibility/TextSizeSwitch.h"
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
+#include "Scripts/Feedback/TapFeedback.h"
+#include "Scripts/GameManager/GameManager.h"
+#include "Scripts/HamburgerMenu/HamburgerMenu.h"
+#include "Scripts/Items/ItemDatabase.h"
+#include "Scripts/TitleAndClear/ClearManager.h"
+#include "Scripts/TitleAndClear/TitleManager.h"
+#include "Scripts/ZoomPanel/ZoomPanel.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderComponents.h"
@@ -118,6 +127,68 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
                               << layout.max.x - layout.min.x << " x " << layout.max.y - layout.min.y << " ("
                               << layout.lines.size() << " lines) in " << box.x << " x " << box.y;
         }
+    }
+}
+
+// Whether `text` fits the box of `label` at the size it is drawn at.
+::testing::AssertionResult FitsBox(const engine::Font& font, const engine::Text& label, const std::string& text) {
+    const glm::vec2 box = label.gameObject().GetComponent<engine::RectTransform>()->CanvasRect().size();
+    engine::TextStyle style;
+    style.size = label.ShownFontSize() * engine::kTextSizeMargin;
+    style.anchor = label.alignment;
+    const engine::TextLayout layout = engine::LayoutText(font, text, box, style);
+    constexpr float kSlack = 0.5f;
+    if (layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
+        layout.max.y <= box.y + kSlack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label.gameObject().Path() << " \"" << text << "\" needs "
+                                         << layout.max.x - layout.min.x << " x " << layout.max.y - layout.min.y
+                                         << " in " << box.x << " x " << box.y;
+}
+
+// The texts the game writes as it plays: every question in its scene's dialog, every item's
+// names in the close-up and the pick-up caption, every refusal.
+TEST_F(ContentTest, WhatTheGameWritesFitsItsBoxAtEitherSize) {
+    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    if (!font) GTEST_SKIP() << "no font on this machine";
+    struct Question {
+        const char* scene;
+        const char* en;
+        const char* ja;
+    };
+    const Question questions[] = {
+        {"TitleScene", TitleManager::kNewGameQuestionEn, TitleManager::kNewGameQuestionJa},
+        {"TitleScene", TitleManager::kExternalSiteQuestionEn, TitleManager::kExternalSiteQuestionJa},
+        {"GameScene", GameManager::kBackToTitleQuestionEn, GameManager::kBackToTitleQuestionJa},
+        {"GameScene", HamburgerMenu::kWalkthroughQuestionEn, HamburgerMenu::kWalkthroughQuestionJa},
+        {"ClearScene", ClearManager::kExitQuestionEn, ClearManager::kExitQuestionJa},
+        {"ClearScene", ClearManager::kBackToTitleQuestionEn, ClearManager::kBackToTitleQuestionJa},
+    };
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        settings_.SetInt("TextSize", large ? 1 : 0);
+        for (const Question& q : questions) {
+            LoadContentScene(q.scene);
+            ASSERT_NE(Comfirmation::instance, nullptr);
+            EXPECT_TRUE(FitsBox(*font, *Comfirmation::instance->textEn, q.en));
+            EXPECT_TRUE(FitsBox(*font, *Comfirmation::instance->textJa, q.ja));
+        }
+        LoadContentScene("GameScene");
+        ASSERT_NE(ItemDatabase::instance, nullptr);
+        ASSERT_NE(ZoomPanel::instance, nullptr);
+        ASSERT_NE(TapFeedback::instance, nullptr);
+        const TapFeedback& feedback = *TapFeedback::instance;
+        for (int i = 0; i < static_cast<int>(Item::Type::Max); ++i) {
+            const std::array<std::string, 2> names = ItemDatabase::instance->GetZoomItemName(static_cast<Item::Type>(i));
+            EXPECT_TRUE(FitsBox(*font, *ZoomPanel::instance->itemEnglishName, names[0]));
+            EXPECT_TRUE(FitsBox(*font, *ZoomPanel::instance->itemJapaneseName, names[1]));
+            EXPECT_TRUE(FitsBox(*font, *feedback.pickupEnglish, names[0]));
+            EXPECT_TRUE(FitsBox(*font, *feedback.pickupJapanese, names[1]));
+        }
+        for (std::string_view en : {kNoItemEnglish, kItemNotSelectedEnglish})
+            EXPECT_TRUE(FitsBox(*font, *feedback.messageEnglish, std::string(en)));
+        for (std::string_view ja : {kNoItemJapanese, kItemNotSelectedJapanese})
+            EXPECT_TRUE(FitsBox(*font, *feedback.messageJapanese, std::string(ja)));
     }
 }
 
