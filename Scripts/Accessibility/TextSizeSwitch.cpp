@@ -22,6 +22,7 @@ bool TextSizeSwitch::ReadLarge() {
 
 void TextSizeSwitch::Awake() {
     largeFlag = ReadLarge();
+    engine::Log::InfoF("TextSize: {}", largeFlag ? "Large" : "Normal");
     Apply();
 }
 

@@ -327,5 +327,35 @@ TEST_F(ContentTest, EverySceneHonoursTheSavedSoundChoice) {
     }
 }
 
+// The text size is read as the sound switches are (anything but 1 is the normal size), in
+// every scene, and the game's switch changes it at once and writes it.
+TEST_F(ContentTest, EverySceneHonoursTheSavedTextSize) {
+    struct Case {
+        std::optional<int> stored;
+        float scale;
+    };
+    const Case cases[] = {{std::nullopt, 1.0f}, {0, 1.0f}, {1, TextSizeSwitch::kLargeScale}, {2, 1.0f}};
+    for (const Case& c : cases) {
+        for (const char* name : {"TitleScene", "GameScene", "ClearScene"}) {
+            SCOPED_TRACE(std::string(name) + " with " + (c.stored ? std::to_string(*c.stored) : "nothing") + " stored");
+            if (c.stored)
+                settings_.SetInt("TextSize", *c.stored);
+            else
+                settings_.DeleteKey("TextSize");
+            LoadContentScene(name);
+            EXPECT_FLOAT_EQ(runtime_.textScale(), c.scale);
+        }
+    }
+    LoadContentScene("GameScene");
+    Tap("MenuButton");
+    Tap("TextSizeSwitch");
+    EXPECT_FLOAT_EQ(runtime_.textScale(), TextSizeSwitch::kLargeScale);
+    EXPECT_EQ(settings_.GetInt("TextSize"), 1);
+    EXPECT_EQ(At("MenuCanvas/MenuPanel/Page0/TextSizeSwitch").GetComponent<engine::Image>()->sprite, "switch-on");
+    Tap("TextSizeSwitch");
+    EXPECT_FLOAT_EQ(runtime_.textScale(), 1.0f);
+    EXPECT_EQ(settings_.GetInt("TextSize"), 0);
+}
+
 }  // namespace
 }  // namespace game::testing
