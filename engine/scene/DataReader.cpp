@@ -79,8 +79,10 @@ private:
 DataValue LaidOver(const DataValue& base, const DataValue& over) {
     if (!base.IsObject() || !over.IsObject()) return over;
     DataValue::Object members = base.AsObject();
-    for (const auto& [key, value] : over.AsObject()) {
-        auto found = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+    for (const auto& member : over.AsObject()) {
+        const std::string& key = member.first;
+        const DataValue& value = member.second;
+        auto found = std::find_if(members.begin(), members.end(), [&key](const auto& m) { return m.first == key; });
         if (value.IsNull()) {
             if (found != members.end()) members.erase(found);
         } else if (found != members.end()) {
