@@ -9,6 +9,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/FramePacing.h"
@@ -116,11 +117,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         error = {WindowOpenError::Kind::NoRenderer, "the renderer could not start: " + rendererError};
         return nullptr;
     }
-    if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
+    game->renderer_->SetOverlay(AdsOverlayLayer(options.adsOverlay));
     game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
-    SetViewCapture([renderer = game->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
-        return RenderToBitmap(*renderer, scene, pixels);
-    });
+    CaptureViewsWith(*game->renderer_);
     game->renderer_->SetQuickFirstFrame(true);
     glfwShowWindow(window);
     if (kept && kept->fullScreen) game->ToggleFullScreen();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/ViewCapture.h"
@@ -51,11 +52,8 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
         error = "the renderer could not start: " + rendererError;
         return nullptr;
     }
-    if (loop->options_.adsOverlay)
-        loop->renderer_->SetAdsOverlay(loop->options_.adsOverlay, kAdPointsToReference);
-    SetViewCapture([renderer = loop->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
-        return RenderToBitmap(*renderer, scene, pixels);
-    });
+    loop->renderer_->SetOverlay(AdsOverlayLayer(loop->options_.adsOverlay));
+    CaptureViewsWith(*loop->renderer_);
     loop->UpdateCanvasSize();
     loop->InstallCallbacks();
     return loop;
