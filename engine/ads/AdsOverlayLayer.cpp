@@ -24,11 +24,25 @@ OverlayLayer AdsOverlayLayer(std::function<AdsOverlay()> source, float pointsToR
     OverlayLayer layer;
     layer.drawings = kAdDrawings;
     layer.drawingsSource = "the ads overlay's drawings";
-    if (source)
-        layer.draw = [source = std::move(source), pointsToReference](OverlayCanvas& canvas) {
-            DrawAdsOverlay(source(), pointsToReference, canvas);
-        };
+    if (!source) return layer;
+    layer.draw = [source, pointsToReference](OverlayCanvas& canvas) {
+        DrawAdsOverlay(source(), pointsToReference, canvas);
+    };
+    layer.look = [source] { return AdsOverlayLook(source()); };
     return layer;
+}
+
+OverlayLook AdsOverlayLook(const AdsOverlay& overlay) {
+    OverlayLook look;
+    auto add = [&look](const AdRect& r) { look.values.insert(look.values.end(), {r.x, r.y, r.width, r.height}); };
+    look.values.push_back(overlay.banner ? 1.0 : 0.0);
+    if (overlay.banner) add(*overlay.banner);
+    look.values.insert(look.values.end(), {overlay.fullScreenShown ? 1.0 : 0.0, overlay.secondsLeft,
+                                           overlay.rewardEarned ? 1.0 : 0.0});
+    add(overlay.fullScreen);
+    add(overlay.closeButton);
+    look.moving = overlay.fullScreenShown && !overlay.rewardEarned;  // the countdown
+    return look;
 }
 
 void DrawAdsOverlay(const AdsOverlay& overlay, float pointsToReference, OverlayCanvas& canvas) {

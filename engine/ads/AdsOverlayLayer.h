@@ -15,6 +15,8 @@ namespace engine {
 // source draws nothing.
 OverlayLayer AdsOverlayLayer(std::function<AdsOverlay()> source, float pointsToReference = kAdPointsToReference);
 
+// What the player sees of it, to tell when it changes.
+OverlayLook AdsOverlayLook(const AdsOverlay& overlay);
 // One frame of it.
 void DrawAdsOverlay(const AdsOverlay& overlay, float pointsToReference, OverlayCanvas& canvas);
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -33,6 +34,15 @@ public:
                        TextAnchor anchor = TextAnchor::MiddleCenter) = 0;
 };
 
+// What a layer shows at a moment, for the loop's redraw rule (engine/platform/FramePacing.h):
+// the frame is drawn again when the values differ from the last turn's, and every turn
+// while it moves by itself (a countdown).
+struct OverlayLook {
+    std::vector<double> values;
+    bool moving = false;
+    bool operator==(const OverlayLook&) const = default;
+};
+
 struct OverlayLayer {
     // The layer's own drawings, as the text of a drawings file, read once; kept apart from
     // the game's so the layer looks the same whatever the content folder holds.
@@ -40,6 +50,8 @@ struct OverlayLayer {
     std::string drawingsSource;  // what the text is, for messages about it
     // Called once a frame; empty: no layer.
     std::function<void(OverlayCanvas&)> draw;
+    // What it shows now; empty when it never changes.
+    std::function<OverlayLook()> look;
 };
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/FramePacing.h"
@@ -117,7 +116,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         error = {WindowOpenError::Kind::NoRenderer, "the renderer could not start: " + rendererError};
         return nullptr;
     }
-    game->renderer_->SetOverlay(AdsOverlayLayer(options.adsOverlay));
+    game->renderer_->SetOverlay(options.overlay);
     game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
     CaptureViewsWith(*game->renderer_);
     game->renderer_->SetQuickFirstFrame(true);
@@ -228,7 +227,7 @@ void GameWindow::WaitForEvents(double deadline) {
 }
 
 void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
-    LoopTurns turns(runtime, options_.adsOverlay);
+    LoopTurns turns(runtime, options_.overlay);
     // Nothing has been drawn into the new window yet, and the runtime must learn its size.
     exposed_ = true;
     resized_ = true;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/ViewCapture.h"
@@ -52,7 +51,7 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
         error = "the renderer could not start: " + rendererError;
         return nullptr;
     }
-    loop->renderer_->SetOverlay(AdsOverlayLayer(loop->options_.adsOverlay));
+    loop->renderer_->SetOverlay(loop->options_.overlay);
     CaptureViewsWith(*loop->renderer_);
     loop->UpdateCanvasSize();
     loop->InstallCallbacks();
@@ -183,7 +182,7 @@ void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
     platform_ = &platform;
     runtime.SetSafeArea(safeArea_);
-    turns_.emplace(runtime, options_.adsOverlay);
+    turns_.emplace(runtime, options_.overlay);
     opened_ = NowSeconds();
     last_ = opened_;
     // 0 frames a second: the browser's own frame callback, which pauses in hidden tabs.
