@@ -34,6 +34,7 @@ file(GLOB web_platform_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/engine/p
 add_library(engine_web STATIC ${web_platform_sources}
   "${PROJECT_SOURCE_DIR}/engine/render/gl/Renderer.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/GlProgram.cpp"
+  "${PROJECT_SOURCE_DIR}/engine/render/gl/GlTextures.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/FrameCapture.cpp"
   "${PROJECT_SOURCE_DIR}/engine/audio/openal/OpenALBackend.cpp")
 target_link_libraries(engine_web PUBLIC engine)
