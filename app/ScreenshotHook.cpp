@@ -56,15 +56,16 @@ decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
     auto offscreen = std::make_shared<OffscreenRenderer>();
     // Pictures for the notebook, taken by the same renderer while the game runs headless (a
     // window installs its own over this one).
-    engine::CaptureViewsWith([weak = std::weak_ptr<OffscreenRenderer>(offscreen)](glm::ivec2 size) -> engine::Renderer* {
-        const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
-        std::string error;
-        if (!renderer || !renderer->Ready(size, error)) {
-            engine::Log::ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
-            return nullptr;
-        }
-        return renderer->renderer.get();
-    });
+    engine::CaptureViewsWith(
+        [weak = std::weak_ptr<OffscreenRenderer>(offscreen)](glm::ivec2 size) -> engine::Renderer* {
+            const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
+            std::string error;
+            if (!renderer || !renderer->Ready(size, error)) {
+                engine::Log::ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
+                return nullptr;
+            }
+            return renderer->renderer.get();
+        });
     return [offscreen](engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
                        const std::string& file, std::string& error) {
         // The frame as the runtime's screen shows it (1080 x 1920 unless the host says

@@ -37,8 +37,8 @@ OverlayLook AdsOverlayLook(const AdsOverlay& overlay) {
     auto add = [&look](const AdRect& r) { look.values.insert(look.values.end(), {r.x, r.y, r.width, r.height}); };
     look.values.push_back(overlay.banner ? 1.0 : 0.0);
     if (overlay.banner) add(*overlay.banner);
-    look.values.insert(look.values.end(), {overlay.fullScreenShown ? 1.0 : 0.0, overlay.secondsLeft,
-                                           overlay.rewardEarned ? 1.0 : 0.0});
+    look.values.insert(look.values.end(),
+                       {overlay.fullScreenShown ? 1.0 : 0.0, overlay.secondsLeft, overlay.rewardEarned ? 1.0 : 0.0});
     add(overlay.fullScreen);
     add(overlay.closeButton);
     look.moving = overlay.fullScreenShown && !overlay.rewardEarned;  // the countdown
@@ -76,9 +76,10 @@ void DrawAdsOverlay(const AdsOverlay& overlay, float pointsToReference, OverlayC
                      {0.12f, 0.12f, 0.16f, 1.0f});
         canvas.Label("Rewarded ad", {cardMin.x, cardMin.y + cardH * 0.45f}, {cardMax.x, cardMin.y + cardH * 0.7f},
                      cardH * 0.085f, {0.4f, 0.4f, 0.45f, 1.0f});
-        const std::string countdown = overlay.rewardEarned || overlay.secondsLeft <= 0.0
-                                          ? std::string("Reward earned")
-                                          : fmt::format("Reward in {} s", static_cast<int>(std::ceil(overlay.secondsLeft)));
+        const std::string countdown =
+            overlay.rewardEarned || overlay.secondsLeft <= 0.0
+                ? std::string("Reward earned")
+                : fmt::format("Reward in {} s", static_cast<int>(std::ceil(overlay.secondsLeft)));
         canvas.Label(countdown, {cardMin.x, cardMin.y + cardH * 0.68f}, {cardMax.x, cardMax.y - cardH * 0.05f},
                      cardH * 0.1f,
                      overlay.rewardEarned ? glm::vec4(0.1f, 0.55f, 0.25f, 1.0f) : glm::vec4(0.85f, 0.35f, 0.1f, 1.0f));

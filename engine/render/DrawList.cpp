@@ -153,7 +153,8 @@ void ClipToEyeSide(const MeshData& data, const glm::mat4& model, const glm::mat3
         const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), kept.begin(), kept.begin() + count);
         for (int k = 1; k + 1 < count; ++k)
-            indices.insert(indices.end(), {base, base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>(k + 1)});
+            indices.insert(indices.end(),
+                           {base, base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>(k + 1)});
     }
 }
 
@@ -197,7 +198,8 @@ void AddSlicedQuads(TextureHandle texture, const DrawingInfo& info, glm::vec2 mi
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            quads.push_back({texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color});
+            quads.push_back(
+                {texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color});
         }
 }
 
@@ -298,7 +300,8 @@ void DrawList::CollectRoom(const Scene& scene) {
         if (params.segments > 0) {
             const float radius = 0.5f * glm::max(params.size.x, glm::max(params.size.y, params.size.z)) * scale;
             // Closer than its own size it may fill the view: as many as it allows.
-            const float pixelsPerUnit = distance > radius ? scale / (distance * tanHalfFov) * pixelsPerHalfHeight : 1e6f;
+            const float pixelsPerUnit =
+                distance > radius ? scale / (distance * tanHalfFov) * pixelsPerHalfHeight : 1e6f;
             params.segments = RoundSegments(r->Params(), pixelsPerUnit);
         }
         const DrawnMesh& mesh = r_.Mesh(params);
@@ -332,7 +335,8 @@ void DrawList::QueueRoom(bool opaque) {
     // Far to near for the see-through ones, so they blend right. The opaque ones are put in
     // their order (runs of one state, nearest first) by MakeRuns.
     if (!opaque)
-        std::stable_sort(pass_.begin(), pass_.end(), [](const RoomItem& a, const RoomItem& b) { return a.depth > b.depth; });
+        std::stable_sort(pass_.begin(), pass_.end(),
+                         [](const RoomItem& a, const RoomItem& b) { return a.depth > b.depth; });
     for (const RoomItem& item : pass_) DrawItem(item);
 }
 
@@ -527,7 +531,8 @@ void DrawList::AddExtended(const std::string& name, glm::vec2 min, glm::vec2 max
     }
     const glm::vec2 size = max - min;
     r_.Want(DrawingSet::Game, *texture,
-            glm::max(size.x / static_cast<float>(texture->info.pixels.x), size.y / static_cast<float>(texture->info.pixels.y)));
+            glm::max(size.x / static_cast<float>(texture->info.pixels.x),
+                     size.y / static_cast<float>(texture->info.pixels.y)));
     quads_.push_back({texture->id, {0.0f, 0.0f}, screenMax, -min / size, (screenMax - min) / size, color});
 }
 

@@ -285,11 +285,10 @@ private:
     void CollectCanvases(const Scene& scene);
     void AddImage(const Image& image, glm::vec2 min, glm::vec2 max, float unit);
     void AddExtended(const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color);
-    void AddSprite(DrawingSet set, const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color,
-                   float unit);
+    void AddSprite(DrawingSet set, const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color, float unit);
     void AddText(const Text& text, glm::vec2 min, glm::vec2 max, float unit);
-    const TextLayout* Layout(const Text* key, const std::string& text, int pixelSize, glm::vec2 box,
-                             TextAnchor anchor, const Font& font);
+    const TextLayout* Layout(const Text* key, const std::string& text, int pixelSize, glm::vec2 box, TextAnchor anchor,
+                             const Font& font);
     void AddGlyphs(const TextLayout& layout, const Font& font, int pixelSize, glm::vec2 origin, glm::vec4 color);
 
     // OverlayCanvas

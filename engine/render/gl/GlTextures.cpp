@@ -92,7 +92,8 @@ void TextureCache::UploadBatch(std::size_t first, std::vector<std::optional<Bitm
             }
         glBindTexture(GL_TEXTURE_2D, texture.id);
         UploadWithMipmaps(bitmap);
-        pixels += static_cast<long>(bitmap.width) * bitmap.height - static_cast<long>(texture.pixels.x) * texture.pixels.y;
+        pixels +=
+            static_cast<long>(bitmap.width) * bitmap.height - static_cast<long>(texture.pixels.x) * texture.pixels.y;
         texture.pixels = {bitmap.width, bitmap.height};
         texture.wanted = glm::ivec2(0);
     }

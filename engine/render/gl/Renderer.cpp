@@ -125,7 +125,8 @@ void UploadMesh(GpuMesh& m, const std::vector<MeshVertex>& vertices, const std::
                 GLenum usage) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 usage);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), usage);
     glBindVertexArray(0);
@@ -137,7 +138,6 @@ void DeleteMeshBuffers(const GpuMesh& m) {
     glDeleteBuffers(1, &m.vertices);
     glDeleteBuffers(1, &m.indices);
 }
-
 
 }  // namespace
 
@@ -568,8 +568,8 @@ void Renderer::State::DrawUi(RenderStats& stats) {
     UiVertices(quads, glm::vec2(atlasBitmap.width, atlasBitmap.height), uiVertexData);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertexData.size() * sizeof(UiVertex)),
-                 uiVertexData.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertexData.size() * sizeof(UiVertex)), uiVertexData.data(),
+                 GL_STREAM_DRAW);
     if (uiIndexQuads < quads.size()) {
         uiIndexQuads = std::max<std::size_t>(quads.size(), uiIndexQuads * 2);
         std::vector<std::uint32_t> indices;

@@ -127,9 +127,9 @@ std::string Box(const std::string& name, glm::vec3 at, const std::string& extra 
 }
 
 TEST_F(DrawListTest, MeshesOfOneShapeAndStateAreOneInstancedRunAndThoseOutOfViewAreLeftOut) {
-    const Scene& scene = Load(Box("A", {0, 0, 5}) + Box("B", {1, 0, 4}) + Box("C", {-1, 0, 6}) +
-                              Box("Behind", {0, 0, -5}) + Box("FarLeft", {-60, 0, 5}) +
-                              Box("Red", {0, 1, 5}, R"(, "color": [1, 0, 0, 0.5])"));
+    const Scene& scene =
+        Load(Box("A", {0, 0, 5}) + Box("B", {1, 0, 4}) + Box("C", {-1, 0, 6}) + Box("Behind", {0, 0, -5}) +
+             Box("FarLeft", {-60, 0, 5}) + Box("Red", {0, 1, 5}, R"(, "color": [1, 0, 0, 0.5])"));
     const RoomFrame frame = Room(scene);
     EXPECT_EQ(list_.meshesDrawn(), 4);
     ASSERT_EQ(frame.opaque.size(), 1u);
@@ -149,8 +149,8 @@ TEST_F(DrawListTest, MeshesOfOneShapeAndStateAreOneInstancedRunAndThoseOutOfView
 TEST_F(DrawListTest, SeeThroughMeshesAreDrawnFarToNear) {
     resources_.AddDrawing("glass", {10, 10}, {64, 64}, glm::vec4(0.0f), false);
     const std::string glass = R"(, "texture": "glass")";
-    const Scene& scene = Load(Box("Near", {0, 0, 3}, glass) + Box("Far", {0, 0, 9}, glass) +
-                              Box("Middle", {0, 0, 6}, glass));
+    const Scene& scene =
+        Load(Box("Near", {0, 0, 3}, glass) + Box("Far", {0, 0, 9}, glass) + Box("Middle", {0, 0, 6}, glass));
     const RoomFrame frame = Room(scene);
     EXPECT_TRUE(frame.opaque.empty());
     // In the order they blend in (one run here, as they share their state).
@@ -263,7 +263,8 @@ TEST_F(DrawListTest, CanvasImagesAndTextsBecomeQuadsWhereTheirRectsAre) {
     resources_.font = Font::Load(kIpaGothic);
     if (!resources_.font) GTEST_SKIP() << "IPA P Gothic is not installed";
     resources_.AddDrawing("plate", {64, 64}, {256, 256}, {16, 16, 16, 16});
-    const Scene& scene = Load(R"(, { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ],
+    const Scene& scene =
+        Load(R"(, { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ],
         "children": [
             { "name": "Plate", "components": [ { "type": "RectTransform", "rect": [0, 0, 270, 480] },
                                               { "type": "Image", "sprite": "plate" } ] },
@@ -299,7 +300,8 @@ TEST_F(DrawListTest, CanvasImagesAndTextsBecomeQuadsWhereTheirRectsAre) {
 
 TEST_F(DrawListTest, AnOverlayLayerDrawsOverTheCanvasesFromItsOwnDrawings) {
     resources_.AddDrawing("panel", {64, 64}, {64, 64}, glm::vec4(0.0f), true, DrawingSet::Overlay);
-    const Scene& scene = Load(R"(, { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ],
+    const Scene& scene =
+        Load(R"(, { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ],
         "children": [ { "name": "Back", "components": [ { "type": "RectTransform", "rect": [0, 0, 540, 960] },
                                                          { "type": "Image", "color": [0, 1, 0, 1] } ] } ] } )");
     OverlayLayer layer;
@@ -316,7 +318,7 @@ TEST_F(DrawListTest, AnOverlayLayerDrawsOverTheCanvasesFromItsOwnDrawings) {
     EXPECT_EQ(seenSize, glm::ivec2(360, 640));
     const std::vector<UiQuad>& quads = list_.quads();
     ASSERT_EQ(quads.size(), 4u);
-    EXPECT_EQ(quads[0].color, glm::vec4(0, 1, 0, 1));          // the canvas first
+    EXPECT_EQ(quads[0].color, glm::vec4(0, 1, 0, 1));              // the canvas first
     EXPECT_EQ(quads[1].color, glm::vec4(0.5f, 0.5f, 0.5f, 0.5f));  // premultiplied
     EXPECT_EQ(quads[1].texture, kWhite);
     EXPECT_NE(quads[2].texture, kWhite);
