@@ -33,6 +33,7 @@ endif()
 file(GLOB web_platform_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/engine/platform/web/*.cpp")
 add_library(engine_web STATIC ${web_platform_sources}
   "${PROJECT_SOURCE_DIR}/engine/render/gl/Renderer.cpp"
+  "${PROJECT_SOURCE_DIR}/engine/render/gl/GlMeshes.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/GlProgram.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/GlTextures.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/FrameCapture.cpp"

@@ -17,6 +17,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Mipmaps.h"
 #include "engine/render/ViewCapture.h"
+#include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/Shaders.h"
@@ -37,107 +38,6 @@ constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 // flush with a trip through memory, so only llvmpipe is flushed, and only into a
 // single-sampled framebuffer (a multisampled one is stored and loaded again at each).
 constexpr int kPipelinedDraws = 48;
-
-struct MeshUniforms {
-    GLint viewProjection, texture, cameraPosition, ambientSky, ambientGround, lightDirection, lightColor,
-        pointPositionRange, pointColor, fogColor, fogRange;
-};
-
-// Points a mesh's vertex array at the instances from `first` on in the bound buffer
-// (locations 3 to 12, as the mesh vertex shader takes them).
-void PointInstanceAttributes(std::size_t first) {
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    const std::size_t base = first * sizeof(MeshInstance);
-    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
-    for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uvTransform)));
-    glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, material)));
-}
-
-struct MeshProgram {
-    GlProgram program;
-    MeshUniforms u{};
-    int lights = 0;
-    bool unlit = false;
-    bool textured = true;
-    // Built the first time a frame needs it: most scenes use few of the variants, and a
-    // title screen none.
-    bool built = false;
-    bool failed = false;
-
-    bool Build(std::string& error) {
-        if (built || failed) return built;
-        const std::string source =
-            fmt::format("#version 300 es\n#define POINT_LIGHTS {}\n#define UNLIT {}\n#define TEXTURED {}\n{}", lights,
-                        unlit ? 1 : 0, textured ? 1 : 0, shaders::kShaderMeshFrag);
-        if (!program.Build(shaders::kShaderMeshVert, source.c_str(), "mesh", error)) {
-            failed = true;
-            return false;
-        }
-        GlProgram& m = program;
-        u = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),           m.Uniform("uCameraPosition"),
-             m.Uniform("uAmbientSky"),     m.Uniform("uAmbientGround"),     m.Uniform("uLightDirection"),
-             m.Uniform("uLightColor"),     m.Uniform("uPointPositionRange"), m.Uniform("uPointColor"),
-             m.Uniform("uFogColor"),       m.Uniform("uFogRange")};
-        built = true;
-        return true;
-    }
-};
-
-struct GpuMesh : DrawnMesh {
-    GLuint vao = 0, vertices = 0, indices = 0;
-};
-
-// Gives a mesh's vertex array its buffers: the shape's vertices (locations 0 to 2) and the
-// frame's instances (3 to 12, one record per instance).
-void SetUpMeshVertexArray(GpuMesh& m, GLuint instances) {
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vertices);
-    glGenBuffers(1, &m.indices);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-    glBindBuffer(GL_ARRAY_BUFFER, instances);
-    for (GLuint location = 3; location <= 12; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribDivisor(location, 1);
-    }
-    PointInstanceAttributes(0);
-    glBindVertexArray(0);
-}
-
-// Fills a mesh's buffers: GL_STATIC_DRAW for the cached shapes, GL_STREAM_DRAW for the
-// frame's pieces cut at the eye plane.
-void UploadMesh(GpuMesh& m, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices,
-                GLenum usage) {
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 usage);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), usage);
-    glBindVertexArray(0);
-    m.indexCount = static_cast<GLsizei>(indices.size());
-}
-
-void DeleteMeshBuffers(const GpuMesh& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertices);
-    glDeleteBuffers(1, &m.indices);
-}
 
 }  // namespace
 
