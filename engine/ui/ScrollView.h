@@ -34,9 +34,9 @@ public:
 class ScrollView : public Component {
 public:
     float spacing = 0.0f;
-    int first = 0;            // the first block shown
-    ObjectRef upButton;       // shown while blocks above are hidden
-    ObjectRef downButton;     // shown while blocks below are hidden
+    int first = 0;         // the first block shown
+    ObjectRef upButton;    // shown while blocks above are hidden
+    ObjectRef downButton;  // shown while blocks below are hidden
 
     // Laid out from the start, so a page shown by a tap is right in the frame that draws it.
     void Awake() override { Layout(); }

@@ -71,15 +71,13 @@ TEST_F(ScrollViewTest, TurnsAViewfulAtATimeAndShowsOnlyWholeBlocks) {
         bool up;
         bool down;
     };
-    const Step steps[] = {
-        {"", "01", false, true},
-        {"down", "23", true, true},
-        {"down", "4", true, false},  // taller than the view: shown alone rather than not at all
-        {"down", "4", true, false},
-        {"up", "23", true, true},
-        {"up", "01", false, true},
-        {"up", "01", false, true},
-    };
+    const Step steps[] =
+        {
+            {"", "01", false, true},    {"down", "23", true, true},
+            {"down", "4", true, false},  // taller than the view: shown alone rather than not at all
+            {"down", "4", true, false}, {"up", "23", true, true},
+            {"up", "01", false, true},  {"up", "01", false, true},
+        };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.action) + " -> " + step.shown);
         if (std::string(step.action) == "down") view->ScrollDown();
