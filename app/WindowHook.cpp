@@ -20,6 +20,7 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include <utility>
 
 #include "app/driver/GameIdentity.h"
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -69,7 +70,7 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
               std::function<void()> afterFirstFrame) {
     engine::GameWindowOptions options;
     options.title = driver::kGameTitle;
-    options.adsOverlay = adsOverlay;
+    options.overlay = engine::AdsOverlayLayer(adsOverlay);
     options.afterFirstFrame = std::move(afterFirstFrame);
     // Beside the kept sounds: the next start shows its first frame without drawing it again.
     options.drawingCacheFolder = engine::DataFolder::File("drawings");
