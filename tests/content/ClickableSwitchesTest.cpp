@@ -22,10 +22,10 @@ namespace game::testing {
 namespace {
 
 struct Switch {
-    const char* type;     // the component as the scene names it
-    const char* enable;   // the handlers the signals call
+    const char* type;    // the component as the scene names it
+    const char* enable;  // the handlers the signals call
     const char* disable;
-    const char* line;     // the log line, without its True or False
+    const char* line;  // the log line, without its True or False
     bool& (*flag)(engine::Component&);
 };
 

@@ -53,9 +53,9 @@ using room::Vec;
 // An object with a tap target (0.4 units a side) bound to method of the component at target.
 inline std::string Tappable(const std::string& name, glm::vec3 at, const std::string& target, const std::string& method,
                             const std::string& extraComponents = "", std::optional<int> arg = std::nullopt) {
-    return room::ObjectAt(name, at,
-                          room::TapCollider(target, method, 0.4f, arg) +
-                              (extraComponents.empty() ? "" : ", " + extraComponents));
+    return room::ObjectAt(
+        name, at,
+        room::TapCollider(target, method, 0.4f, arg) + (extraComponents.empty() ? "" : ", " + extraComponents));
 }
 
 inline std::string Pickup(const std::string& name, glm::vec3 at) { return room::Pickup(name, at, 0.4f); }
@@ -208,7 +208,8 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
 )JSON",
         fmt::arg("effects", effects), fmt::arg("slots", slots), fmt::arg("records", records),
         fmt::arg("tapMonoire", Tappable("MonoireInRoom", SeenInRoom(-1.2f, 0.0f), monoire, "OnClick")),
-        fmt::arg("enLeft", room::Wire(left, "EnableClickBoxLeft")), fmt::arg("disLeft", room::Wire(left, "DisableClickBoxLeft")),
+        fmt::arg("enLeft", room::Wire(left, "EnableClickBoxLeft")),
+        fmt::arg("disLeft", room::Wire(left, "DisableClickBoxLeft")),
         fmt::arg("enRight", room::Wire(right, "EnableClickBoxRight")),
         fmt::arg("disRight", room::Wire(right, "DisableClickBoxRight")),
         fmt::arg("enZabuton", room::Wire(zabuton, "EnableClickZabuton")),

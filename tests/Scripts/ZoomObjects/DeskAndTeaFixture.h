@@ -67,8 +67,9 @@ inline std::string Pickup(Kind kind, glm::vec3 position, const std::string& pare
 }
 
 inline std::string DeskAndTeaSceneText() {
-    const room::ViewpointMarkers views =
-        room::MarkersAt([](int i) { return std::pair{ViewpointPosition(i), ViewpointRotation(i)}; });
+    const room::ViewpointMarkers views = room::MarkersAt([](int i) {
+        return std::pair{ViewpointPosition(i), ViewpointRotation(i)};
+    });
     const std::string records = room::CatalogueRecords(room::EveryItemType(), "ItemModel");
 
     // The pickups this group does not hold lie far out of every view.

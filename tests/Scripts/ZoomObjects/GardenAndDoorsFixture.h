@@ -210,10 +210,10 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
         {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, 860, 1000, 100] }} ], "children": [
 {slots} ] }} ] }}
 )JSON",
-        fmt::arg("subStart", Vec(kSubCameraStart)), fmt::arg("marker", Vec(kMarker)), fmt::arg("markers", views.markers),
-        fmt::arg("table", views.table), fmt::arg("effects", effects), fmt::arg("records", records),
-        fmt::arg("pickups", pickups), fmt::arg("shoji", Vec(kShoji)), fmt::arg("filled", filled),
-        fmt::arg("answer", options.shojiAnswer), fmt::arg("shojiView", Vec(kShojiView)),
+        fmt::arg("subStart", Vec(kSubCameraStart)), fmt::arg("marker", Vec(kMarker)),
+        fmt::arg("markers", views.markers), fmt::arg("table", views.table), fmt::arg("effects", effects),
+        fmt::arg("records", records), fmt::arg("pickups", pickups), fmt::arg("shoji", Vec(kShoji)),
+        fmt::arg("filled", filled), fmt::arg("answer", options.shojiAnswer), fmt::arg("shojiView", Vec(kShojiView)),
         fmt::arg("lock", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f))), fmt::arg("petalSlots", petalSlots),
         fmt::arg("lockSub", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f, 3.0f))), fmt::arg("garden", garden),
         fmt::arg("enableJubako", Wire("TieredBox#TieredBoxProbe", "EnableClickJubako")),

@@ -88,7 +88,8 @@ inline std::string CatalogueRecord(const std::string& name, const std::string& z
 inline std::string CatalogueRecords(const std::vector<Item::Type>& types, const std::string& zoomTemplate = "") {
     std::string records;
     for (Item::Type type : types)
-        records += (records.empty() ? "" : ",\n      ") + CatalogueRecord(std::string(Item::TypeName(type)), zoomTemplate);
+        records +=
+            (records.empty() ? "" : ",\n      ") + CatalogueRecord(std::string(Item::TypeName(type)), zoomTemplate);
     return records;
 }
 inline std::vector<Item::Type> EveryItemType() {
