@@ -120,17 +120,7 @@ inline std::string DeskAndTeaSceneText() {
         R"JSON({{
   "scene": "GameScene",
   "objects": [
-    {{ "name": "Main Camera", "tag": "MainCamera", "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubCamera", "components": [ {{ "type": "Camera", "depth": 1 }} ] }},
-    {{ "name": "MainCameraPosition", "position": [7.5, 3.25, -2] }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views", "components": [
-        {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
-        {{ "type": "MainCameraPositionSetter" }},
-        {{ "type": "SubCameraZoomSetter", "subCamera": "SubCamera#Camera", "cameraPositions": [{table}],
-          "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {views},
     {{ "name": "Services", "components": [
         {{ "type": "SaveManager" }},
         {{ "type": "ItemDatabaseEntity", "items": [
@@ -234,17 +224,12 @@ inline std::string DeskAndTeaSceneText() {
 
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ],
       "children": [
-        {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-        {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
+        {arrows},
         {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, -700, 1000, 100] }} ],
           "children": [
           {slots} ] }},
-        {{ "name": "BackArrow", "active": false,
-          "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
-        {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }} ] }},
+        {backArrow},
+        {backButtons} ] }},
     {{ "name": "ItemCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 5 }} ],
       "children": [
         {{ "name": "ItemZoom", "components": [ {{ "type": "ZoomPanel", "zoomPanel": "ItemCanvas/ItemZoom/Panel" }} ],
@@ -260,7 +245,11 @@ inline std::string DeskAndTeaSceneText() {
   }}
 }}
 )JSON",
-        fmt::arg("markers", views.markers), fmt::arg("table", views.table), fmt::arg("records", records),
+        fmt::arg("views", room::ViewsObjects(
+                              views, R"({ "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] })",
+                              "SubCamera#Camera")),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("records", records),
         fmt::arg("bgm", room::Quoted(AudioManager::BGMNames())), fmt::arg("se", room::Quoted(AudioManager::SENames())),
         fmt::arg("ownBackButtons", room::BackButtonTemplates({"TebunkoBackButton", "SketchBackButton"})),
         fmt::arg("deskTap", TapTarget("Desk#Fudzukue", "OnClick", 1.0f)), fmt::arg("deskAnswer", IntList(kDeskAnswer)),

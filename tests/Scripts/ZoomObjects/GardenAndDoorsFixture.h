@@ -136,17 +136,7 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
 
     std::string objects = fmt::format(
         R"JSON(
-    {{ "name": "Main Camera", "tag": "MainCamera", "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubCamera", "position": {subStart}, "components": [ {{ "type": "Camera", "depth": 1 }} ] }},
-    {{ "name": "MainCameraPosition", "position": {marker} }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views", "components": [
-        {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
-        {{ "type": "MainCameraPositionSetter" }},
-        {{ "type": "SubCameraZoomSetter", "subCamera": "SubCamera#Camera", "cameraPositions": [{table}],
-           "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {views},
     {{ "name": "SaveManager", "components": [ {{ "type": "SaveManager" }} ] }},
     {{ "name": "Audio", "components": [
         {{ "type": "AudioManager", "audioSourceBGM": "Audio#AudioSource", "audioSourceSE": "Audio/SE#AudioSource", "seList": [{effects}] }},
@@ -200,20 +190,24 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
        "onTap": {{ "target": "{exitDoor}", "method": "FusumaLeftClick" }} }} ] }},
     {keyHole},
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ], "children": [
-        {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-           {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-        {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-           {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
-        {{ "name": "BackArrow", "active": false, "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }},
-           {{ "type": "Image" }}, {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
-        {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }},
+        {arrows},
+        {backArrow},
+        {backButtons},
         {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, 860, 1000, 100] }} ], "children": [
 {slots} ] }} ] }}
 )JSON",
-        fmt::arg("subStart", Vec(kSubCameraStart)), fmt::arg("marker", Vec(kMarker)),
-        fmt::arg("markers", views.markers), fmt::arg("table", views.table), fmt::arg("effects", effects),
-        fmt::arg("records", records), fmt::arg("pickups", pickups), fmt::arg("shoji", Vec(kShoji)),
-        fmt::arg("filled", filled), fmt::arg("answer", options.shojiAnswer), fmt::arg("shojiView", Vec(kShojiView)),
+        fmt::arg(
+            "views",
+            room::ViewsObjects(
+                views,
+                fmt::format(
+                    R"({{ "name": "SubCamera", "position": {}, "components": [ {{ "type": "Camera", "depth": 1 }} ] }})",
+                    Vec(kSubCameraStart)),
+                "SubCamera#Camera", kMarker)),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("effects", effects), fmt::arg("records", records),
+        fmt::arg("pickups", pickups), fmt::arg("shoji", Vec(kShoji)), fmt::arg("filled", filled),
+        fmt::arg("answer", options.shojiAnswer), fmt::arg("shojiView", Vec(kShojiView)),
         fmt::arg("lock", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f))), fmt::arg("petalSlots", petalSlots),
         fmt::arg("lockSub", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f, 3.0f))), fmt::arg("garden", garden),
         fmt::arg("enableJubako", Wire("TieredBox#TieredBoxProbe", "EnableClickJubako")),

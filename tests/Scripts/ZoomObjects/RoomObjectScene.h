@@ -120,6 +120,46 @@ inline ViewpointMarkers MarkersAt(const std::function<std::pair<glm::vec3, glm::
     return out;
 }
 
+// The views' objects: the main camera, the close-up camera (subCamera: its object, or a
+// rig holding it; subCameraRef: the path of its Camera), the main camera's marker, the
+// viewpoint markers, and "Views" with the camera manager, the main camera's position setter
+// and the zoom setter (its shared back button from the SharedBackButton template, under
+// Canvas/BackButtons).
+inline std::string ViewsObjects(const ViewpointMarkers& views, const std::string& subCamera,
+                                const std::string& subCameraRef, glm::vec3 mainCameraMarker = {7.5f, 3.25f, -2.0f}) {
+    return fmt::format(R"JSON(
+    {{ "name": "Main Camera", "tag": "MainCamera", "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
+    {subCamera},
+    {{ "name": "MainCameraPosition", "position": {marker} }},
+    {{ "name": "Viewpoints", "children": [
+{markers}
+    ] }},
+    {{ "name": "Views", "components": [
+        {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
+        {{ "type": "MainCameraPositionSetter" }},
+        {{ "type": "SubCameraZoomSetter", "subCamera": "{subCameraRef}", "cameraPositions": [{table}],
+          "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }})JSON",
+                       fmt::arg("subCamera", subCamera), fmt::arg("marker", Vec(mainCameraMarker)),
+                       fmt::arg("markers", views.markers), fmt::arg("subCameraRef", subCameraRef),
+                       fmt::arg("table", views.table));
+}
+
+// Children of "Canvas": the arrows that turn the room view, the back arrow (hidden in the
+// room view) and the parent of the back buttons.
+inline std::string TurnArrows() {
+    return R"JSON({ "name": "RightArrow", "components": [ { "type": "RectTransform", "rect": [440, 0, 160, 160] }, { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": "Views#CameraManager", "method": "TurnRight" } ] } ] },
+        { "name": "LeftArrow", "components": [ { "type": "RectTransform", "rect": [-440, 0, 160, 160] }, { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": "Views#CameraManager", "method": "TurnLeft" } ] } ] })JSON";
+}
+inline std::string BackArrow() {
+    return R"JSON({ "name": "BackArrow", "active": false, "components": [ { "type": "RectTransform", "rect": [0, -860, 160, 160] }, { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": "Views#CameraManager", "method": "OnBackButton" } ] } ] })JSON";
+}
+inline std::string BackButtonsParent() {
+    return R"JSON({ "name": "BackButtons", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ] })JSON";
+}
+
 // The ten item-bar slots with their back and icon images, 100 units apart, under
 // Canvas/PanelItemBoxParent, each tapping the item box at itemBox (an object#component
 // path) with its index.

@@ -206,22 +206,12 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
                                 Collider("Tokonoma#Tokonoma", "OnBonsaiSoilClick", 1.0f))),
         fmt::arg("piece01", Pickup(Item::Type::HanamiParts01, Seen(View::Tokonoma_Bonsai, 5.4f))));
 
-    return fmt::format(R"JSON(
+    return fmt::format(
+        R"JSON(
 {{
   "scene": "GameScene",
   "objects": [
-    {{ "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, 0], "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
-       "children": [ {{ "name": "SubCamera", "components": [ {{ "type": "Camera", "depth": 1 }} ] }} ] }},
-    {{ "name": "MainCameraPosition", "position": [7.5, 3.25, -2] }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views", "components": [
-         {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
-         {{ "type": "MainCameraPositionSetter" }},
-         {{ "type": "SubCameraZoomSetter", "subCamera": "SubRig/SubCamera#Camera", "cameraPositions": [{table}],
-            "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {views},
     {{ "name": "SaveManager", "components": [ {{ "type": "SaveManager" }} ] }},
     {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
     {{ "name": "ItemDatabase", "components": [ {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }} ] }},
@@ -234,19 +224,15 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
                     {{ "name": "SE", "components": [ {{ "type": "AudioSource" }} ] }} ] }},
 {room},
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ], "children": [
-      {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-          {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-      {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-          {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
-      {{ "name": "BackArrow", "active": false, "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }},
-          {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
+      {arrows},
+      {backArrow},
       {{ "name": "JubakoLock", "components": [ {{ "type": "PassNumberPanel", "dialNumbers": [{dial_refs}] }} ], "children": [
 {dials}
       ] }},
       {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, -700, 1000, 100] }} ], "children": [
 {slots}
       ] }},
-      {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }}
+      {backButtons}
     ] }}
   ],
   "templates": {{
@@ -254,14 +240,18 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
   }}
 }}
 )JSON",
-                       fmt::arg("markers", views.markers), fmt::arg("table", views.table), fmt::arg("records", records),
-                       fmt::arg("bgm", Quoted(AudioManager::BGMNames())),
-                       fmt::arg("se", Quoted(AudioManager::SENames())), fmt::arg("room", roomObjects),
-                       fmt::arg("dial_refs", dialRefs), fmt::arg("dials", dials), fmt::arg("slots", slots),
-                       fmt::arg("shared", room::BackButtonTemplate("SharedBackButton")),
-                       fmt::arg("zab1", room::BackButtonTemplate("ZabutonBack01")),
-                       fmt::arg("zab2", room::BackButtonTemplate("ZabutonBack02")),
-                       fmt::arg("jub", room::BackButtonTemplate("JubakoBack")));
+        fmt::arg("views",
+                 room::ViewsObjects(views, R"({ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
+       "children": [ { "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] } ] })",
+                                    "SubRig/SubCamera#Camera")),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("records", records),
+        fmt::arg("bgm", Quoted(AudioManager::BGMNames())), fmt::arg("se", Quoted(AudioManager::SENames())),
+        fmt::arg("room", roomObjects), fmt::arg("dial_refs", dialRefs), fmt::arg("dials", dials),
+        fmt::arg("slots", slots), fmt::arg("shared", room::BackButtonTemplate("SharedBackButton")),
+        fmt::arg("zab1", room::BackButtonTemplate("ZabutonBack01")),
+        fmt::arg("zab2", room::BackButtonTemplate("ZabutonBack02")),
+        fmt::arg("jub", room::BackButtonTemplate("JubakoBack")));
 }
 
 class TableAndAlcoveTest : public room::RoomObjectTest {
