@@ -69,22 +69,12 @@ inline const std::vector<int> kDrawerCode = {7, 0, 5};
 inline const std::vector<int> kMelody = {5, 5, 6, 5, 5, 6, 5, 6, 7, 6};
 
 inline std::string Services() {
-    const std::string effects = EffectNamesJson();
-    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
     const std::string records = room::CatalogueRecords(
         {Item::Type::KeyJubako, Item::Type::ScrewDriver, Item::Type::MusicScore, Item::Type::HanamiParts00});
-    return fmt::format(R"JSON(,
-    {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
-    {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
-        {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
-    {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
-    {{ "name": "Database", "components": [ {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }} ] }},
-    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }}, {{ "type": "ItemManager" }} ] }},
-    {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
-        {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }},
+    return fmt::format(R"JSON(,{services},
     {screwDriver},
     {musicScore})JSON",
-                       fmt::arg("effects", effects), fmt::arg("records", records), fmt::arg("slots", slots),
+                       fmt::arg("services", room::ItemAndSoundServices(records)),
                        // Lying in the room view, below the closet of the views' scene.
                        fmt::arg("screwDriver", Pickup(Item::Type::ScrewDriver, {6.5f, 0.75f, 6.0f}, "ScrewDriver")),
                        fmt::arg("musicScore", Pickup(Item::Type::MusicScore, {8.5f, 0.75f, 6.0f}, "MusicScore")));

@@ -70,8 +70,6 @@ struct ClosetAnswers {
 };
 
 inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
-    const std::string effects = EffectNamesJson();
-    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
     const std::string records = room::CatalogueRecords({Item::Type::KeyTebunko, Item::Type::Pencil}, "ItemModel");
 
     const std::string monoire = "Monoire#Monoire";
@@ -118,14 +116,7 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
 
     return fmt::format(
         R"JSON(,
-    {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
-    {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
-        {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
-    {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
-    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }},
-        {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }}, {{ "type": "ItemManager" }} ] }},
-    {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
-        {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }},
+    {services},
 
     {tapMonoire},
     {{ "name": "Monoire",
@@ -206,7 +197,7 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
     {oshiireButtons},
     {oshiireMarks}
 )JSON",
-        fmt::arg("effects", effects), fmt::arg("slots", slots), fmt::arg("records", records),
+        fmt::arg("services", room::ItemAndSoundServices(records)),
         fmt::arg("tapMonoire", Tappable("MonoireInRoom", SeenInRoom(-1.2f, 0.0f), monoire, "OnClick")),
         fmt::arg("enLeft", room::Wire(left, "EnableClickBoxLeft")),
         fmt::arg("disLeft", room::Wire(left, "DisableClickBoxLeft")),

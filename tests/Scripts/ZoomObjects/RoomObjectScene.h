@@ -28,6 +28,7 @@
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/SceneParts.h"
 
 namespace game::testing::room {
 
@@ -158,6 +159,24 @@ inline std::string BackArrow() {
 }
 inline std::string BackButtonsParent() {
     return R"JSON({ "name": "BackButtons", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ] })JSON";
+}
+
+// The services a room object's close-ups call on, each on an object of its own: the save
+// store ("Save"), the sound effects ("Audio"), the catalogue of these records with its
+// database, the item bar and the pickup restore ("Items"), and the bar's ten slots on a
+// canvas of their own ("BarCanvas"), along the bottom of the screen.
+inline std::string ItemAndSoundServices(const std::string& records) {
+    return fmt::format(R"JSON(
+    {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
+    {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
+        {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
+    {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
+    {{ "name": "Database", "components": [ {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }} ] }},
+    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }}, {{ "type": "ItemManager" }} ] }},
+    {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
+        {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }})JSON",
+                       fmt::arg("effects", EffectNamesJson()), fmt::arg("records", records),
+                       fmt::arg("slots", ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860)));
 }
 
 // The ten item-bar slots with their back and icon images, 100 units apart, under
