@@ -64,9 +64,9 @@ inline std::string Pickup(Item::Type type, glm::vec3 position, const std::string
     return room::Pickup(type, position, 0.5f, path);
 }
 
-// The level data of the two locks.
-inline const std::vector<int> kDrawerCode = {7, 0, 5};
-inline const std::vector<int> kMelody = {5, 5, 6, 5, 5, 6, 5, 6, 7, 6};
+// The level data of the two locks, as the shipped rooms hold it.
+inline const std::vector<int> kDrawerCode = room::ShippedInts("SideChest", "SideChest", "answer");
+inline const std::vector<int> kMelody = room::ShippedInts("Piano", "Piano", "answer");
 
 inline std::string Services() {
     const std::string records = room::CatalogueRecords(

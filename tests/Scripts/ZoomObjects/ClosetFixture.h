@@ -63,10 +63,10 @@ inline std::string Pickup(const std::string& name, glm::vec3 at) { return room::
 // The level's answers: the dango give 3142, the scroll SAKURA, behind it the suits, and the
 // letter the second closet's marks.
 struct ClosetAnswers {
-    std::string monoire = "[3, 1, 4, 2]";
-    std::string boxLeft = "\"SAKURA\"";
-    std::string boxRight = R"(["Heart", "Spade", "Diamond", "Club", "Heart", "Diamond"])";
-    std::string oshiire = "[0, 1, 2, 3, 0]";
+    std::string monoire = room::ShippedField("Monoire", "Monoire", "answer");
+    std::string boxLeft = room::ShippedField("Monoire", "BoxInMonoireLeft", "answer");
+    std::string boxRight = room::ShippedField("Monoire", "BoxInMonoireRight", "answer");
+    std::string oshiire = room::ShippedField("Oshiire", "Oshiire", "answer");
 };
 
 inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {

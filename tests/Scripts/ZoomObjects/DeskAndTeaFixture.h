@@ -34,11 +34,20 @@ using View = SubCameraZoomSetter::subCameraPositions;
 using Flag = SaveManager::GimmickFlag;
 using Kind = Item::Type;
 
-// Level data of the desk drawer (star, moon, flower) and the right cupboard.
-inline const std::vector<int> kDeskAnswer{2, 1, 3};
-inline const std::vector<int> kRightCupboardAnswer{2, 0, 1, 0};
-// The left cupboard's toggles that make the X (slot 0 top-left, row by row).
-inline const std::vector<int> kLeftCupboardOn{0, 2, 4, 6, 8};
+// Level data of the desk drawer (star, moon, flower) and the right cupboard, as the shipped
+// rooms hold it.
+inline const std::vector<int> kDeskAnswer = room::ShippedInts("Fudzukue", "Fudzukue", "answer");
+inline const std::vector<int> kRightCupboardAnswer = room::ShippedInts("Jibukuro", "Jibukuro", "answerRight");
+// The left cupboard's pattern, and the toggles that make it, the X (slot 0 top-left, row by
+// row).
+inline const std::string kLeftCupboardAnswer = room::ShippedField("Jibukuro", "PictureMatchingPanel", "collectAnswer");
+inline const std::vector<int> kLeftCupboardOn = [] {
+    std::vector<int> on;
+    const nlohmann::json answer = nlohmann::json::parse(kLeftCupboardAnswer, nullptr, /*allow_exceptions=*/false);
+    for (std::size_t i = 0; answer.is_array() && i < answer.size(); ++i)
+        if (answer[i] == true) on.push_back(static_cast<int>(i));
+    return on;
+}();
 
 // A point seen in the close-up of view: distance ahead of its marker, moved dx to the right and
 // dy up on the screen.
@@ -104,8 +113,6 @@ inline std::string DeskAndTeaSceneText() {
     }
     std::string leftPictureObjects;
     for (int i = 0; i < 9; ++i) leftPictureObjects += fmt::format(R"({}{{ "name": "Picture{}" }})", i ? ", " : "", i);
-    std::string leftAnswer;
-    for (int i = 0; i < 9; ++i) leftAnswer += std::string(i ? ", " : "") + (i % 2 == 0 ? "true" : "false");
     std::string rightWheels;
     std::string rightTargets;
     for (int i = 0; i < 4; ++i) {
@@ -213,7 +220,7 @@ inline std::string DeskAndTeaSceneText() {
     {{ "name": "LightLeft", "active": false }},
     {{ "name": "LightRight", "active": false }},
     {{ "name": "Plate" }},
-    {{ "name": "LeftLock", "components": [ {{ "type": "PictureMatchingPanel", "collectAnswer": [{leftAnswer}],
+    {{ "name": "LeftLock", "components": [ {{ "type": "PictureMatchingPanel", "collectAnswer": {leftAnswer},
         "pictures": [{leftPictures}] }} ] }},
     {{ "name": "LeftPictures", "children": [ {leftPictureObjects} ] }}{leftButtons},
     {{ "name": "RightLock", "components": [ {{ "type": "SpriteMatchPanel", "targetRenderers": [{rightTargets}] }} ] }},
@@ -278,7 +285,7 @@ inline std::string DeskAndTeaSceneText() {
         fmt::arg("rightDoor", Vec(InView(View::JibukuroRight, 0.0f, 0.0f))),
         fmt::arg("rightKeyTap", TapTarget("Cupboards#Jibukuro", "OnRightKeyClick")),
         fmt::arg("pickupSakura", Pickup(Kind::SakuraParts01, InView(View::JibukuroRight, 0.0f, 0.0f, 5.5f))),
-        fmt::arg("leftAnswer", leftAnswer), fmt::arg("leftPictures", leftPictures),
+        fmt::arg("leftAnswer", kLeftCupboardAnswer), fmt::arg("leftPictures", leftPictures),
         fmt::arg("leftPictureObjects", leftPictureObjects), fmt::arg("leftButtons", leftButtons),
         fmt::arg("rightTargets", rightTargets), fmt::arg("rightWheels", rightWheels),
         fmt::arg("otherPickups", otherPickups), fmt::arg("slots", slots));

@@ -97,7 +97,7 @@ inline std::string TapTarget(const std::string& name, glm::vec3 at, const std::s
 
 struct GardenSceneOptions {
     // The shoji's pattern, slot order (level data: slots 0, 2 and 3).
-    std::string shojiAnswer = "[true, false, true, true, false, false]";
+    std::string shojiAnswer = room::ShippedField("ShojiFacingGarden", "ShojiFacingGarden", "answer");
 };
 
 inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {}) {

@@ -103,9 +103,12 @@ inline std::string Pickup(Item::Type type, glm::vec3 at) { return room::Pickup(t
 
 }  // namespace table_alcove
 
+// The box's code as the shipped rooms hold it.
+inline const std::string kJubakoAnswer = room::ShippedField("Jubako", "Jubako", "answer");
+
 // The scene text. jubakoAnswer is the box's level data; the alcove's and the table's parts
 // need none.
-inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1, 4, 2, 9, 6, 3]") {
+inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = kJubakoAnswer) {
     using namespace table_alcove;
     const room::ViewpointMarkers views = room::MarkersAt([](int i) {
         const Viewpoint vp = ViewpointOf(static_cast<View>(i));
@@ -264,7 +267,7 @@ protected:
     }
 
     // Loads the fixture scene (again, for a restart of the game scene) and runs its first frame.
-    void LoadGame(const std::string& jubakoAnswer = "[1, 4, 2, 9, 6, 3]") {
+    void LoadGame(const std::string& jubakoAnswer = kJubakoAnswer) {
         LoadSceneText("GameScene", TableAndAlcoveSceneText(jubakoAnswer));
         Frames(1);
     }
