@@ -101,7 +101,19 @@ glm::vec3 AlongPath(glm::vec3 rest, const std::vector<glm::vec3>& places, double
     return from + (places[leg] - from) * eased;
 }
 
+bool LabelShown(const engine::GameObject& label) { return label.ChildCount() > 0 && label.Child(0).activeSelf(); }
+
 }  // namespace
+
+std::vector<engine::ObjectRef> CopyShownLabels(engine::Scene& scene) {
+    std::vector<engine::ObjectRef> copies;
+    for (engine::WorldAnchor* anchor : scene.FindObjectsOfType<engine::WorldAnchor>()) {
+        const engine::GameObject* target = anchor->target.Get();
+        if (!target || !target->activeInHierarchy() || !LabelShown(anchor->gameObject())) continue;
+        if (engine::GameObject* copy = CopyLabel(anchor->gameObject())) copies.emplace_back(copy);
+    }
+    return copies;
+}
 
 engine::GameObject* LeavingPart::Make(engine::GameObject* part, LeavingPath path) {
     if (!part || !part->activeInHierarchy()) return nullptr;
@@ -122,8 +134,7 @@ engine::GameObject* LeavingPart::Make(engine::GameObject* part, LeavingPath path
     for (engine::WorldAnchor* anchor : scene.FindObjectsOfType<engine::WorldAnchor>()) {
         const auto copied = copies.find(anchor->target.Get());
         const engine::GameObject& label = anchor->gameObject();
-        const bool shown = label.ChildCount() > 0 && label.Child(0).activeSelf();
-        if (copied == copies.end() || !shown) continue;
+        if (copied == copies.end() || !LabelShown(label)) continue;
         if (engine::GameObject* copy = CopyLabel(label))
             leaving.labels_.push_back({copy, copied->second, anchor->offset});
     }

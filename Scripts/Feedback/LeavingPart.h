@@ -19,7 +19,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class Canvas;
+class Scene;
 }
 
 namespace game {
@@ -30,6 +30,11 @@ struct LeavingPath {
     std::vector<glm::vec3> places;  // in the part's parent; each leg an equal share
     glm::vec3 turn{0.0f};           // degrees added by the end of the move
 };
+
+// Copies of the labels pinned to the room (dial digits, wheel letters) that are shown now, as
+// they stand and taking no taps: for a view drawn a moment longer as it was while the camera
+// has already moved (SubCameraZoomSetter::KeepDrawingEntry), whose own labels then go.
+std::vector<engine::ObjectRef> CopyShownLabels(engine::Scene& scene);
 
 class LeavingPart : public engine::Component {
 public:
