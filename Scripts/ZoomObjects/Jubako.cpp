@@ -29,13 +29,13 @@ bool IsShown(const engine::ObjectRef& object) { return object && object->activeS
 // set aside.
 LeavingPath CoverLiftedOff(const engine::GameObject& cover) {
     const glm::vec3 at = cover.transform().localPosition();
-    return {
-        0.4, 0.5, {at + glm::vec3(0.0f, 0.9f, 0.0f), at + glm::vec3(3.4f, 1.3f, 0.0f)}, glm::vec3(0.0f, 0.0f, -12.0f)};
+    const std::vector<glm::vec3> path{at + glm::vec3(0.0f, 0.6f, 0.0f), at + glm::vec3(5.0f, 1.0f, 0.0f)};
+    return {0.3, 0.4, path, glm::vec3(0.0f, 0.0f, -12.0f)};
 }
 // The piece under it stands a little proud of the tier: it is drawn settling up from inside
 // while the cover comes off, so that it never shows through the cover.
 constexpr float kPieceSettle = 0.1f;
-constexpr double kPieceSettleSeconds = 0.9;
+constexpr double kPieceSettleSeconds = 0.7;
 
 }  // namespace
 
