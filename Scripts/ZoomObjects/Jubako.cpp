@@ -30,7 +30,7 @@ bool IsShown(const engine::ObjectRef& object) { return object && object->activeS
 LeavingPath CoverLiftedOff(const engine::GameObject& cover) {
     const glm::vec3 at = cover.transform().localPosition();
     const std::vector<glm::vec3> path{at + glm::vec3(0.0f, 0.6f, 0.0f), at + glm::vec3(5.0f, 1.0f, 0.0f)};
-    return {0.3, 0.4, path, glm::vec3(0.0f, 0.0f, -12.0f)};
+    return {0.2, 0.45, path, glm::vec3(0.0f, 0.0f, -12.0f)};
 }
 // The piece under it stands a little proud of the tier: it is drawn settling up from inside
 // while the cover comes off, so that it never shows through the cover.

@@ -180,13 +180,13 @@ TEST_F(JubakoTest, TheSolvedTiersCoverIsSeenLiftedOffWhileTheGameHasItGone) {
     EXPECT_FALSE(Shown("Jubako/SecondLayerCover"));
     const auto standIn = [this] { return scene().FindByPath("Jubako/SecondLayerCover (leaving)"); };
     ASSERT_NE(standIn(), nullptr);
-    Wait(0.25);
+    Wait(0.15);
     ASSERT_NE(standIn(), nullptr);
     EXPECT_EQ(standIn()->GetComponent<LeavingPart>()->DrawnOffset(), glm::vec3(0.0f));  // the code in view
     Wait(0.25);
     ASSERT_NE(standIn(), nullptr);
     EXPECT_GT(standIn()->GetComponent<LeavingPart>()->DrawnOffset().y, 0.3f);  // lifted
-    Wait(0.25);
+    Wait(0.3);
     EXPECT_EQ(standIn(), nullptr);
     Tap("HanamiParts02");
     EXPECT_TRUE(InItemBar(Item::Type::HanamiParts02));
