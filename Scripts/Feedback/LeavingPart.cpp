@@ -129,7 +129,7 @@ engine::GameObject* LeavingPart::Make(engine::GameObject* part, LeavingPath path
     auto& leaving = root.AddComponent<LeavingPart>();
     leaving.path_ = std::move(path);
     leaving.restPlace_ = part->transform().localPosition();
-    leaving.cameraAt_ = camera->transform().position();
+    leaving.cameraAt_ = camera->DrawnPosition();
     // The digits and letters shown on the part go with it.
     for (engine::WorldAnchor* anchor : scene.FindObjectsOfType<engine::WorldAnchor>()) {
         const auto copied = copies.find(anchor->target.Get());
@@ -145,7 +145,7 @@ engine::GameObject* LeavingPart::Make(engine::GameObject* part, LeavingPath path
 void LeavingPart::Update() {
     elapsed_ += runtime().clock().DeltaTime();
     const engine::Camera* camera = engine::Camera::Active(scene());
-    const bool viewLeft = !camera || glm::distance(camera->transform().position(), cameraAt_) > kCameraTolerance;
+    const bool viewLeft = !camera || glm::distance(camera->DrawnPosition(), cameraAt_) > kCameraTolerance;
     if (viewLeft || elapsed_ >= path_.holdSeconds + path_.moveSeconds) {
         End();
         return;

@@ -8,7 +8,7 @@
 // is kept far below the room and its drawing brought back (Transform::SetDrawnOffset), so
 // what asks where things are (taps, the driver's view of what covers what) never finds it:
 // for the game the part is gone from the tap on, as it always was. It goes at once when the
-// camera leaves the view it was made in.
+// view it was made in is no longer drawn (the camera drawn from elsewhere).
 
 #include <glm/glm.hpp>
 #include <string>

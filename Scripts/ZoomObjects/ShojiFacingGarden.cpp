@@ -126,6 +126,8 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
 
     if (!CheckClear()) return;
+    // The pattern as the last petal completed it, while the view is still drawn from the lock.
+    LeavingPart::Make(sakuraKey.Get(), {kOpenDelaySeconds, 0.0, {}});
     SetShown(sakuraKey, false);
     SetShown(sakuraKey_sub, true);
     if (SaveManager* save = SaveManager::instance) {

@@ -217,7 +217,11 @@ TEST_F(ShojiFacingGardenTest, TheTakenPanelsAreSeenSlidingApartAfterTheirPause) 
     Place(Type::SakuraParts00, 0);
     Place(Type::SakuraParts01, 2);
     Place(Type::SakuraParts02, 3);
+    // The pattern the last petal completed stays in view while the view is drawn from the lock.
+    EXPECT_FALSE(Shown("SakuraKey"));
+    EXPECT_NE(scene().FindByPath("SakuraKey (leaving)"), nullptr);
     Wait(0.2);
+    EXPECT_EQ(scene().FindByPath("SakuraKey (leaving)"), nullptr);
     ASSERT_FALSE(Shown("Shoji/ShojiInnerLeft"));
     const auto slid = [this](const char* path) {
         const engine::GameObject* standIn = scene().FindByPath(path);
