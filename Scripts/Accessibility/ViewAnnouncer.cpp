@@ -1,6 +1,7 @@
 #include "Scripts/Accessibility/ViewAnnouncer.h"
 
 #include "Scripts/Cameras/CameraManager.h"
+#include "engine/scene/Runtime.h"
 #include "engine/platform/Platform.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void ViewAnnouncer::Update() {
     }
     if (view == last_) return;
     last_ = view;
-    if (name) engine::Platform::Current().Announce(name->en + "\n" + name->ja);
+    if (name) runtime().services().GetPlatform().Announce(name->en + "\n" + name->ja);
 }
 
 }  // namespace game

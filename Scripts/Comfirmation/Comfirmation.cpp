@@ -1,5 +1,6 @@
 #include "Scripts/Comfirmation/Comfirmation.h"
 
+#include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@ void Comfirmation::OpenMenu(const std::string& en, const std::string& ja) {
     if (comfirmationPanel) comfirmationPanel->SetActive(true);
     if (textEn) textEn->text = en;
     if (textJa) textJa->text = ja;
-    engine::Platform::Current().Announce(en + "\n" + ja);
+    runtime().services().GetPlatform().Announce(en + "\n" + ja);
     CreateButtonYes();
 }
 

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Canvas.h"
@@ -51,7 +52,7 @@ public:
     void OnClickViewer();
 
     // A new game: every kept picture and the list go.
-    static void ClearAll();
+    static void ClearAll(const engine::Services& services);
     // The sprite name the UI shows a kept picture by.
     static std::string SpriteOf(std::string_view file);
 

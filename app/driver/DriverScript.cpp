@@ -11,7 +11,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -66,9 +65,9 @@ struct SaveState {
     std::vector<bool> got, used, flags;
 };
 
-std::optional<SaveState> ReadSave(std::string& error) {
+std::optional<SaveState> ReadSave(const engine::Runtime& runtime, std::string& error) {
     SaveState state;
-    const std::string path = engine::DataFolder::File("SaveData.json");
+    const std::string path = runtime.services().DataFile("SaveData.json");
     if (!engine::FileExists(path)) return state;
     std::optional<std::string> text = engine::ReadTextFile(path);
     nlohmann::json json;
@@ -400,7 +399,7 @@ std::optional<std::string> ScriptRunner::CheckState() {
     }
     if (!HasWayBack()) return "a close-up shows no way back that can be tapped";
     std::string error;
-    if (!ReadSave(error)) return "the save does not parse: " + error;
+    if (!ReadSave(runtime_, error)) return "the save does not parse: " + error;
     if (engine::GameObject* bar = scene->Find("PanelItemBoxParent")) {
         std::set<std::string> shown;
         std::string twice;
@@ -423,7 +422,7 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
     Dice dice(seed);
     std::vector<std::string> script;
     std::string error;
-    std::optional<SaveState> baseline = ReadSave(error);
+    std::optional<SaveState> baseline = ReadSave(runtime_, error);
     if (!baseline) baseline = SaveState{};
     std::map<std::string, std::size_t> firstCount;
     auto fail = [&](long tap, const std::string& what) {
@@ -515,7 +514,7 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
         if (settled > 0) script.push_back(fmt::format("frames {}", settled));
         if (std::optional<std::string> wrong = CheckState()) return fail(tap, *wrong);
         // The save (CheckState found it parses).
-        std::optional<SaveState> save = ReadSave(error);
+        std::optional<SaveState> save = ReadSave(runtime_, error);
         if (!save) return fail(tap, "the save does not parse: " + error);
         auto keeps = [&](const std::vector<bool>& before, const std::vector<bool>& now,
                          const std::vector<std::string>& names, const char* kind) -> std::optional<std::string> {
@@ -625,7 +624,7 @@ bool ScriptRunner::Solve(std::string& message) {
     }
     // What of a step's conditions does not hold in the save now.
     auto missing = [&](const Step& step, std::string& error) -> std::optional<std::vector<std::string>> {
-        std::optional<SaveState> save = ReadSave(error);
+        std::optional<SaveState> save = ReadSave(runtime_, error);
         if (!save) return std::nullopt;
         std::vector<std::string> out;
         for (const std::string& c : step.conditions) {

@@ -88,8 +88,6 @@ int main() {
         tatami_console(line.level == engine::LogLevel::Error ? 1 : 0, line.text.c_str());
     });
     page = new Page();
-    engine::Platform::SetCurrent(&page->platform);
-    engine::SyncBrowserStorageAfterWrites();
     engine::Font::SetDefaultPath(kFont);
 
     driver::GameSessionOptions options;
@@ -97,6 +95,9 @@ int main() {
     options.dataDir = engine::kBrowserDataFolder;
     options.clips = driver::GameSessionOptions::Clips::Later;
     options.registerComponents = game::RegisterGameComponents;
+    options.platform = &page->platform;
+    // Files live in memory until the page copies them into the browser's storage.
+    options.fileWritten = [](const std::string&) { engine::SyncBrowserStorage(); };
     page->session = std::make_unique<driver::GameSession>(std::move(options));
 
     engine::WebGameLoopOptions loopOptions;

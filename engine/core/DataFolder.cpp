@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::string_view kAppFolderName = "TatamiEscape";
 
-std::string& CurrentPath() {
-    static std::string path;
-    return path;
-}
-
 #if !defined(__EMSCRIPTEN__)
 std::optional<std::string_view> Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -51,19 +46,5 @@ std::string ResolveDataFolder(const std::optional<std::string>& overrideDir) {
     CreateDirectories(folder);
     return folder;
 }
-
-void DataFolder::Set(std::string path) { CurrentPath() = std::move(path); }
-
-const std::string& DataFolder::Path() {
-    const std::string& path = CurrentPath();
-    if (path.empty()) {
-        std::fputs("DataFolder::Path: no data folder is set; call DataFolder::Set(ResolveDataFolder(...)) at start-up\n",
-                   stderr);
-        std::abort();
-    }
-    return path;
-}
-
-std::string DataFolder::File(std::string_view name) { return PathJoin(Path(), name); }
 
 }  // namespace engine

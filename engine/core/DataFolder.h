@@ -18,13 +18,4 @@ std::string ResolveDataFolder(const std::optional<std::string>& overrideDir);
 // relative XDG_DATA_HOME is invalid and must be ignored, as is an empty one.
 std::string DesktopDataFolder(std::optional<std::string_view> xdgDataHome, std::optional<std::string_view> home);
 
-// The folder chosen at start-up, process-wide.
-class DataFolder {
-public:
-    static void Set(std::string path);
-    // Asserts when no folder has been set: that is a host that forgot to call Set.
-    static const std::string& Path();
-    static std::string File(std::string_view name);
-};
-
 }  // namespace engine

@@ -566,7 +566,7 @@ struct RendererState {
     TextureCache drawings;
     TextureCache adDrawings;
     bool drawingsFromContent = true;
-    std::string loadedContentRoot;
+    const Content* loadedContent = nullptr;
     std::string drawingCacheFolder;
     bool contentLoaded = false;
 
@@ -646,19 +646,18 @@ struct RendererState {
         return meshes.emplace(params, m).first->second;
     }
 
+    // The drawings of the scene's content (read there once); none without content.
     void LoadContentDrawings(const Scene* scene) {
         if (!drawingsFromContent || !scene) return;
-        const std::string& root = scene->runtime().contentRoot();
-        if (contentLoaded && root == loadedContentRoot) return;
+        Content* content = scene->runtime().services().content;
+        if (contentLoaded && content == loadedContent) return;
         contentLoaded = true;
-        loadedContentRoot = root;
+        loadedContent = content;
         drawings.Release();
-        drawings.library = std::make_shared<DrawingLibrary>();
+        drawings.library = content ? content->drawings() : nullptr;
+        if (!drawings.library) drawings.library = std::make_shared<DrawingLibrary>();
         if (font) drawings.library->SetFont(font);
         drawings.library->SetCacheFolder(drawingCacheFolder);
-        const std::string folder = PathJoin(root, "drawings");
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error)) drawings.library->LoadFolder(folder);
     }
 
     // The texture of a drawing, to be given its size with Want before the frame draws.

@@ -48,8 +48,8 @@ public:
     }
 };
 
-inline void RegisterZoomProbe() {
-    engine::Registry::Global()
+inline void RegisterZoomProbe(engine::Registry& registry) {
+    registry
         .Register<ZoomProbe>("ZoomProbe")
         .Handler("OnClick", &ZoomProbe::OnClick)
         .Handler("OnKeyClick", &ZoomProbe::OnKeyClick);

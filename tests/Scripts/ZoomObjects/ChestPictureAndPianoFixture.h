@@ -20,7 +20,6 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
@@ -248,7 +247,7 @@ protected:
     using Flag = SaveManager::GimmickFlag;
     using View = SubCameraZoomSetter::subCameraPositions;
 
-    void SetUp() override { RegisterZoomProbe(); }
+    void SetUp() override { RegisterZoomProbe(*registry_); }
 
     // A game scene started from a save file with these flags and items taken (none: no file).
     void StartGame(std::initializer_list<Flag> flags = {}, std::initializer_list<Item::Type> taken = {},
@@ -261,7 +260,7 @@ protected:
                 data.getItems[static_cast<std::size_t>(t)] = true;
                 data.usedItems[static_cast<std::size_t>(t)] = true;
             }
-            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+            ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
         }
         LoadSceneText("GameScene", chest_fixture::SceneText());
         audio_.ClearPlayed();

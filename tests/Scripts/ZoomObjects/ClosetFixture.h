@@ -27,7 +27,6 @@
 #include "Scripts/ZoomObjects/Monoire.h"
 #include "Scripts/ZoomObjects/Oshiire.h"
 #include "Scripts/ZoomObjects/ZabutonsInMonoire.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/scene/Transform.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
@@ -283,7 +282,7 @@ inline std::string ClosetSceneText(const ClosetAnswers& answers = {}) {
 
 class ClosetTest : public GameTest {
 protected:
-    void SetUp() override { RegisterZoomProbe(); }
+    void SetUp() override { RegisterZoomProbe(*registry_); }
 
     // A game scene started from a save file holding these flags and taken items (none: no
     // file, a new game).
@@ -293,7 +292,7 @@ protected:
             SaveData data;
             for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
             for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+            ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
         }
         LoadSceneText("GameScene", ClosetSceneText(answers));
         monoire_ = Find("Monoire")->GetComponent<Monoire>();
@@ -313,7 +312,7 @@ protected:
         SaveData data;
         for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
         for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
         StartGame();
         EnterCloset();
         Tap("MonoireFusuma");

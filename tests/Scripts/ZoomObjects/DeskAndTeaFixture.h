@@ -20,7 +20,6 @@
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"
@@ -348,7 +347,7 @@ protected:
 
     // Writes a save record before the scene loads, as a continued game finds it.
     void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
     }
     static SaveData Record(std::initializer_list<Flag> flags, std::initializer_list<Kind> got = {},
                            std::initializer_list<Kind> used = {}) {

@@ -34,7 +34,6 @@
 #include "Scripts/ZoomObjects/Garden.h"
 #include "Scripts/ZoomObjects/SakuraTree.h"
 #include "Scripts/ZoomObjects/ShojiFacingGarden.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Registry.h"
@@ -59,8 +58,8 @@ public:
     }
 };
 
-inline void RegisterTieredBoxProbe() {
-    engine::Registry::Global()
+inline void RegisterTieredBoxProbe(engine::Registry& registry) {
+    registry
         .Register<TieredBoxProbe>("TieredBoxProbe")
         .Handler("EnableClickJubako", &TieredBoxProbe::EnableClickJubako)
         .Handler("DisableClickFudzukueDrawar", &TieredBoxProbe::DisableClickFudzukueDrawar)
@@ -274,11 +273,11 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
 
 class GardenAndDoorsTest : public GameTest {
 protected:
-    GardenAndDoorsTest() { RegisterTieredBoxProbe(); }
+    GardenAndDoorsTest() { RegisterTieredBoxProbe(*registry_); }
 
     // The save record the next load starts from.
     void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
     }
     static SaveData Record(std::initializer_list<Item::Type> acquired, std::initializer_list<Flag> solved = {}) {
         SaveData data;

@@ -24,7 +24,6 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
@@ -308,7 +307,7 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
 class TableAndAlcoveTest : public GameTest {
 protected:
     TableAndAlcoveTest() {
-        engine::Registry::Global()
+        (*registry_)
             .Register<JubakoHintProbe>("JubakoHintProbe")
             .Handler("EnableClickHints", &JubakoHintProbe::EnableClickHints)
             .Handler("DisableClickHints", &JubakoHintProbe::DisableClickHints);
@@ -321,7 +320,7 @@ protected:
     }
     // A continued game: the save record on disk before the scene loads.
     void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
     }
     static void Set(SaveData& data, SaveManager::GimmickFlag flag) {
         data.gimmick[static_cast<std::size_t>(flag)] = true;

@@ -58,10 +58,4 @@ TEST(DataFolder, ResolveCreatesTheFolder) {
 #endif
 }
 
-TEST(DataFolder, FilesAreNamedInsideTheCurrentFolder) {
-    DataFolder::Set("/games/data");
-    EXPECT_EQ(DataFolder::Path(), "/games/data");
-    EXPECT_EQ(DataFolder::File("settings.json"), "/games/data/settings.json");
-}
-
 }  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/platform/ContentLibrary.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Files.h"
+#include "engine/render/DrawingLibrary.h"
+
+namespace engine {
+
+ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+std::string ContentLibrary::ScenePath(const std::string& name) const {
+    return PathJoin(PathJoin(root_, "scenes"), name + ".json");
+}
+
+SceneReadResult ContentLibrary::ReadScene(const std::string& name) { return ReadSceneFile(ScenePath(name)); }
+
+std::shared_ptr<DrawingLibrary> ContentLibrary::drawings() {
+    if (drawings_) return drawings_;
+    drawings_ = std::make_shared<DrawingLibrary>();
+    if (font_) drawings_->SetFont(font_);
+    drawings_->SetCacheFolder(drawingCacheFolder_);
+    const std::string folder = PathJoin(root_, "drawings");
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) drawings_->LoadFolder(folder);
+    return drawings_;
+}
+
+ClipLoadResult ContentLibrary::LoadSounds(const std::vector<std::string>& folders, const ClipLoadOptions& options) {
+    ClipLoadResult total;
+    for (const std::string& folder : folders) {
+        const ClipLoadResult result = LoadClipRecipes(PathJoin(root_, folder), clips_, options);
+        total.loaded += result.loaded;
+        total.failed += result.failed;
+    }
+    return total;
+}
+
+void ContentLibrary::SetDrawingCacheFolder(std::string folder) {
+    drawingCacheFolder_ = std::move(folder);
+    if (drawings_) drawings_->SetCacheFolder(drawingCacheFolder_);
+}
+
+void ContentLibrary::SetFont(std::shared_ptr<const Font> font) {
+    font_ = std::move(font);
+    if (drawings_ && font_) drawings_->SetFont(font_);
+}
+
+}  // namespace engine
