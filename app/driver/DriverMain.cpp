@@ -181,6 +181,9 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
     });
 
     engine::HeadlessPlatform platform;
+    // A script's expect-log reads every line from start-up; other runs keep none.
+    std::optional<engine::LogCapture> scriptLog;
+    if (options.script) scriptLog.emplace();
 
     int status = 0;
     {
@@ -213,7 +216,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 std::cerr << "tatami: cannot read the script " << *options.script << "\n";
                 status = 2;
             } else {
-                ScriptRunner runner(runtime);
+                ScriptRunner runner(runtime, &*scriptLog);
                 runner.SetOverlayAt([&session](glm::vec2 screen) { return session.AdAt(screen); });
                 runner.SetSaveNames(hooks.itemNames, hooks.flagNames);
                 runner.SetAdClosePoint([&session] { return session.AdClosePoint(); });

@@ -246,7 +246,7 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
         return true;
     }
     if (command == "expect-log" || command == "expect-no-log") {
-        const auto& lines = engine::Log::Lines();
+        const auto& lines = log_.Lines();
         std::size_t found = logMark_;
         while (found < lines.size() && lines[found].text.find(rest) == std::string::npos) ++found;
         if (command == "expect-no-log") {

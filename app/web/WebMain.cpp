@@ -61,6 +61,10 @@ EM_JS(void, tatami_resume_audio, (), {
 // clang-format on
 
 struct Page {
+#if defined(TATAMI_WEB_TEST_HOOK)
+    // Every line from the page's start, for the tests' expect-log (first: it hears the start).
+    engine::LogCapture log;
+#endif
     engine::WebPlatform platform;
     std::unique_ptr<driver::GameSession> session;
     std::unique_ptr<engine::WebGameLoop> loop;
@@ -129,7 +133,7 @@ extern "C" {
 // and what was seen.
 EMSCRIPTEN_KEEPALIVE const char* tatami_test_run(const char* script) {
     if (!page->runner) {
-        page->runner = std::make_unique<driver::ScriptRunner>(page->session->runtime());
+        page->runner = std::make_unique<driver::ScriptRunner>(page->session->runtime(), &page->log);
         page->runner->SetOverlayAt([](glm::vec2 screen) { return page->session->AdAt(screen); });
     }
     const driver::ScriptResult result = page->runner->Run(script);

@@ -10,7 +10,6 @@
 #include "engine/render/DrawingLibrary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     engine::DrawingLibrary library;
     library.LoadText(fuzz::Text(data, size), "fuzz.json");
     library.CheckAll();

@@ -27,7 +27,6 @@ std::optional<std::string> Bytes(const std::filesystem::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     const std::string_view text = fuzz::Text(data, size);
 
     const game::SaveDataReadResult read = game::SaveDataFromJson(text);

@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     const engine::SceneReadResult read =
         engine::ReadSceneText(fuzz::Text(data, size), "Fuzz.json", fuzz::Scratch::Folder().string());
     if (!read.definition) return 0;
