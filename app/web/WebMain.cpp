@@ -92,7 +92,6 @@ int main() {
         tatami_console(line.level == engine::LogLevel::Error ? 1 : 0, line.text.c_str());
     });
     page = new Page();
-    engine::Font::SetDefaultPath(kFont);
 
     driver::GameSessionOptions options;
     options.content = kContent;
@@ -103,6 +102,10 @@ int main() {
     // Files live in memory until the page copies them into the browser's storage.
     options.fileWritten = [](const std::string&) { engine::SyncBrowserStorage(); };
     page->session = std::make_unique<driver::GameSession>(std::move(options));
+    // The page's own copy of the font, among its preloaded files.
+    engine::FontPaths fontPaths;
+    fontPaths.path = kFont;
+    page->session->content().SetFontPaths(std::move(fontPaths));
 
     engine::WebGameLoopOptions loopOptions;
     loopOptions.adsOverlay = page->session->AdsOverlaySource();

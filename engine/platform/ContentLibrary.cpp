@@ -22,7 +22,7 @@ SceneReadResult ContentLibrary::ReadScene(const std::string& name) { return Read
 std::shared_ptr<DrawingLibrary> ContentLibrary::drawings() {
     if (drawings_) return drawings_;
     drawings_ = std::make_shared<DrawingLibrary>();
-    if (font_) drawings_->SetFont(font_);
+    if (std::shared_ptr<const Font> texts = font()) drawings_->SetFont(texts);
     drawings_->SetCacheFolder(drawingCacheFolder_);
     const std::string folder = PathJoin(root_, "drawings");
     std::error_code error;
@@ -45,9 +45,12 @@ void ContentLibrary::SetDrawingCacheFolder(std::string folder) {
     if (drawings_) drawings_->SetCacheFolder(drawingCacheFolder_);
 }
 
-void ContentLibrary::SetFont(std::shared_ptr<const Font> font) {
-    font_ = std::move(font);
-    if (drawings_ && font_) drawings_->SetFont(font_);
+std::shared_ptr<const Font> ContentLibrary::font() {
+    if (!fontLoaded_) {
+        fontLoaded_ = true;
+        font_ = Font::LoadGameFont(fontPaths_);
+    }
+    return font_;
 }
 
 }  // namespace engine

@@ -5,16 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipRecipeLoader.h"
+#include "engine/render/Font.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Services.h"
 
 namespace engine {
-
-class Font;
 
 class ContentLibrary final : public Content {
 public:
@@ -29,19 +29,24 @@ public:
     const ClipLibrary* clips() const override { return &clips_; }
     ClipLibrary& clipLibrary() { return clips_; }
     std::shared_ptr<DrawingLibrary> drawings() override;
+    std::shared_ptr<const Font> font() override;
 
     // Makes the clips of every recipe file in these folders under the root (in order).
     ClipLoadResult LoadSounds(const std::vector<std::string>& folders, const ClipLoadOptions& options);
-    // What the drawings are made with; each takes effect on a library already read as well.
+    // Where the rasterised drawings are kept between starts; takes effect on a library
+    // already read as well.
     void SetDrawingCacheFolder(std::string folder);
-    void SetFont(std::shared_ptr<const Font> font);
+    // Where font() looks for the game's font (before it is first asked for).
+    void SetFontPaths(FontPaths paths) { fontPaths_ = std::move(paths); }
 
 private:
     std::string root_;
     ClipLibrary clips_;
     std::shared_ptr<DrawingLibrary> drawings_;
     std::string drawingCacheFolder_;
+    FontPaths fontPaths_;
     std::shared_ptr<const Font> font_;
+    bool fontLoaded_ = false;
 };
 
 }  // namespace engine

@@ -27,28 +27,6 @@ struct Font::Info {
 
 namespace {
 
-struct DefaultFontState {
-    std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
-    // Japanese-capable fonts first, then anything that at least has the Latin letters.
-    std::vector<std::string> fallbacks = {
-        "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-        "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-        "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-        "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-    };
-    std::shared_ptr<const Font> font;
-    bool tried = false;
-};
-
-DefaultFontState& DefaultState() {
-    static DefaultFontState state;
-    return state;
-}
-
 int NextFontId() {
     static int next = 0;
     return ++next;
@@ -107,39 +85,17 @@ std::shared_ptr<const Font> Font::FromData(std::shared_ptr<Font> font, std::stri
     return font;
 }
 
-std::shared_ptr<const Font> Font::Default() {
-    DefaultFontState& state = DefaultState();
-    if (state.tried) return state.font;
-    state.tried = true;
-    state.font = Load(state.path);
-    if (state.font) return state.font;
-    for (const std::string& fallback : FallbackPaths()) {
-        if (fallback == state.path) continue;
-        if ((state.font = Load(fallback))) {
-            Log::ErrorF("cannot read the font {}; using {} instead", state.path, fallback);
-            return state.font;
+std::shared_ptr<const Font> Font::LoadGameFont(const FontPaths& paths) {
+    if (std::shared_ptr<const Font> font = Load(paths.path)) return font;
+    for (const std::string& fallback : paths.fallbacks) {
+        if (fallback == paths.path) continue;
+        if (std::shared_ptr<const Font> font = Load(fallback)) {
+            Log::ErrorF("cannot read the font {}; using {} instead", paths.path, fallback);
+            return font;
         }
     }
-    Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", state.path);
+    Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", paths.path);
     return nullptr;
-}
-
-void Font::SetDefaultPath(std::string path) {
-    DefaultFontState& state = DefaultState();
-    state.path = std::move(path);
-    state.font.reset();
-    state.tried = false;
-}
-
-const std::string& Font::DefaultPath() { return DefaultState().path; }
-
-const std::vector<std::string>& Font::FallbackPaths() { return DefaultState().fallbacks; }
-
-void Font::SetFallbackPaths(std::vector<std::string> paths) {
-    DefaultFontState& state = DefaultState();
-    state.fallbacks = std::move(paths);
-    state.font.reset();
-    state.tried = false;
 }
 
 int Font::GlyphIndex(char32_t codepoint) const {

@@ -23,6 +23,22 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage;  // width * height, row by row
 };
 
+// Where the game's font is looked for: its own first, then the others in order.
+struct FontPaths {
+    std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+    // Japanese-capable fonts first, then anything that at least has the Latin letters.
+    std::vector<std::string> fallbacks = {
+        "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+        "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+        "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+    };
+};
+
 class Font {
 public:
     ~Font();
@@ -33,18 +49,10 @@ public:
     static std::shared_ptr<const Font> Load(const std::string& path);
     static std::shared_ptr<const Font> FromBytes(std::string bytes, std::string name);
 
-    // The game's font, loaded on first use from DefaultPath(); if that fails, one error
-    // line and the first of FallbackPaths() that loads. nullptr when no font is found at
-    // all (texts then draw nothing).
-    static std::shared_ptr<const Font> Default();
-    // For builds that keep the font elsewhere (the web page's preloaded files). Takes
-    // effect at the next Default().
-    static void SetDefaultPath(std::string path);
-    static const std::string& DefaultPath();
-    // Where to look when the default font is missing, in order (a few Debian paths unless
-    // set). Takes effect at the next Default().
-    static const std::vector<std::string>& FallbackPaths();
-    static void SetFallbackPaths(std::vector<std::string> paths);
+    // The game's font from paths.path; if that fails, one error line and the first of the
+    // fallbacks that loads. nullptr, with one error line, when no font is found at all (texts
+    // then draw nothing). The content library loads it once for its runtime.
+    static std::shared_ptr<const Font> LoadGameFont(const FontPaths& paths = {});
 
     const std::string& name() const { return name_; }
     // A number no other font loaded in this process has (for caches).

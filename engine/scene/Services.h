@@ -20,6 +20,7 @@ namespace engine {
 class AudioBackend;
 class ClipLibrary;
 class DrawingLibrary;
+class Font;
 class MobileAds;
 class Platform;
 class Registry;
@@ -43,6 +44,8 @@ public:
     virtual const ClipLibrary* clips() const = 0;
     // The drawings, read when first asked for; null when there are none.
     virtual std::shared_ptr<DrawingLibrary> drawings() = 0;
+    // The font texts are drawn with, loaded when first asked for; null when there is none.
+    virtual std::shared_ptr<const Font> font() = 0;
 };
 
 struct Services {

@@ -140,7 +140,7 @@ TEST_F(HintsContentTest, EveryAnswerTierAgreesWithTheLevelData) {
 
 // A hint tier spilling out of its box would run into the next tier on the phone.
 TEST_F(HintsContentTest, EveryTierFitsThePanel) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont();
     if (!font) GTEST_SKIP() << "no font on this machine";
     LoadContentScene("GameScene");
     ASSERT_NE(Hints::instance, nullptr);

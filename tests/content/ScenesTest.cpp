@@ -70,7 +70,7 @@ TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
 
 // A line that spills out of its box runs into the next label or off a button on the phone.
 TEST_P(ScenesTest, EveryTextFitsItsBox) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont();
     if (!font) GTEST_SKIP() << "no font on this machine";
     LoadContentScene(GetParam().scene);
     for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {

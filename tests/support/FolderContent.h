@@ -23,6 +23,7 @@ public:
     const ClipLibrary* clips() const override { return clips_; }
     void SetClips(const ClipLibrary* clips) { clips_ = clips; }
     std::shared_ptr<DrawingLibrary> drawings() override { return nullptr; }
+    std::shared_ptr<const Font> font() override { return nullptr; }
 
 private:
     std::string root_;

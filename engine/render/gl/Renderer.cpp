@@ -618,12 +618,15 @@ struct RendererState {
         glDeleteBuffers(1, &instances);
     }
 
-    const Font* TextFont() {
-        if (!fontChosen) {
-            fontChosen = true;
-            if (!font) font = Font::Default();
-        }
-        return font.get();
+    const Font* TextFont() const { return font.get(); }
+
+    // The font the host gave, else the font of the scene's content (loaded there once).
+    void ChooseFont(const Scene* scene) {
+        Content* content = scene ? scene->runtime().services().content : nullptr;
+        if (fontChosen || !content) return;
+        fontChosen = true;
+        font = content->font();
+        layouts.clear();
     }
 
     const GpuMesh& Mesh(const MeshParams& params) {
@@ -1662,6 +1665,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     stats_ = {};
     State& s = *state_;
     if (!s.ready || framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
+    s.ChooseFont(scene);
     s.LoadContentDrawings(scene);
     FrameDrawer frame(s, stats_, framebufferSize);
     frame.Clear(scene);
