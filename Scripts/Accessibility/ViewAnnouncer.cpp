@@ -1,8 +1,8 @@
 #include "Scripts/Accessibility/ViewAnnouncer.h"
 
 #include "Scripts/Cameras/CameraManager.h"
-#include "engine/scene/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "Scripts/Ads/GoogleAdsBanner.h"
 #include "Scripts/GameSettings.h"
 #include "Scripts/HamburgerMenu/HamburgerMenu.h"
-#include "engine/scene/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -52,8 +52,7 @@ void GoogleAds::LoadAd() {
     engine::Log::Info("Loading rewarded ad.");
     engine::LifeWatch alive = Watch();
     engine::RewardedAd::Load(
-        runtime().services().GetAds(),
-        _adUnitId, engine::AdRequest{},
+        runtime().services().GetAds(), _adUnitId, engine::AdRequest{},
         [this, alive](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::LoadAdError> error) {
             if (alive.Expired()) return;
             if (error) {

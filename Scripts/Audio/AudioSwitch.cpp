@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "Scripts/Audio/SettingsSwitch.h"
-#include "engine/scene/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 namespace {

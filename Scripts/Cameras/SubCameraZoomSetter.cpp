@@ -98,9 +98,8 @@ void SubCameraZoomSetter::Awake() {
         return;
     }
     instance = this;
-    engine::SetColliderTapGate(scene(), [](const engine::BoxCollider& collider) {
-        return !instance || instance->TakesTapOf(collider);
-    });
+    engine::SetColliderTapGate(
+        scene(), [](const engine::BoxCollider& collider) { return !instance || instance->TakesTapOf(collider); });
 }
 
 void SubCameraZoomSetter::OnDestroy() {

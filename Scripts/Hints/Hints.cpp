@@ -6,10 +6,10 @@
 #include "Scripts/Cameras/CameraManager.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
-#include "engine/scene/Runtime.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -119,7 +119,7 @@ void Hints::ShowTiers() {
     if (seen >= 1 && seen <= kHintTierCount) {
         const HintTier& newest = puzzle.tiers[static_cast<std::size_t>(seen - 1)];
         runtime().services().GetPlatform().Announce(puzzle.titleEn + " / " + puzzle.titleJa + "\n" + newest.en + "\n" +
-                                             newest.ja);
+                                                    newest.ja);
     }
 }
 

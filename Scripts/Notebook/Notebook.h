@@ -5,16 +5,15 @@
 // pictures and their list live in notebook/ in the data folder (the browser's storage on the
 // web) and survive a restart; a new game clears them.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/scene/Component.h"
-#include "engine/scene/Services.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {

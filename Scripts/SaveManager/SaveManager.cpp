@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/scene/Runtime.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -161,7 +161,9 @@ void SaveManager::WriteRecord() {
     runtime().services().WriteDataFile(path, SaveDataToJson(saveData));
 }
 
-std::string SaveManager::ShowSavePath(std::string_view fileName) const { return runtime().services().DataFile(fileName); }
+std::string SaveManager::ShowSavePath(std::string_view fileName) const {
+    return runtime().services().DataFile(fileName);
+}
 
 void SaveManager::CreateNewData() {
     saveData = SaveData{};

@@ -33,8 +33,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +69,9 @@ public:
     // expect-log reads log's lines (from start-up when the host made it first), else the lines
     // since the runner was made.
     explicit ScriptRunner(engine::Runtime& runtime, const engine::LogCapture* log = nullptr)
-        : runtime_(runtime), ownLog_(log ? nullptr : std::make_unique<engine::LogCapture>()), log_(log ? *log : *ownLog_) {}
+        : runtime_(runtime),
+          ownLog_(log ? nullptr : std::make_unique<engine::LogCapture>()),
+          log_(log ? *log : *ownLog_) {}
     void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
     void SetOverlayAt(OverlayAt overlayAt) { overlayAt_ = std::move(overlayAt); }
     // While a full-screen ad is up: where its close button is (reference point).

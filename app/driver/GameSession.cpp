@@ -6,9 +6,9 @@
 #include "engine/audio/ClipRecipeLoader.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolder.h"
-#include "engine/platform/Platform.h"
 #include "engine/core/Files.h"
 #include "engine/platform/EngineComponents.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Viewport.h"
 

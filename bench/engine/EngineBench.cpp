@@ -1,11 +1,10 @@
 // The engine's hot paths: loading a scene file, one frame of a full scene, one tap.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"

@@ -12,9 +12,9 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "bench/fuzz/FuzzSupport.h"
+#include "engine/core/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "engine/core/Files.h"
 
 namespace {
 

@@ -277,7 +277,6 @@ void MobileAds::LoadRewardedAd(std::string adUnitId, const AdRequest&, RewardedA
     core_->LoadRewarded(std::move(adUnitId), std::move(onLoaded));
 }
 
-
 // ---- RewardedAd
 
 void RewardedAd::Load(MobileAds& sdk, std::string adUnitId, AdRequest request, RewardedAdLoadCallback onLoaded) {

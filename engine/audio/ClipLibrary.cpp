@@ -26,5 +26,4 @@ std::vector<std::string> ClipLibrary::Names() const {
 
 void ClipLibrary::Clear() { clips_.clear(); }
 
-
 }  // namespace engine

@@ -106,7 +106,8 @@ void ReadBinding(const DataValue& v, LoadContext& ctx, Binding& out) {
             const TypeInfo* info = ctx.registry().For(c);
             const HandlerInfo* handler = info ? info->FindHandler(methodName) : nullptr;
             if (!handler) return false;
-            if (handler->takesInt && !hasArg) ctx.Error("handler " + methodName + " takes an int: the binding needs \"arg\"");
+            if (handler->takesInt && !hasArg)
+                ctx.Error("handler " + methodName + " takes an int: the binding needs \"arg\"");
             if (!handler->takesInt && hasArg) ctx.Error("handler " + methodName + " takes no argument: remove \"arg\"");
             out = Binding(Ref<Component>(&c), handler, static_cast<int>(argValue));
             return true;

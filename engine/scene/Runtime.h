@@ -14,13 +14,12 @@
 //      the scene (ending every routine and tween).
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Clock.h"
 #include "engine/routine/RoutineScheduler.h"

@@ -22,7 +22,8 @@ T& Need(T* service, const char* message) {
 }  // namespace
 
 Settings& Services::GetSettings() const {
-    return Need(settings, "Services::GetSettings: the host must give the runtime a settings store (Services::settings)");
+    return Need(settings,
+                "Services::GetSettings: the host must give the runtime a settings store (Services::settings)");
 }
 
 Platform& Services::GetPlatform() const {
@@ -34,7 +35,8 @@ MobileAds& Services::GetAds() const {
 }
 
 const Registry& Services::GetRegistry() const {
-    return Need(registry.get(), "Services::GetRegistry: the host must give the runtime a registry (Services::registry)");
+    return Need(registry.get(),
+                "Services::GetRegistry: the host must give the runtime a registry (Services::registry)");
 }
 
 Content& Services::GetContent() const {

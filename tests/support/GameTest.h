@@ -99,9 +99,7 @@ protected:
 
     engine::Scene& scene() { return *runtime_.activeScene(); }
     engine::GameObject* Find(const std::string& nameOrPath) { return scene().Find(nameOrPath); }
-    std::optional<std::string> ReadDataFile(const std::string& name) {
-        return engine::ReadTextFile(DataFile(name));
-    }
+    std::optional<std::string> ReadDataFile(const std::string& name) { return engine::ReadTextFile(DataFile(name)); }
     std::string DataFile(std::string_view name) const { return runtime_.services().DataFile(name); }
 
     engine::TempFolder folder_;

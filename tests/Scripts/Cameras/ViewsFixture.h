@@ -49,8 +49,7 @@ public:
 };
 
 inline void RegisterZoomProbe(engine::Registry& registry) {
-    registry
-        .Register<ZoomProbe>("ZoomProbe")
+    registry.Register<ZoomProbe>("ZoomProbe")
         .Handler("OnClick", &ZoomProbe::OnClick)
         .Handler("OnKeyClick", &ZoomProbe::OnKeyClick);
 }

@@ -36,9 +36,7 @@ protected:
         EXPECT_NE(Notebook::instance, nullptr);
         return *Notebook::instance;
     }
-    std::string InFolder(const std::string& file) const {
-        return engine::PathJoin(DataFile(Notebook::FOLDER), file);
-    }
+    std::string InFolder(const std::string& file) const { return engine::PathJoin(DataFile(Notebook::FOLDER), file); }
     int shots_ = 0;
 };
 

@@ -26,7 +26,8 @@ std::map<std::string, std::optional<std::string>> FilesIn(const std::string& fol
     std::map<std::string, std::optional<std::string>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).string()] = engine::ReadTextFile(entry.path().string());
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                engine::ReadTextFile(entry.path().string());
     return files;
 }
 

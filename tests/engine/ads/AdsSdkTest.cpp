@@ -1,5 +1,4 @@
-#include "engine/ads/AdsSdk.h"
-
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
+#include "engine/ads/AdsSdk.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/ads/ScriptedAdNetwork.h"
 
@@ -20,7 +18,6 @@ using testing::IsEmpty;
 
 class ScriptedAds : public testing::Test {
 protected:
-
     void Tick() {
         now += 1.0 / 60.0;
         ads.Tick(now);

@@ -1,18 +1,16 @@
-#include "engine/audio/NullAudioBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/FolderContent.h"
-
-#include "engine/audio/AudioClip.h"
 
 namespace engine {
 namespace {

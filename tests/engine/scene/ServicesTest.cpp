@@ -30,7 +30,10 @@ public:
 
 std::shared_ptr<Registry> BellRegistry(const char* handler) {
     auto registry = std::make_shared<Registry>();
-    registry->Register<Bell>("Bell").Field("echo", &Bell::echo).Field("onRing", &Bell::onRing).Handler(handler, &Bell::Ring);
+    registry->Register<Bell>("Bell")
+        .Field("echo", &Bell::echo)
+        .Field("onRing", &Bell::onRing)
+        .Handler(handler, &Bell::Ring);
     return registry;
 }
 
