@@ -25,7 +25,7 @@ struct FieldReader<AudioClipRef> {
             ctx.Error("expected a clip name, found " + v.Describe());
             return false;
         }
-        const Content* content = ctx.services().content;
+        const Content* content = ctx.services() ? ctx.services()->content : nullptr;
         const ClipLibrary* library = content ? content->clips() : nullptr;
         out = library ? library->Find(v.AsString()) : nullptr;
         if (!out) {

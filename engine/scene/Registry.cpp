@@ -103,7 +103,7 @@ void ReadBinding(const DataValue& v, LoadContext& ctx, Binding& out) {
     ctx.ResolveComponent(
         target->AsString(),
         [&out, &ctx, methodName, hasArg, argValue](Component& c) {
-            const TypeInfo* info = ctx.registry().For(c);
+            const TypeInfo* info = ctx.registry() ? ctx.registry()->For(c) : nullptr;
             const HandlerInfo* handler = info ? info->FindHandler(methodName) : nullptr;
             if (!handler) return false;
             if (handler->takesInt && !hasArg)

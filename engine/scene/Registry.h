@@ -42,10 +42,12 @@ public:
     virtual void ResolveComponent(const std::string& path, std::function<bool(Component&)> accept,
                                   const std::string& expected) = 0;
     virtual ObjectTemplate FindTemplate(std::string_view name) = 0;
-    // The component types the scene is built with (bindings find their handlers there).
-    virtual const Registry& registry() const = 0;
-    // The services of the runtime the scene belongs to (scene files name clips, for one).
-    virtual const Services& services() const = 0;
+    // The component types a scene is built with (bindings find their handlers there); null
+    // when what is read is no scene.
+    virtual const Registry* registry() const { return nullptr; }
+    // The services of the runtime the scene belongs to (scene files name clips, for one);
+    // null when what is read is no scene.
+    virtual const Services* services() const { return nullptr; }
 };
 
 // Names of an enumeration's values, in order, registered once per type.
