@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/ads/LocalAdNetwork.h"
 
 namespace engine {
 
