@@ -1,3 +1,4 @@
+#include "Scripts/Accessibility/TextSizeSwitch.h"
 #include "Scripts/Accessibility/ViewAnnouncer.h"
 #include "engine/scene/Registry.h"
 
@@ -37,6 +38,11 @@ void RegisterAccessibilityComponents(engine::Registry& registry) {
         .Custom("walls", [](ViewAnnouncer& a, const engine::DataValue& v, engine::LoadContext& ctx) {
             return ReadNames(v, ctx, a.walls);
         });
+
+    registry.Register<TextSizeSwitch>("TextSizeSwitch")
+        .Field("buttonTextSize", &TextSizeSwitch::buttonTextSize)
+        .Field("resourceSprites", &TextSizeSwitch::resourceSprites)
+        .Handler("onButtonTextSize", &TextSizeSwitch::onButtonTextSize);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/WorldAnchor.h"
 
 namespace engine {
@@ -73,6 +74,16 @@ void RegisterEngineComponents(Registry& registry) {
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
         .Handler("Click", &Button::Click);
+
+    registry.Register<ColumnLayout>("ColumnLayout").Field("spacing", &ColumnLayout::spacing);
+
+    registry.Register<ScrollView>("ScrollView")
+        .Field("spacing", &ScrollView::spacing)
+        .Field("first", &ScrollView::first)
+        .Field("upButton", &ScrollView::upButton)
+        .Field("downButton", &ScrollView::downButton)
+        .Handler("ScrollDown", &ScrollView::ScrollDown)
+        .Handler("ScrollUp", &ScrollView::ScrollUp);
 
     registry.Register<WorldAnchor>("WorldAnchor")
         .Field("target", &WorldAnchor::target)

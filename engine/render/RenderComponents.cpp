@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/TextHeightFitter.h"
 #include "engine/scene/Registry.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ void RegisterRenderComponents(Registry& registry) {
         .Field("fogColor", &Environment::fogColor)
         .Field("fogStart", &Environment::fogStart)
         .Field("fogEnd", &Environment::fogEnd);
+
+    registry.Register<TextHeightFitter>("TextHeightFitter");
 }
 
 }  // namespace engine
