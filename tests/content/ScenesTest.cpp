@@ -149,7 +149,7 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
 // The texts the game writes as it plays: every question in its scene's dialog, every item's
 // names in the close-up and the pick-up caption, every refusal.
 TEST_F(ContentTest, WhatTheGameWritesFitsItsBoxAtEitherSize) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont();
     if (!font) GTEST_SKIP() << "no font on this machine";
     struct Question {
         const char* scene;

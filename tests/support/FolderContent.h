@@ -1,5 +1,5 @@
 #pragma once
-// Content of scene files from <root>/scenes and, when given, a clip library: for tests
+// Content of scene files from <root>/scenes and, when given, clips and a font: for tests
 // below the platform's content library, which also makes the sounds and drawings.
 
 #include <memory>
@@ -23,11 +23,13 @@ public:
     const ClipLibrary* clips() const override { return clips_; }
     void SetClips(const ClipLibrary* clips) { clips_ = clips; }
     std::shared_ptr<DrawingLibrary> drawings() override { return nullptr; }
-    std::shared_ptr<const Font> font() override { return nullptr; }
+    std::shared_ptr<const Font> font() override { return font_; }
+    void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
 
 private:
     std::string root_;
     const ClipLibrary* clips_ = nullptr;
+    std::shared_ptr<const Font> font_;
 };
 
 }  // namespace engine
