@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "Scripts/Feedback/LeavingPart.h"
 #include "tests/Scripts/ZoomObjects/GardenAndDoorsFixture.h"
 
 namespace game::testing::garden {
@@ -48,7 +51,7 @@ TEST_F(ShojiFacingGardenTest, StartsLockedWithEmptySlotsAndTheAnswerTakenFromThe
     EXPECT_TRUE(Shown("Shoji/ShojiInnerLeft"));
     EXPECT_FALSE(shoji().isOpenedFusuma);
     EXPECT_EQ(shoji().collectAnswer, (std::array<bool, 6>{true, false, true, true, false, false}));
-    for (Type petal : kPetals) EXPECT_TRUE(InBar(petal));
+    for (Type petal : kPetals) EXPECT_TRUE(InItemBar(petal));
     EXPECT_TRUE(log_.ErrorTexts().empty());
 }
 
@@ -110,7 +113,7 @@ TEST_F(ShojiFacingGardenTest, APlacedPetalFillsItsSlotLeavesTheBarAndIsNotRecord
     Place(Type::SakuraParts01, 2);
     EXPECT_EQ(FilledSlots(), (std::vector<bool>{false, false, true, false, false, false}));
     EXPECT_EQ(Effects(), std::vector<std::string>{"Button03"});
-    EXPECT_FALSE(InBar(Type::SakuraParts01));
+    EXPECT_FALSE(InItemBar(Type::SakuraParts01));
     EXPECT_EQ(Selected(), std::nullopt);
     EXPECT_EQ(ReadDataFile("SaveData.json"),
               SaveDataToJson(Record({Type::Key00, Type::SakuraParts00, Type::SakuraParts01, Type::SakuraParts02})));
@@ -124,7 +127,7 @@ TEST_F(ShojiFacingGardenTest, WithoutAPetalSelectedNothingIsPlacedButThePatternI
     Tap("PetalSlot1");  // not a petal
     EXPECT_EQ(FilledSlots(), std::vector<bool>(6, false));
     EXPECT_TRUE(Effects().empty());
-    EXPECT_TRUE(InBar(Type::Key00));
+    EXPECT_TRUE(InItemBar(Type::Key00));
     EXPECT_FALSE(SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden));
 
     // With the pattern already standing, a tap with nothing in hand solves the lock.
@@ -146,7 +149,7 @@ TEST_F(ShojiFacingGardenTest, APetalOnAFilledSlotIsKeptSelectedSoTheLockCanStill
     Tap("PetalSlot0");
     EXPECT_EQ(FilledSlots(), (std::vector<bool>{true, false, false, false, false, false}));
     EXPECT_TRUE(Effects().empty());
-    EXPECT_TRUE(InBar(Type::SakuraParts01));
+    EXPECT_TRUE(InItemBar(Type::SakuraParts01));
     EXPECT_EQ(Selected(), Type::SakuraParts01);
 
     // The same selection goes into a free slot with the next tap.
@@ -164,11 +167,11 @@ TEST_F(ShojiFacingGardenTest, AFilledSlotOutsideThePatternBlocksTheLockUntilARes
     Place(Type::SakuraParts02, 2);
     EXPECT_FALSE(SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden));
     EXPECT_TRUE(Shown("SakuraKey"));
-    for (Type petal : kPetals) EXPECT_FALSE(InBar(petal));
+    for (Type petal : kPetals) EXPECT_FALSE(InItemBar(petal));
 
     Load();
     EXPECT_EQ(FilledSlots(), std::vector<bool>(6, false));
-    for (Type petal : kPetals) EXPECT_TRUE(InBar(petal));
+    for (Type petal : kPetals) EXPECT_TRUE(InItemBar(petal));
     ToLock();
     Place(Type::SakuraParts02, 3);
     Place(Type::SakuraParts00, 0);
@@ -206,6 +209,32 @@ TEST_F(ShojiFacingGardenTest, SolvingSavesEverythingAtOnceAndOpensTheDoorAFifthO
     // The solved lock is out of reach: it cannot be solved a second time.
     SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::ShojiFacingGarden_Key);
     EXPECT_FALSE(Reachable("PetalSlot4"));
+}
+
+TEST_F(ShojiFacingGardenTest, TheTakenPanelsAreSeenSlidingApartAfterTheirPause) {
+    LoadWithPetals();
+    ToLock();
+    Place(Type::SakuraParts00, 0);
+    Place(Type::SakuraParts01, 2);
+    Place(Type::SakuraParts02, 3);
+    // The pattern the last petal completed stays in view while the view is drawn from the lock.
+    EXPECT_FALSE(Shown("SakuraKey"));
+    EXPECT_NE(scene().FindByPath("SakuraKey (leaving)"), nullptr);
+    Wait(0.2);
+    EXPECT_EQ(scene().FindByPath("SakuraKey (leaving)"), nullptr);
+    ASSERT_FALSE(Shown("Shoji/ShojiInnerLeft"));
+    const auto slid = [this](const char* path) {
+        const engine::GameObject* standIn = scene().FindByPath(path);
+        return standIn ? std::optional<float>(standIn->GetComponent<LeavingPart>()->DrawnOffset().x) : std::nullopt;
+    };
+    Wait(0.3);
+    ASSERT_TRUE(slid("Shoji/ShojiInnerLeft (leaving)"));
+    ASSERT_TRUE(slid("Shoji/ShojiInnerRight (leaving)"));
+    EXPECT_LT(*slid("Shoji/ShojiInnerLeft (leaving)"), -0.5f);  // away from the middle
+    EXPECT_GT(*slid("Shoji/ShojiInnerRight (leaving)"), 0.5f);
+    Wait(0.4);
+    EXPECT_FALSE(slid("Shoji/ShojiInnerLeft (leaving)"));
+    EXPECT_FALSE(slid("Shoji/ShojiInnerRight (leaving)"));
 }
 
 TEST_F(ShojiFacingGardenTest, ADoorTapBeforeThePanelsGoMakesNoSecondBackButton) {
