@@ -17,7 +17,7 @@ decltype(driver::DriverHooks::screenshot) ScreenshotHook();
 decltype(driver::DriverHooks::runWindow) WindowHook();
 // The sound card (AudioHook.cpp): OpenAL on the desktop. nullptr, after one error line,
 // when there is none; the game then plays on silently with the null backend. The caller
-// installs it with AudioBackend::SetCurrent and keeps it alive while the game runs.
+// gives it to the session (GameSession::MakeSounds), which keeps it while the game runs.
 std::unique_ptr<engine::AudioBackend> CreateAudioOutput();
 
 }  // namespace app

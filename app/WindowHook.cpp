@@ -21,7 +21,6 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 
 #include "app/driver/GameIdentity.h"
 #include "engine/ads/AdsOverlayLayer.h"
-#include "engine/core/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/GameWindow.h"
@@ -73,8 +72,8 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
     options.overlay = engine::AdsOverlayLayer(adsOverlay);
     options.afterFirstFrame = std::move(afterFirstFrame);
     // Beside the kept sounds: the next start shows its first frame without drawing it again.
-    options.drawingCacheFolder = engine::DataFolder::File("drawings");
-    options.sizeFile = engine::DataFolder::File("window-size.txt");
+    options.drawingCacheFolder = runtime.services().DataFile("drawings");
+    options.sizeFile = runtime.services().DataFile("window-size.txt");
     engine::WindowOpenError error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
     if (!window) {
@@ -87,11 +86,12 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
 
     engine::DesktopPlatform platform;
     // The game's own pages (the privacy page) open as the files beside its scenes.
-    platform.SetBundleFolder(runtime.contentRoot());
-    engine::Platform& previous = engine::Platform::Current();
-    engine::Platform::SetCurrent(&platform);
+    platform.SetBundleFolder(runtime.services().GetContent().root());
+    // The window's machine while it is open; the session's headless one after it closes.
+    engine::Platform* previous = runtime.services().platform;
+    runtime.services().platform = &platform;
     window->Run(runtime, platform);
-    engine::Platform::SetCurrent(&previous);
+    runtime.services().platform = previous;
     return 0;
 }
 

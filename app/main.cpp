@@ -3,10 +3,8 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "app/AppHooks.h"
 #include "app/driver/DriverMain.h"
-#include "engine/platform/SystemFonts.h"
 
 int main(int argc, char** argv) {
-    engine::UseSystemFonts();
     driver::DriverHooks hooks;
     hooks.registerComponents = game::RegisterGameComponents;
     hooks.screenshot = app::ScreenshotHook();

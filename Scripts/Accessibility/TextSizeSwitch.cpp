@@ -15,9 +15,9 @@ constexpr std::string_view kTextSizeKey = "TextSize";
 
 }  // namespace
 
-bool TextSizeSwitch::ReadLarge() {
+bool TextSizeSwitch::ReadLarge() const {
     // Anything but 1 (absent, 0, or what something else wrote) is the normal size.
-    return engine::Settings::Current().GetInt(kTextSizeKey, 0) == 1;
+    return runtime().services().GetSettings().GetInt(kTextSizeKey, 0) == 1;
 }
 
 void TextSizeSwitch::Awake() {
@@ -28,9 +28,10 @@ void TextSizeSwitch::Awake() {
 
 void TextSizeSwitch::onButtonTextSize() {
     largeFlag = !largeFlag;
-    engine::Settings& settings = engine::Settings::Current();
+    const engine::Services& services = runtime().services();
+    engine::Settings& settings = services.GetSettings();
     settings.SetInt(kTextSizeKey, largeFlag ? 1 : 0);
-    settings.Flush();
+    if (settings.Flush()) services.FileWritten(settings.FilePath());
     engine::Log::InfoF("TextSize: {}", largeFlag ? "Large" : "Normal");
     Apply();
 }

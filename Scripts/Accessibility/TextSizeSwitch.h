@@ -25,7 +25,7 @@ public:
     void Awake() override;
 
     void onButtonTextSize();
-    static bool ReadLarge();
+    bool ReadLarge() const;
 
 private:
     void Apply();

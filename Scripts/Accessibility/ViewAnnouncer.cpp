@@ -2,6 +2,7 @@
 
 #include "Scripts/Cameras/CameraManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void ViewAnnouncer::Update() {
     }
     if (view == last_) return;
     last_ = view;
-    if (name) engine::Platform::Current().Announce(name->en + "\n" + name->ja);
+    if (name) runtime().services().GetPlatform().Announce(name->en + "\n" + name->ja);
 }
 
 }  // namespace game

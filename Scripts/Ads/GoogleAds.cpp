@@ -7,6 +7,7 @@
 #include "Scripts/HamburgerMenu/HamburgerMenu.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -22,14 +23,14 @@ void GoogleAds::Awake() {
         return;
     }
     instance = this;
-    engine::MobileAds::Current().SetRaiseAdEventsOnMainLoop(true);
+    runtime().services().GetAds().SetRaiseAdEventsOnMainLoop(true);
 }
 
 void GoogleAds::Start() {
     if (instance != this) return;  // a duplicate on its way out must not initialise again
     // The SDK answers from a later frame; by then a scene change may have destroyed us.
     engine::LifeWatch alive = Watch();
-    engine::MobileAds::Current().Initialize([this, alive](engine::InitializationStatus) {
+    runtime().services().GetAds().Initialize([this, alive](engine::InitializationStatus) {
         if (alive.Expired()) return;
         engine::Log::Info("Mobile Ads SDK initialized successfully.");
         LoadAd();
@@ -51,7 +52,7 @@ void GoogleAds::LoadAd() {
     engine::Log::Info("Loading rewarded ad.");
     engine::LifeWatch alive = Watch();
     engine::RewardedAd::Load(
-        _adUnitId, engine::AdRequest{},
+        runtime().services().GetAds(), _adUnitId, engine::AdRequest{},
         [this, alive](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::LoadAdError> error) {
             if (alive.Expired()) return;
             if (error) {

@@ -29,7 +29,8 @@ void GoogleAdsBanner::OnDestroy() {
 
 void GoogleAdsBanner::CreateBannerView() {
     if (_bannerView) DestroyBannerView();
-    _bannerView = std::make_unique<engine::BannerView>(_adUnitId, engine::AdSize::Banner(), kBannerX, kBannerY);
+    _bannerView = std::make_unique<engine::BannerView>(runtime().services().GetAds(), _adUnitId,
+                                                       engine::AdSize::Banner(), kBannerX, kBannerY);
     ListenToAdEvents();
 }
 

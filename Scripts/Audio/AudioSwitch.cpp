@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 
 namespace game {
 namespace {
@@ -26,21 +27,21 @@ void SetVolume(engine::Ref<engine::AudioSource>& source, float volume, const cha
 }  // namespace
 
 void AudioSwitch::Start() {
-    bgmFlag = ReadSwitch(kBgmKey);
+    bgmFlag = ReadSwitch(runtime().services(), kBgmKey);
     engine::Log::InfoF("BGMFlag: {}", BoolText(bgmFlag));
     SetVolume(audioSourceBGM, bgmFlag ? kBgmOnVolume : 0.0f, "audioSourceBGM");
     if (buttonBGM) ShowMark(*buttonBGM, bgmFlag);
-    StoreSwitch(kBgmKey, bgmFlag);
+    StoreSwitch(runtime().services(), kBgmKey, bgmFlag);
 
-    seFlag = ReadSwitch(kSeKey);
+    seFlag = ReadSwitch(runtime().services(), kSeKey);
     engine::Log::InfoF("SEFlag: {}", BoolText(seFlag));
     SetVolume(audioSourceSE, seFlag ? kSeOnVolume : 0.0f, "audioSourceSE");
     if (buttonSE) ShowMark(*buttonSE, seFlag);
-    StoreSwitch(kSeKey, seFlag);
+    StoreSwitch(runtime().services(), kSeKey, seFlag);
 }
 
 void AudioSwitch::onButtonBGM() {
-    const bool turnOn = engine::Settings::Current().GetInt(kBgmKey, 1) != 1;
+    const bool turnOn = runtime().services().GetSettings().GetInt(kBgmKey, 1) != 1;
     bgmFlag = turnOn;
     const float volume = turnOn ? kBgmOnVolume : 0.0f;
     SetVolume(audioSourceBGM, volume, "audioSourceBGM");
@@ -48,15 +49,15 @@ void AudioSwitch::onButtonBGM() {
                        audioSourceBGM ? audioSourceBGM->gameObject().name() : "none", volume,
                        buttonBGM ? buttonBGM->gameObject().name() : "none");
     if (buttonBGM) ShowMark(*buttonBGM, turnOn);
-    StoreSwitch(kBgmKey, turnOn);
+    StoreSwitch(runtime().services(), kBgmKey, turnOn);
 }
 
 void AudioSwitch::onButtonSE() {
-    const bool turnOn = engine::Settings::Current().GetInt(kSeKey, 1) != 1;
+    const bool turnOn = runtime().services().GetSettings().GetInt(kSeKey, 1) != 1;
     seFlag = turnOn;
     SetVolume(audioSourceSE, turnOn ? kSeOnVolume : 0.0f, "audioSourceSE");
     if (buttonSE) ShowMark(*buttonSE, turnOn);
-    StoreSwitch(kSeKey, turnOn);
+    StoreSwitch(runtime().services(), kSeKey, turnOn);
 }
 
 void AudioSwitch::ShowMark(engine::Image& image, bool flag) {

@@ -5,18 +5,19 @@
 #include <string_view>
 
 #include "engine/core/Settings.h"
+#include "engine/scene/Services.h"
 
 namespace game {
 
-inline bool ReadSwitch(std::string_view key) {
-    engine::Settings& settings = engine::Settings::Current();
+inline bool ReadSwitch(const engine::Services& services, std::string_view key) {
+    const engine::Settings& settings = services.GetSettings();
     return !settings.HasKey(key) || settings.GetInt(key) == 1;
 }
 
-inline void StoreSwitch(std::string_view key, bool on) {
-    engine::Settings& settings = engine::Settings::Current();
+inline void StoreSwitch(const engine::Services& services, std::string_view key, bool on) {
+    engine::Settings& settings = services.GetSettings();
     settings.SetInt(key, on ? 1 : 0);
-    settings.Flush();
+    if (settings.Flush()) services.FileWritten(settings.FilePath());
 }
 
 }  // namespace game

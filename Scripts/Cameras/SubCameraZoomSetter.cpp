@@ -99,13 +99,14 @@ void SubCameraZoomSetter::Awake() {
         return;
     }
     instance = this;
-    engine::SetColliderTapGate([](const engine::BoxCollider& collider) { return !instance || instance->TakesTapOf(collider); });
+    engine::SetColliderTapGate(
+        scene(), [](const engine::BoxCollider& collider) { return !instance || instance->TakesTapOf(collider); });
 }
 
 void SubCameraZoomSetter::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    engine::SetColliderTapGate({});
+    engine::SetColliderTapGate(scene(), {});
 }
 
 namespace {
@@ -240,7 +241,7 @@ void SubCameraZoomSetter::CreateBackButton() {
     // The room object whose tap opened this close-up (what the tapped target is bound to); made
     // outside a tap (a delayed step), the close-up has no bounds and every tap goes where it would.
     tapScope_.clear();
-    const engine::BoxCollider* tapped = engine::ColliderBeingTapped();
+    const engine::BoxCollider* tapped = engine::ColliderBeingTapped(scene());
     const engine::Component* owner = tapped ? tapped->onTap.target() : nullptr;
     if (owner) tapScope_.push_back(const_cast<engine::GameObject*>(RootOf(&owner->gameObject())));
     newerOwnButtons_.clear();

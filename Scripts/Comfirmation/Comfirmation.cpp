@@ -1,10 +1,10 @@
 #include "Scripts/Comfirmation/Comfirmation.h"
 
-#include "engine/ui/Button.h"
-
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void Comfirmation::OpenMenu(const std::string& en, const std::string& ja) {
     if (comfirmationPanel) comfirmationPanel->SetActive(true);
     if (textEn) textEn->text = en;
     if (textJa) textJa->text = ja;
-    engine::Platform::Current().Announce(en + "\n" + ja);
+    runtime().services().GetPlatform().Announce(en + "\n" + ja);
     CreateButtonYes();
 }
 

@@ -33,7 +33,7 @@ void TapFeedback::Start() {
     HideMessage();
     if (pickupCaption) pickupCaption->SetActive(false);
     if (flyingIcon) flyingIcon->gameObject().SetActive(false);
-    vibrationFlag = ReadSwitch(kVibrationKey);
+    vibrationFlag = ReadSwitch(runtime().services(), kVibrationKey);
     ShowVibrationMark();
 }
 
@@ -74,7 +74,7 @@ void TapFeedback::WrongAnswer(engine::GameObject& lock) {
     shake_.Play();
 
     if (audioSourceSE && wrongClip) audioSourceSE->PlayOneShot(wrongClip);
-    if (vibrationFlag) engine::Platform::Current().Vibrate(kVibrateMilliseconds);
+    if (vibrationFlag) runtime().services().GetPlatform().Vibrate(kVibrateMilliseconds);
 }
 
 void TapFeedback::ShowMessage(std::string_view english, std::string_view japanese) {
@@ -82,7 +82,7 @@ void TapFeedback::ShowMessage(std::string_view english, std::string_view japanes
     if (messageJapanese) messageJapanese->text = std::string(japanese);
     if (messagePanel) messagePanel->SetActive(true);
     // A screen reader on the page reads it too.
-    engine::Platform::Current().Announce(std::string(english) + "\n" + std::string(japanese));
+    runtime().services().GetPlatform().Announce(std::string(english) + "\n" + std::string(japanese));
     runtime().routines().CancelInvoke(messageHide_);
     messageHide_ = Invoke([this] { HideMessage(); }, kMessageSeconds);
 }
@@ -92,7 +92,7 @@ void TapFeedback::ShowPickup(const std::string& englishName, const std::string& 
     if (pickupEnglish) pickupEnglish->text = englishName;
     if (pickupJapanese) pickupJapanese->text = japaneseName;
     if (pickupCaption) pickupCaption->SetActive(true);
-    engine::Platform::Current().Announce(englishName + "\n" + japaneseName);
+    runtime().services().GetPlatform().Announce(englishName + "\n" + japaneseName);
     runtime().routines().CancelInvoke(captionHide_);
     captionHide_ = Invoke(
         [this] {
@@ -148,10 +148,10 @@ void TapFeedback::HideMessage() {
 
 void TapFeedback::onButtonVibration() {
     vibrationFlag = !vibrationFlag;
-    StoreSwitch(kVibrationKey, vibrationFlag);
+    StoreSwitch(runtime().services(), kVibrationKey, vibrationFlag);
     ShowVibrationMark();
     // Felt at once, so the player knows what the switch does.
-    if (vibrationFlag) engine::Platform::Current().Vibrate(kVibrateMilliseconds);
+    if (vibrationFlag) runtime().services().GetPlatform().Vibrate(kVibrateMilliseconds);
 }
 
 void TapFeedback::ShowVibrationMark() {

@@ -6,10 +6,10 @@
 #include "Scripts/Cameras/CameraManager.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -48,7 +48,7 @@ void Hints::OnDestroy() {
 
 void Hints::LoadProgress() {
     progress.clear();
-    const std::string path = engine::DataFolder::File(PROGRESS_KEY);
+    const std::string path = runtime().services().DataFile(PROGRESS_KEY);
     // A few bytes per hint; anything near the cap is not the game's file.
     constexpr std::size_t kMaxBytes = 64 * 1024;
     const engine::FileRead file = engine::ReadFileLimited(path, kMaxBytes);
@@ -63,7 +63,7 @@ void Hints::LoadProgress() {
 }
 
 void Hints::SaveProgress() const {
-    engine::WriteTextFileAtomic(engine::DataFolder::File(PROGRESS_KEY), HintProgressToJson(progress));
+    runtime().services().WriteDataFile(runtime().services().DataFile(PROGRESS_KEY), HintProgressToJson(progress));
 }
 
 void Hints::OnClickHint() {
@@ -77,7 +77,7 @@ void Hints::OnClickHint() {
         for (std::size_t i = 0; i < tierTexts.size(); ++i)
             SetText(tierTexts[i], i == 0 ? allSolved.en + "\n" + allSolved.ja : std::string());
         SetShown(nextButton, false);
-        engine::Platform::Current().Announce(allSolved.en + "\n" + allSolved.ja);
+        runtime().services().GetPlatform().Announce(allSolved.en + "\n" + allSolved.ja);
         return;
     }
     const HintPuzzle& puzzle = puzzles[*shown_];
@@ -118,8 +118,8 @@ void Hints::ShowTiers() {
     // A screen reader reads the tier just opened.
     if (seen >= 1 && seen <= kHintTierCount) {
         const HintTier& newest = puzzle.tiers[static_cast<std::size_t>(seen - 1)];
-        engine::Platform::Current().Announce(puzzle.titleEn + " / " + puzzle.titleJa + "\n" + newest.en + "\n" +
-                                             newest.ja);
+        runtime().services().GetPlatform().Announce(puzzle.titleEn + " / " + puzzle.titleJa + "\n" + newest.en + "\n" +
+                                                    newest.ja);
     }
 }
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ViewCapture.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 
 namespace game {
 
@@ -22,8 +22,10 @@ namespace {
 constexpr std::size_t kMaxListBytes = 16 * 1024;
 constexpr std::size_t kMaxPictureBytes = 2 * 1024 * 1024;
 
-std::string FolderPath() { return engine::DataFolder::File(Notebook::FOLDER); }
-std::string FilePath(std::string_view file) { return engine::PathJoin(FolderPath(), file); }
+std::string FolderPath(const engine::Services& services) { return services.DataFile(Notebook::FOLDER); }
+std::string FilePath(const engine::Services& services, std::string_view file) {
+    return engine::PathJoin(FolderPath(services), file);
+}
 
 // Only names the notebook itself gives ("12.jpg", at most nine digits, a number an int holds):
 // a hand-edited list must not make the game read or remove anything outside its folder.
@@ -102,7 +104,7 @@ std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
 void Notebook::Load() {
     pictures.clear();
     next = 1;
-    std::optional<PictureList> list = ReadPictureList(FilePath(INDEX_KEY), /*log=*/true);
+    std::optional<PictureList> list = ReadPictureList(FilePath(runtime().services(), INDEX_KEY), /*log=*/true);
     if (!list) return;
     pictures = std::move(list->pictures);
     next = list->next;
@@ -113,7 +115,7 @@ void Notebook::Load() {
 
 void Notebook::SaveIndex() const {
     nlohmann::json root{{"pictures", pictures}, {"next", next}};
-    engine::WriteTextFileAtomic(FilePath(INDEX_KEY), root.dump());
+    runtime().services().WriteDataFile(FilePath(runtime().services(), INDEX_KEY), root.dump());
 }
 
 void Notebook::OnClickCamera() {
@@ -123,17 +125,17 @@ void Notebook::OnClickCamera() {
         return;
     }
     const std::optional<std::string> jpeg = engine::EncodeJpeg(*view, kJpegQuality);
-    if (!jpeg || !engine::CreateDirectories(FolderPath())) {
+    if (!jpeg || !engine::CreateDirectories(FolderPath(runtime().services()))) {
         engine::Log::Error("Notebook: the picture could not be kept");
         return;
     }
     const std::string file = std::to_string(next) + ".jpg";
-    if (!engine::WriteTextFileAtomic(FilePath(file), *jpeg)) return;
+    if (!runtime().services().WriteDataFile(FilePath(runtime().services(), file), *jpeg)) return;
     ++next;
     pictures.push_back(file);
     engine::PutPicture(SpriteOf(file), std::move(*view));
     while (pictures.size() > kMaxPictures) {
-        engine::RemoveFile(FilePath(pictures.front()));
+        engine::RemoveFile(FilePath(runtime().services(), pictures.front()));
         engine::RemovePicture(SpriteOf(pictures.front()));
         pictures.erase(pictures.begin());
     }
@@ -145,13 +147,14 @@ void Notebook::OnClickCamera() {
 bool Notebook::EnsureDecoded(const std::string& file) {
     const std::string sprite = SpriteOf(file);
     if (engine::FindPicture(sprite)) return true;
-    const engine::FileRead read = engine::ReadFileLimited(FilePath(file), kMaxPictureBytes);
+    const engine::FileRead read = engine::ReadFileLimited(FilePath(runtime().services(), file), kMaxPictureBytes);
     std::optional<engine::Bitmap> bitmap;  // (not a ?: with nullopt: GCC's -O3 then warns of an uninitialised move)
     if (read.Ok()) bitmap = engine::DecodeImage(read.content);
     // Only pictures of the size the camera takes: a swapped-in file of any other size is not one.
     if (bitmap && (bitmap->width != kPictureSize.x || bitmap->height != kPictureSize.y)) bitmap.reset();
     if (!bitmap) {
-        engine::Log::ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook", FilePath(file));
+        engine::Log::ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook",
+                            FilePath(runtime().services(), file));
         return false;
     }
     engine::PutPicture(sprite, std::move(*bitmap));
@@ -196,8 +199,8 @@ void Notebook::OnClickPhoto(int place) {
 
 void Notebook::OnClickViewer() { SetShown(viewer, false); }
 
-void Notebook::ClearAll() {
-    const std::string folder = FolderPath();
+void Notebook::ClearAll(const engine::Services& services) {
+    const std::string folder = FolderPath(services);
     const std::string index = engine::PathJoin(folder, INDEX_KEY);
     if (instance) {
         for (const std::string& file : instance->pictures) engine::RemovePicture(SpriteOf(file));
@@ -211,7 +214,7 @@ void Notebook::ClearAll() {
             engine::RemovePicture(SpriteOf(file));
         }
     // An empty list rather than none: on the web, a write is what carries the removals to storage.
-    engine::WriteTextFileAtomic(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
+    services.WriteDataFile(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
     engine::Log::Info("Notebook: cleared for a new game");
 }
 

@@ -5,15 +5,15 @@
 // pictures and their list live in notebook/ in the data folder (the browser's storage on the
 // web) and survive a restart; a new game clears them.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {
@@ -51,7 +51,7 @@ public:
     void OnClickViewer();
 
     // A new game: every kept picture and the list go.
-    static void ClearAll();
+    static void ClearAll(const engine::Services& services);
     // The sprite name the UI shows a kept picture by.
     static std::string SpriteOf(std::string_view file);
 

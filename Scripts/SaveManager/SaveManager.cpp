@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -158,10 +158,12 @@ void SaveManager::WriteRecord() {
     // A folder would make every save fail, and a link would be replaced by the save without
     // a word: whatever it is, it is kept aside and the record is written as a plain file.
     if (const std::string what = NotAPlainFile(path); !what.empty()) KeepAside(path, what);
-    engine::WriteTextFileAtomic(path, SaveDataToJson(saveData));
+    runtime().services().WriteDataFile(path, SaveDataToJson(saveData));
 }
 
-std::string SaveManager::ShowSavePath(std::string_view fileName) { return engine::DataFolder::File(fileName); }
+std::string SaveManager::ShowSavePath(std::string_view fileName) const {
+    return runtime().services().DataFile(fileName);
+}
 
 void SaveManager::CreateNewData() {
     saveData = SaveData{};

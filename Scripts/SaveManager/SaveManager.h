@@ -58,7 +58,7 @@ public:
     // a link, a pipe), is moved aside (SaveData.json.bad) first, untouched.
     void Load();
     // The private data folder joined with fileName.
-    static std::string ShowSavePath(std::string_view fileName);
+    std::string ShowSavePath(std::string_view fileName) const;
     // A new game: a blank record, written over whatever the file held.
     void CreateNewData();
     bool HasSaveData() const;

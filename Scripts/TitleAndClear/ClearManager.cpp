@@ -35,7 +35,7 @@ void ClearManager::OnExitButton() {
 
 void ClearManager::ExitGame() {
     if (Comfirmation::instance != nullptr) Comfirmation::instance->CloseMenu();
-    engine::Platform::Current().Quit();
+    runtime().services().GetPlatform().Quit();
 }
 
 void ClearManager::OnBackToTitleButton() {

@@ -73,7 +73,7 @@ void TitleManager::StartupProcess() {
     PlayTitleSound(AudioManager::SE::GameStart);
     if (SaveManager::instance != nullptr) {
         SaveManager::instance->CreateNewData();
-        Notebook::ClearAll();
+        Notebook::ClearAll(runtime().services());
     } else {
         engine::Log::Error("TitleManager: no SaveManager in the scene");
     }
@@ -105,7 +105,7 @@ void TitleManager::OnPrivacyButton() {
 
 void TitleManager::OnExternalSiteButtonYes() {
     if (Comfirmation::instance != nullptr) Comfirmation::instance->CloseMenu();
-    engine::Platform::Current().OpenURL(kPrivacyPolicyUrl);
+    runtime().services().GetPlatform().OpenURL(kPrivacyPolicyUrl);
 }
 
 // Raised first, then re-scheduled: the 52nd call (alpha just above 1) loads the game scene.

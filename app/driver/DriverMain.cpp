@@ -12,7 +12,6 @@
 #include "app/driver/DriverScript.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/LocalAdNetwork.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -182,7 +181,9 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
     });
 
     engine::HeadlessPlatform platform;
-    engine::Platform::SetCurrent(&platform);
+    // A script's expect-log reads every line from start-up; other runs keep none.
+    std::optional<engine::LogCapture> scriptLog;
+    if (options.script) scriptLog.emplace();
 
     int status = 0;
     {
@@ -191,6 +192,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         setup.dataDir = options.dataDir;
         setup.ads = options.ads;
         setup.registerComponents = hooks.registerComponents;
+        setup.platform = &platform;
         // Headless runs hear nothing, so they get silent clips of the right lengths at no
         // cost. A window shows the title first, with silent stand-ins, then makes the sounds
         // from their recipes (kept in the data folder for the next start) and opens the sound
@@ -198,7 +200,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         setup.clips = options.headless ? GameSessionOptions::Clips::Silent : GameSessionOptions::Clips::Later;
         GameSession session(std::move(setup));
         auto makeSounds = [&session, &hooks] {
-            session.MakeSounds(engine::DataFolder::File("sounds"), hooks.createAudio);
+            session.MakeSounds(session.runtime().services().DataFile("sounds"), hooks.createAudio);
         };
         engine::Runtime& runtime = session.runtime();
         // A window tells the runtime its own size as it opens.
@@ -214,7 +216,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
                 std::cerr << "tatami: cannot read the script " << *options.script << "\n";
                 status = 2;
             } else {
-                ScriptRunner runner(runtime);
+                ScriptRunner runner(runtime, &*scriptLog);
                 runner.SetOverlayAt([&session](glm::vec2 screen) { return session.AdAt(screen); });
                 runner.SetSaveNames(hooks.itemNames, hooks.flagNames);
                 runner.SetAdClosePoint([&session] { return session.AdClosePoint(); });
@@ -239,7 +241,6 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             std::cout << "tatami: ran " << options.scene << " headless for 3 s; see --help for scripts\n";
         }
     }
-    engine::Platform::SetCurrent(nullptr);
     return status;
 }
 

@@ -11,7 +11,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -67,9 +66,9 @@ std::string Describe(const engine::TapHit& hit) {
     return "nothing";
 }
 
-std::optional<SaveState> ReadSave(std::string& error) {
+std::optional<SaveState> ReadSave(const engine::Runtime& runtime, std::string& error) {
     SaveState state;
-    const std::string path = engine::DataFolder::File("SaveData.json");
+    const std::string path = runtime.services().DataFile("SaveData.json");
     if (!engine::FileExists(path)) return state;
     std::optional<std::string> text = engine::ReadTextFile(path);
     nlohmann::json json;
@@ -254,7 +253,7 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
         return true;
     }
     if (command == "expect-log" || command == "expect-no-log") {
-        const auto& lines = engine::Log::Lines();
+        const auto& lines = log_.Lines();
         std::size_t found = logMark_;
         while (found < lines.size() && lines[found].text.find(rest) == std::string::npos) ++found;
         if (command == "expect-no-log") {
@@ -405,7 +404,7 @@ std::optional<std::string> ScriptRunner::CheckState(SaveState* save) {
     }
     if (!HasWayBack()) return "a close-up shows no way back that can be tapped";
     std::string error;
-    std::optional<SaveState> read = ReadSave(error);
+    std::optional<SaveState> read = ReadSave(runtime_, error);
     if (!read) return "the save does not parse: " + error;
     if (save) *save = std::move(*read);
     if (engine::GameObject* bar = scene->Find("PanelItemBoxParent")) {
@@ -430,7 +429,7 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
     Dice dice(seed);
     std::vector<std::string> script;
     std::string error;
-    std::optional<SaveState> baseline = ReadSave(error);
+    std::optional<SaveState> baseline = ReadSave(runtime_, error);
     if (!baseline) baseline = SaveState{};
     std::map<std::string, std::size_t> firstCount;
     auto fail = [&](long tap, const std::string& what) {
@@ -630,7 +629,7 @@ bool ScriptRunner::Solve(std::string& message) {
     }
     // What of a step's conditions does not hold in the save now.
     auto missing = [&](const Step& step, std::string& error) -> std::optional<std::vector<std::string>> {
-        std::optional<SaveState> save = ReadSave(error);
+        std::optional<SaveState> save = ReadSave(runtime_, error);
         if (!save) return std::nullopt;
         std::vector<std::string> out;
         for (const std::string& c : step.conditions) {

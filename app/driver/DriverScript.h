@@ -34,11 +34,13 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshPick.h"
 
 namespace engine {
@@ -64,7 +66,12 @@ public:
     // What lies over the game at a screen point and would take a tap there (an ad), if anything.
     using OverlayAt = std::function<std::optional<std::string>(glm::vec2 screenPoint)>;
 
-    explicit ScriptRunner(engine::Runtime& runtime) : runtime_(runtime) {}
+    // expect-log reads log's lines (from start-up when the host made it first), else the lines
+    // since the runner was made.
+    explicit ScriptRunner(engine::Runtime& runtime, const engine::LogCapture* log = nullptr)
+        : runtime_(runtime),
+          ownLog_(log ? nullptr : std::make_unique<engine::LogCapture>()),
+          log_(log ? *log : *ownLog_) {}
     void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
     void SetOverlayAt(OverlayAt overlayAt) { overlayAt_ = std::move(overlayAt); }
     // While a full-screen ad is up: where its close button is (reference point).
@@ -107,7 +114,9 @@ private:
     std::string solution_;
     std::vector<std::string> itemNames_;
     std::vector<std::string> flagNames_;
-    std::size_t logMark_ = 0;  // expect-log looks at lines from here on (first: from start-up)
+    std::unique_ptr<engine::LogCapture> ownLog_;
+    const engine::LogCapture& log_;
+    std::size_t logMark_ = 0;  // expect-log looks at lines from here on (first: from the log's start)
 };
 
 }  // namespace driver

@@ -6,11 +6,11 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipRecipeLoader.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "engine/platform/DataFolderLocation.h"
 #include "engine/platform/EngineComponents.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Viewport.h"
 
@@ -21,38 +21,39 @@ namespace {
 // the first folder holds exactly what AudioManager names).
 constexpr const char* kSoundFolders[] = {"audio", "feedback-audio"};
 
-// The settings file lives in the data folder, so the folder is chosen first.
-std::string SettingsFile(const std::optional<std::string>& dataDir) {
-    engine::DataFolder::Set(engine::ResolveDataFolder(dataDir, kDataFolderName));
-    return engine::DataFolder::File("settings.json");
-}
-
 }  // namespace
 
 GameSession::GameSession(GameSessionOptions options)
     : content_(std::move(options.content)),
-      settings_(SettingsFile(options.dataDir)),
+      // The settings file lives in the data folder, so the folder is chosen first.
+      dataFolder_(engine::ResolveDataFolder(options.dataDir, kDataFolderName)),
+      settings_(engine::PathJoin(dataFolder_, "settings.json")),
       adNetwork_(options.ads),
       ads_(adNetwork_) {
-    engine::Settings::SetCurrent(&settings_);
-    engine::MobileAds::SetCurrent(&ads_);
-
-    engine::Registry& registry = engine::Registry::Global();
-    engine::RegisterEngineComponents(registry);
-    if (options.registerComponents) options.registerComponents(registry);
+    auto registry = std::make_shared<engine::Registry>();
+    engine::RegisterEngineComponents(*registry);
+    if (options.registerComponents) options.registerComponents(*registry);
+    engine::AudioBackend* audio = &silence_;
     if (options.clips == GameSessionOptions::Clips::Silent) {
-        for (const char* folder : kSoundFolders)
-            engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(), {"", true});
+        content_.LoadSounds({std::begin(kSoundFolders), std::end(kSoundFolders)}, {"", true});
     } else {
         sound_ = std::make_unique<engine::LatestClipOutput>(std::make_unique<engine::NullAudioBackend>(),
-                                                            engine::ClipLibrary::Current());
+                                                            content_.clipLibrary());
         // Before the first scene starts: its start step already plays the music.
-        engine::AudioBackend::SetCurrent(sound_.get());
+        audio = sound_.get();
     }
 
-    runtime_ = std::make_unique<engine::Runtime>();
+    engine::Services services;
+    services.settings = &settings_;
+    services.dataFolder = dataFolder_;
+    services.platform = options.platform;
+    services.audio = audio;
+    services.ads = &ads_;
+    services.registry = std::move(registry);
+    services.content = &content_;
+    services.fileWritten = std::move(options.fileWritten);
+    runtime_ = std::make_unique<engine::Runtime>(std::move(services));
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });
-    runtime_->SetContentRoot(content_);
     engine::RouteTaps(*runtime_);
     FitAdsToScreen();
     runtime_->SetTapInterceptor([this](glm::vec2 screen) {
@@ -68,9 +69,6 @@ GameSession::GameSession(GameSessionOptions options)
 GameSession::~GameSession() {
     runtime_.reset();
     settings_.Flush();
-    engine::AudioBackend::SetCurrent(nullptr);
-    engine::MobileAds::SetCurrent(nullptr);
-    engine::Settings::SetCurrent(nullptr);
 }
 
 void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& openDevice) {
@@ -79,9 +77,7 @@ void GameSession::MakeSounds(const std::string& cacheFolder, const OpenDevice& o
     // the 13 MB of sound is neither made nor held.
     std::unique_ptr<engine::AudioBackend> device = openDevice();
     if (!device) return;
-    for (const char* folder : kSoundFolders)
-        engine::LoadClipRecipes(engine::PathJoin(content_, folder), engine::ClipLibrary::Current(),
-                                {cacheFolder, false});
+    content_.LoadSounds({std::begin(kSoundFolders), std::end(kSoundFolders)}, {cacheFolder, false});
     sound_->SetOutput(std::move(device));
 }
 

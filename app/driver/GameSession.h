@@ -1,8 +1,9 @@
 #pragma once
 // The game's set-up, shared by every host (the driver's window and headless runs, the web
 // page): the data folder, the settings store, the local ad network and its SDK, the
-// registered components, the sounds and the runtime, installed as the current ones for as
-// long as the session lives. The host installs its own Platform and log sinks.
+// registered components, the content (scenes, sounds, drawings) and the runtime, which gets
+// them all as its services (engine/scene/Services.h). The host gives its own Platform; its
+// log sinks are its own. Sessions share nothing: two may run side by side in one process.
 //
 // Ads speak in density-independent points and are drawn inside the game's letterboxed
 // rectangle, which is as wide as a 390-point phone; the session maps screen pixels to those
@@ -18,10 +19,13 @@
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/LatestClipOutput.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Settings.h"
+#include "engine/platform/ContentLibrary.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
+class Platform;
 class Registry;
 }  // namespace engine
 
@@ -41,17 +45,22 @@ struct GameSessionOptions {
     Clips clips = Clips::Silent;
     // The game's component types.
     std::function<void(engine::Registry&)> registerComponents;
+    // The host's machine; the host owns it and keeps it alive while the session lives.
+    engine::Platform* platform = nullptr;
+    // Told of every file the game replaced in the data folder (the web page's storage sync).
+    std::function<void(const std::string& path)> fileWritten;
 };
 
 class GameSession {
 public:
     explicit GameSession(GameSessionOptions options);
-    // Ends the scene, flushes the settings and uninstalls what the session installed.
+    // Ends the scene and flushes the settings.
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Runtime& runtime() { return *runtime_; }
+    engine::ContentLibrary& content() { return content_; }
 
     // With Clips::Later: opens the device openDevice gives, then makes the sounds from their
     // recipes, keeping them in cacheFolder between starts (empty: made every time), and plays
@@ -71,10 +80,13 @@ private:
     glm::vec2 ToPoints(glm::vec2 screen) const;
     void FitAdsToScreen();
 
-    std::string content_;
+    engine::ContentLibrary content_;
+    std::string dataFolder_;
     engine::Settings settings_;
     engine::LocalAdNetwork adNetwork_;
     engine::MobileAds ads_;
+    // With Clips::Silent: records what would have played.
+    engine::NullAudioBackend silence_;
     // With Clips::Later: plays the library's clips as they are now, on the device once opened.
     std::unique_ptr<engine::LatestClipOutput> sound_;
     std::unique_ptr<engine::Runtime> runtime_;

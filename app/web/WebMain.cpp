@@ -62,6 +62,10 @@ EM_JS(void, tatami_resume_audio, (), {
 // clang-format on
 
 struct Page {
+#if defined(TATAMI_WEB_TEST_HOOK)
+    // Every line from the page's start, for the tests' expect-log (first: it hears the start).
+    engine::LogCapture log;
+#endif
     engine::WebPlatform platform;
     std::unique_ptr<driver::GameSession> session;
     std::unique_ptr<engine::WebGameLoop> loop;
@@ -89,16 +93,20 @@ int main() {
         tatami_console(line.level == engine::LogLevel::Error ? 1 : 0, line.text.c_str());
     });
     page = new Page();
-    engine::Platform::SetCurrent(&page->platform);
-    engine::SyncBrowserStorageAfterWrites();
-    engine::Font::SetDefaultPath(kFont);
 
     driver::GameSessionOptions options;
     options.content = kContent;
     options.dataDir = engine::kBrowserDataFolder;
     options.clips = driver::GameSessionOptions::Clips::Later;
     options.registerComponents = game::RegisterGameComponents;
+    options.platform = &page->platform;
+    // Files live in memory until the page copies them into the browser's storage.
+    options.fileWritten = [](const std::string&) { engine::SyncBrowserStorage(); };
     page->session = std::make_unique<driver::GameSession>(std::move(options));
+    // The page's own copy of the font, among its preloaded files.
+    engine::FontPaths fontPaths;
+    fontPaths.path = kFont;
+    page->session->content().SetFontPaths(std::move(fontPaths));
 
     engine::WebGameLoopOptions loopOptions;
     loopOptions.overlay = engine::AdsOverlayLayer(page->session->AdsOverlaySource());
@@ -129,7 +137,7 @@ extern "C" {
 // and what was seen.
 EMSCRIPTEN_KEEPALIVE const char* tatami_test_run(const char* script) {
     if (!page->runner) {
-        page->runner = std::make_unique<driver::ScriptRunner>(page->session->runtime());
+        page->runner = std::make_unique<driver::ScriptRunner>(page->session->runtime(), &page->log);
         page->runner->SetOverlayAt([](glm::vec2 screen) { return page->session->AdAt(screen); });
     }
     const driver::ScriptResult result = page->runner->Run(script);

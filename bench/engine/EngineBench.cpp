@@ -1,9 +1,10 @@
 // The engine's hot paths: loading a scene file, one frame of a full scene, one tap.
 #include <benchmark/benchmark.h>
-
-#include <string>
-
 #include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
@@ -34,12 +35,14 @@ public:
     }
 };
 
-void RegisterBenchComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterEngineComponents(Registry::Global());
-    Registry::Global().Register<Spinner>("Spinner").Field("angle", &Spinner::angle).Field("animated", &Spinner::animated);
+// A runtime whose scenes may name the engine's components and the spinner.
+Services BenchServices() {
+    auto registry = std::make_shared<Registry>();
+    RegisterEngineComponents(*registry);
+    registry->Register<Spinner>("Spinner").Field("angle", &Spinner::angle).Field("animated", &Spinner::animated);
+    Services services;
+    services.registry = std::move(registry);
+    return services;
 }
 
 // 1,000 objects: 100 groups of 10, each object with a collider and a spinner; one in ten spins.
@@ -60,9 +63,8 @@ std::string ThousandObjectScene() {
 }
 
 void BM_LoadThousandObjectScene(benchmark::State& state) {
-    RegisterBenchComponents();
     const std::string text = ThousandObjectScene();
-    Runtime runtime;
+    Runtime runtime(BenchServices());
     for (auto _ : state) {
         SceneReadResult read = ReadSceneText(text, "bench.json");
         Scene scene(runtime, "Bench");
@@ -74,9 +76,8 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
 BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 
 void BM_FrameThousandObjectsHundredRoutines(benchmark::State& state) {
-    RegisterBenchComponents();
     const std::string text = ThousandObjectScene();
-    Runtime runtime;
+    Runtime runtime(BenchServices());
     runtime.RegisterScene("Bench", [&](Scene& scene) {
         SceneReadResult read = ReadSceneText(text, "bench.json");
         BuildScene(read.definition, scene);
@@ -89,8 +90,7 @@ void BM_FrameThousandObjectsHundredRoutines(benchmark::State& state) {
 BENCHMARK(BM_FrameThousandObjectsHundredRoutines)->Unit(benchmark::kMicrosecond);
 
 void BM_TapAgainstTwoHundredColliders(benchmark::State& state) {
-    RegisterBenchComponents();
-    Runtime runtime;
+    Runtime runtime(BenchServices());
     Scene scene(runtime, "Bench");
     GameObject& camera = scene.CreateObject("Camera");
     camera.SetTag("MainCamera");

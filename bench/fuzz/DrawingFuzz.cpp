@@ -11,14 +11,19 @@
 #include "engine/render/DrawingLibrary.h"
 
 // Texts in drawings are laid out in the game's font, as in the game.
+std::shared_ptr<const engine::Font> GameFont() {
+    static const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(engine::SystemFontPaths());
+    return font;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::UseSystemFonts();
+    GameFont();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     engine::DrawingLibrary library;
+    library.SetFont(GameFont());
     library.LoadText(fuzz::Text(data, size), "fuzz.json");
     library.CheckAll();
     for (const std::string& name : library.Names()) {

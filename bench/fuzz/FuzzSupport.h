@@ -22,12 +22,6 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// The log keeps every line for the tests to read; an input's lines are of no use once it
-// has run.
-struct ForgetLog {
-    ~ForgetLog() { engine::Log::Clear(); }
-};
-
 // An empty folder for this process, in memory where the machine offers it (/dev/shm), made
 // on first use. Each input empties it again (Empty) so that files from one input never
 // reach the next.

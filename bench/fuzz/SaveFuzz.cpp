@@ -7,12 +7,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "bench/fuzz/FuzzSupport.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 
 namespace {
 
@@ -25,7 +27,6 @@ std::optional<std::string> Bytes(const std::filesystem::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     const std::string_view text = fuzz::Text(data, size);
 
     const game::SaveDataReadResult read = game::SaveDataFromJson(text);
@@ -36,13 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::filesystem::path& folder = fuzz::Scratch::Folder();
-    engine::DataFolder::Set(folder.string());
     const std::filesystem::path path = folder / std::string(game::SaveManager::SAVE_KEY);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    game::SaveManager manager;
+    engine::Services services;
+    services.dataFolder = folder.string();
+    engine::Runtime runtime(std::move(services));
+    engine::Scene scene(runtime, "Fuzz");
+    game::SaveManager& manager = scene.CreateObject("SaveManager").AddComponent<game::SaveManager>();
     manager.Load();
     int copies = 0;
     std::error_code error;

@@ -8,7 +8,6 @@
 #include "engine/core/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     const std::string_view text = fuzz::Text(data, size);
     const std::string path = (fuzz::Scratch::Folder() / "settings.json").string();
     {

@@ -16,7 +16,6 @@ constexpr std::size_t kMaxLayersMade = 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ForgetLog forget;
     const engine::ClipRecipeFile file = engine::ParseClipRecipes(fuzz::Text(data, size), "fuzz.json");
     for (const engine::ClipRecipe& recipe : file.recipes) {
         const std::size_t frames = engine::ClipFrames(recipe);

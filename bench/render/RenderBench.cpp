@@ -18,8 +18,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ContentLibrary.h"
 #include "engine/platform/EngineComponents.h"
-#include "engine/platform/SystemFonts.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
@@ -103,9 +103,13 @@ double ProcessCpuSeconds() {
 void FrameOfBusyRoom(benchmark::State& state) {
     const glm::ivec2 size(540, 960);
     const int samples = static_cast<int>(state.range(0));
-    engine::RegisterEngineComponents(engine::Registry::Global());
-    engine::Runtime runtime;
-    runtime.SetContentRoot(TATAMI_CONTENT_DIR);
+    auto registry = std::make_shared<engine::Registry>();
+    engine::RegisterEngineComponents(*registry);
+    engine::ContentLibrary content(TATAMI_CONTENT_DIR);
+    engine::Services services;
+    services.registry = std::move(registry);
+    services.content = &content;
+    engine::Runtime runtime(std::move(services));
     const engine::SceneReadResult read = engine::ReadSceneText(BusyRoom(), "busy-room.json");
     runtime.RegisterScene("BusyRoom", [&read](engine::Scene& scene) { engine::BuildScene(read.definition, scene); });
     if (!read.errors.empty() || !runtime.LoadSceneNow("BusyRoom")) {
@@ -143,9 +147,7 @@ BENCHMARK(FrameOfBusyRoom)->Arg(1)->Arg(4)->ArgName("samples")->Unit(benchmark::
 
 }  // namespace
 
-// The texts draw in the game's font, as in the game.
 int main(int argc, char** argv) {
-    engine::UseSystemFonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -21,7 +21,6 @@
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/AdsOverlayLayer.h"
-#include "engine/platform/SystemFonts.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/OffscreenContext.h"
@@ -141,9 +140,7 @@ BENCHMARK_CAPTURE(Frame, GameScene, "GameScene")->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-// The texts draw in the game's font, as in the game.
 int main(int argc, char** argv) {
-    engine::UseSystemFonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

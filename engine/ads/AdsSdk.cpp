@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/ads/LocalAdNetwork.h"
 
 namespace engine {
 
@@ -249,29 +248,12 @@ private:
 
 // ---- MobileAds
 
-namespace {
-
-MobileAds* currentAds = nullptr;
-
-struct DefaultAds {
-    LocalAdNetwork network{AdsMode::Off};
-    MobileAds ads{network};
-};
-
-MobileAds& Default() {
-    static DefaultAds defaults;
-    return defaults.ads;
-}
-
-}  // namespace
-
 MobileAds::MobileAds(AdNetwork& network)
     : network_(network), core_(std::make_shared<detail::AdsCore>(network)) {
     network_.Attach(core_.get());
 }
 
 MobileAds::~MobileAds() {
-    if (currentAds == this) currentAds = nullptr;
     core_->Detach();
     network_.Attach(nullptr);
 }
@@ -294,13 +276,10 @@ void MobileAds::LoadRewardedAd(std::string adUnitId, const AdRequest&, RewardedA
     core_->LoadRewarded(std::move(adUnitId), std::move(onLoaded));
 }
 
-MobileAds& MobileAds::Current() { return currentAds != nullptr ? *currentAds : Default(); }
-void MobileAds::SetCurrent(MobileAds* sdk) { currentAds = sdk; }
-
 // ---- RewardedAd
 
-void RewardedAd::Load(std::string adUnitId, AdRequest request, RewardedAdLoadCallback onLoaded) {
-    MobileAds::Current().LoadRewardedAd(std::move(adUnitId), request, std::move(onLoaded));
+void RewardedAd::Load(MobileAds& sdk, std::string adUnitId, AdRequest request, RewardedAdLoadCallback onLoaded) {
+    sdk.LoadRewardedAd(std::move(adUnitId), request, std::move(onLoaded));
 }
 
 RewardedAd::RewardedAd(std::weak_ptr<detail::AdsCore> core, AdId id, std::string adUnitId,
@@ -337,9 +316,6 @@ void RewardedAd::Release(AdRelease how) {
 }
 
 // ---- BannerView
-
-BannerView::BannerView(std::string adUnitId, AdSize size, int x, int y)
-    : BannerView(MobileAds::Current(), std::move(adUnitId), size, x, y) {}
 
 BannerView::BannerView(MobileAds& sdk, std::string adUnitId, AdSize size, int x, int y)
     : core_(sdk.core_), adUnitId_(std::move(adUnitId)), size_(size), x_(x), y_(y) {

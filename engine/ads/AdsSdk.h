@@ -81,13 +81,6 @@ public:
     // What RewardedAd::Load does on this SDK.
     void LoadRewardedAd(std::string adUnitId, const AdRequest& request, RewardedAdLoadCallback onLoaded);
 
-    // The SDK that RewardedAd::Load and new BannerViews use. Until the host sets one, an SDK
-    // on an "off" network answers: initialisation completes, loads fail with no fill.
-    // SetCurrent(nullptr) goes back to it; the host owns what it sets, and an SDK that is
-    // destroyed while current stops being current.
-    static MobileAds& Current();
-    static void SetCurrent(MobileAds* sdk);
-
 private:
     friend class RewardedAd;
     friend class BannerView;
@@ -97,9 +90,9 @@ private:
 
 class RewardedAd {
 public:
-    // Loads on MobileAds::Current(). onLoaded runs from a later Tick with the ad, or with the
-    // error, or (a fault the caller must survive) with neither.
-    static void Load(std::string adUnitId, AdRequest request, RewardedAdLoadCallback onLoaded);
+    // Loads on that SDK. onLoaded runs from a later Tick with the ad, or with the error, or
+    // (a fault the caller must survive) with neither.
+    static void Load(MobileAds& sdk, std::string adUnitId, AdRequest request, RewardedAdLoadCallback onLoaded);
 
     ~RewardedAd();
     RewardedAd(const RewardedAd&) = delete;
@@ -143,9 +136,8 @@ private:
 
 class BannerView {
 public:
-    // A banner of the given size with its top-left corner at (x, y) in SDK points, on
-    // MobileAds::Current(). Nothing shows until an ad has loaded into it.
-    BannerView(std::string adUnitId, AdSize size, int x, int y);
+    // A banner of the given size with its top-left corner at (x, y) in SDK points, on that
+    // SDK. Nothing shows until an ad has loaded into it.
     BannerView(MobileAds& sdk, std::string adUnitId, AdSize size, int x, int y);
     // A banner let go of without Destroy is taken down all the same.
     ~BannerView();

@@ -8,7 +8,7 @@
 //
 //   ScriptedAdNetwork network;
 //   MobileAds ads(network);
-//   MobileAds::SetCurrent(&ads);
+//   services.ads = &ads;   // the runtime's Services
 //   ... game code loads a rewarded ad ...
 //   network.SucceedLoad(network.LastLoad(AdKind::Rewarded).id, "response");
 //   ads.Tick(0.0);   // the game's load callback runs here

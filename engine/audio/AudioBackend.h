@@ -21,11 +21,6 @@ public:
     // Called once a frame with the clock's time; backends that mix or stream do it here.
     virtual void Update(double now) = 0;
     virtual ~AudioBackend();
-
-    // The backend the audio sources play through. A null backend is installed until the
-    // host sets another; SetCurrent(nullptr) goes back to it. The host owns what it sets.
-    static AudioBackend& Current();
-    static void SetCurrent(AudioBackend* backend);
 };
 
 }  // namespace engine

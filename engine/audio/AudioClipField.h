@@ -1,12 +1,16 @@
 #pragma once
-// Scene files name clips. A name the library does not hold (yet) becomes a silent clip of
-// that name, so a scene loads before (or without) its synthesised sounds; `null` is no clip.
+// Scene files name clips, found in the clips of the runtime's content. A name not held
+// there (yet) becomes a silent clip of that name, so a scene loads before (or without) its
+// synthesised sounds; the stand-in belongs to the field alone, and the library is left as it
+// was (an output that plays clips by name finds the real one once it is made). `null` is no
+// clip.
 
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -21,12 +25,12 @@ struct FieldReader<AudioClipRef> {
             ctx.Error("expected a clip name, found " + v.Describe());
             return false;
         }
-        ClipLibrary& library = ClipLibrary::Current();
-        out = library.Find(v.AsString());
+        const Content* content = ctx.services() ? ctx.services()->content : nullptr;
+        const ClipLibrary* library = content ? content->clips() : nullptr;
+        out = library ? library->Find(v.AsString()) : nullptr;
         if (!out) {
             auto silent = std::make_shared<AudioClip>();
             silent->name = v.AsString();
-            library.Add(silent);
             out = silent;
         }
         return true;

@@ -1,8 +1,15 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/scene/Runtime.h"
 
 namespace engine {
+namespace {
+
+// A runtime without a sound output plays nothing, as a null backend would.
+AudioBackend* Output(const Component& source) { return source.runtime().services().audio; }
+
+}  // namespace
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();
@@ -10,13 +17,13 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
     if (!clip) return;
-    AudioBackend::Current().PlayMusic(*clip, volume, loop);
+    if (AudioBackend* output = Output(*this)) output->PlayMusic(*clip, volume, loop);
     playing_ = true;
 }
 
 void AudioSource::Stop() {
     if (!playing_) return;
-    AudioBackend::Current().StopMusic();
+    if (AudioBackend* output = Output(*this)) output->StopMusic();
     playing_ = false;
 }
 
@@ -24,16 +31,19 @@ void AudioSource::Stop() {
 // still sounding (switching effects off silences them at once).
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot) return;
-    AudioBackend& backend = AudioBackend::Current();
-    backend.SetEffectsVolume(volume);
-    backend.PlayEffect(*oneShot, volumeScale);
+    if (AudioBackend* output = Output(*this)) {
+        output->SetEffectsVolume(volume);
+        output->PlayEffect(*oneShot, volumeScale);
+    }
     playsEffects_ = true;
 }
 
 void AudioSource::SetVolume(float newVolume) {
     volume = newVolume;
-    if (playing_) AudioBackend::Current().SetMusicVolume(volume);
-    if (playsEffects_) AudioBackend::Current().SetEffectsVolume(volume);
+    AudioBackend* output = Output(*this);
+    if (!output) return;
+    if (playing_) output->SetMusicVolume(volume);
+    if (playsEffects_) output->SetEffectsVolume(volume);
 }
 
 }  // namespace engine

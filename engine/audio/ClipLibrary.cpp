@@ -26,9 +26,4 @@ std::vector<std::string> ClipLibrary::Names() const {
 
 void ClipLibrary::Clear() { clips_.clear(); }
 
-ClipLibrary& ClipLibrary::Current() {
-    static ClipLibrary library;
-    return library;
-}
-
 }  // namespace engine

@@ -23,9 +23,6 @@ public:
     std::vector<std::string> Names() const;
     void Clear();
 
-    // The library the game loads its sounds into; exists from the start, empty.
-    static ClipLibrary& Current();
-
 private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };

@@ -3,24 +3,8 @@
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
-namespace {
-
-AudioBackend*& InstalledBackend() {
-    static AudioBackend* installed = nullptr;
-    return installed;
-}
-
-}  // namespace
 
 AudioBackend::~AudioBackend() = default;
-
-AudioBackend& AudioBackend::Current() {
-    static NullAudioBackend fallback;
-    AudioBackend* installed = InstalledBackend();
-    return installed ? *installed : fallback;
-}
-
-void AudioBackend::SetCurrent(AudioBackend* backend) { InstalledBackend() = backend; }
 
 void NullAudioBackend::PlayMusic(const AudioClip& clip, float volume, bool loop) {
     played_.push_back({PlayedSound::Kind::Music, clip.name, volume, loop, now_});

@@ -1,7 +1,7 @@
 #pragma once
-// A backend that plays nothing and remembers everything: the default when no sound
-// system is installed (no device, tests, the headless driver), and the way tests see
-// what the game played.
+// A backend that plays nothing and remembers everything: the output a host gives its
+// runtime when there is no sound device (tests, the headless driver), and the way tests
+// see what the game played.
 
 #include <optional>
 #include <string>

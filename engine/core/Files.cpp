@@ -19,12 +19,6 @@ namespace {
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// See SetFileWrittenHook.
-std::function<void(const std::string&)>& FileWrittenHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
 // Part of every temporary file name. Uniqueness across processes comes from creating the
 // file exclusively and moving on to the next number when the name is taken.
 unsigned long long NextTempNumber() {
@@ -181,11 +175,8 @@ bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_
     std::error_code error;
     fs::rename(tempPath, path, error);
     if (error) return discard(fmt::format("cannot replace it: {}", error.message()));
-    if (FileWrittenHook()) FileWrittenHook()(path);
     return true;
 }
-
-void SetFileWrittenHook(std::function<void(const std::string& path)> hook) { FileWrittenHook() = std::move(hook); }
 
 std::string PathJoin(std::string_view a, std::string_view b) {
     if (a.empty()) return std::string(b);

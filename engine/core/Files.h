@@ -67,11 +67,6 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view content,
 bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces,
                      Durability durability = Durability::Synced);
 
-// Called after every successful WriteTextFileAtomic with the path written. Browser storage
-// lives in memory until it is synced as a whole, so the web platform sets this to schedule
-// that sync; elsewhere it is unset. One hook per process; an empty function removes it.
-void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
-
 // a/b with exactly one separator between them. An empty side yields the other one and an
 // absolute b is returned as it is, as std::filesystem's operator/ does.
 std::string PathJoin(std::string_view a, std::string_view b);

@@ -7,7 +7,6 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::vector<LogLine> lines;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSinkId = 1;
 };
@@ -19,8 +18,7 @@ LogState& State() {
 
 void Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    state.lines.push_back({level, std::string(text)});
-    const LogLine& line = state.lines.back();
+    const LogLine line{level, std::string(text)};
     // A sink may add or remove sinks; walk a copy.
     auto sinks = state.sinks;
     for (auto& [id, sink] : sinks) sink(line);
@@ -30,10 +28,6 @@ void Write(LogLevel level, std::string_view text) {
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-
-void Log::Clear() { State().lines.clear(); }
 
 int Log::AddSink(Sink sink) {
     LogState& state = State();
@@ -47,13 +41,9 @@ void Log::RemoveSink(int id) {
                 sinks.end());
 }
 
-LogCapture::LogCapture() : first_(Log::Lines().size()) {}
+LogCapture::LogCapture() : sink_(Log::AddSink([this](const LogLine& line) { lines_.push_back(line); })) {}
 
-std::vector<LogLine> LogCapture::Lines() const {
-    const auto& all = Log::Lines();
-    if (first_ >= all.size()) return {};
-    return {all.begin() + static_cast<std::ptrdiff_t>(first_), all.end()};
-}
+LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
 
 std::vector<std::string> LogCapture::InfoTexts() const {
     std::vector<std::string> texts;

@@ -1,7 +1,7 @@
 #pragma once
-// The diagnostic log and the error log. Every line is kept, in order, so tests (and the
-// driver's expect-log) can read what the game said; lines are also echoed to the sinks
-// the host installs (stderr, a log file).
+// The diagnostic log and the error log. Lines go to the sinks installed (the host's stderr
+// or log file, a runtime's Services::logSink, a LogCapture) and are kept nowhere else, so a
+// game that runs for hours holds none of them.
 
 #include <cstddef>
 #include <functional>
@@ -36,27 +36,30 @@ public:
         Error(fmt::format(format, std::forward<Args>(args)...));
     }
 
-    // Every line since start-up (or since the last Clear), in order.
-    static const std::vector<LogLine>& Lines();
-    static void Clear();
-
     // Sinks receive each line as it is written. The returned id removes the sink again.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 };
 
-// Records the lines written during its lifetime; the usual way for a test to read the log.
+// Records the lines written during its lifetime, all of them: the usual way for a test (or
+// the driver's expect-log) to read the log.
 class LogCapture {
 public:
     LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
     // Lines written since construction.
-    std::vector<LogLine> Lines() const;
+    const std::vector<LogLine>& Lines() const { return lines_; }
     std::vector<std::string> InfoTexts() const;
     std::vector<std::string> ErrorTexts() const;
     bool Contains(std::string_view text) const;
+    // Forgets the lines so far and records on.
+    void Clear() { lines_.clear(); }
 
 private:
-    std::size_t first_;
+    std::vector<LogLine> lines_;
+    int sink_ = 0;
 };
 
 }  // namespace engine

@@ -19,11 +19,6 @@
 namespace engine {
 namespace {
 
-Settings*& CurrentSettings() {
-    static Settings* current = nullptr;
-    return current;
-}
-
 bool FitsInInt(const nlohmann::json& value) {
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
     if (value.is_number_integer()) {
@@ -118,18 +113,5 @@ bool Settings::Flush() {
     dirty_ = false;
     return true;
 }
-
-Settings& Settings::Current() {
-    Settings* current = CurrentSettings();
-    if (!current) {
-        std::fputs("Settings::Current: no settings store is installed; the host must call Settings::SetCurrent "
-                   "with one it owns before the game runs\n",
-                   stderr);
-        std::abort();
-    }
-    return *current;
-}
-
-void Settings::SetCurrent(Settings* settings) { CurrentSettings() = settings; }
 
 }  // namespace engine

@@ -37,11 +37,6 @@ public:
     bool Flush();
     bool HasUnsavedChanges() const { return dirty_; }
 
-    // The store the game reads and writes, installed by the host. Current() asserts when
-    // none is installed; SetCurrent(nullptr) uninstalls it.
-    static Settings& Current();
-    static void SetCurrent(Settings* settings);
-
 private:
     void Load();
 

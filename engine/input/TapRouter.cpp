@@ -10,19 +10,10 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
-namespace {
 
-ColliderTapGate& Gate() {
-    static ColliderTapGate gate;
-    return gate;
-}
-const BoxCollider* beingTapped = nullptr;
+void SetColliderTapGate(Scene& scene, ColliderTapGate gate) { scene.tapState().colliderGate = std::move(gate); }
 
-}  // namespace
-
-void SetColliderTapGate(ColliderTapGate gate) { Gate() = std::move(gate); }
-
-const BoxCollider* ColliderBeingTapped() { return beingTapped; }
+const BoxCollider* ColliderBeingTapped(const Scene& scene) { return scene.tapState().beingTapped; }
 
 std::optional<glm::vec2> TapPointOf(const Scene& scene, const GameObject& object, std::string& why) {
     if (auto* rt = object.GetComponent<RectTransform>()) {
@@ -86,11 +77,12 @@ TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint) {
     if (hit.button) {
         hit.button->Click();
     } else if (hit.collider) {
-        if (Gate() && !Gate()(*hit.collider)) return hit;
-        const BoxCollider* outer = beingTapped;
-        beingTapped = hit.collider;
+        Scene::TapState& taps = scene.tapState();
+        if (taps.colliderGate && !taps.colliderGate(*hit.collider)) return hit;
+        const BoxCollider* outer = taps.beingTapped;
+        taps.beingTapped = hit.collider;
         hit.collider->onTap.Invoke();
-        beingTapped = outer;
+        taps.beingTapped = outer;
         if (auto* press = hit.collider->gameObject().GetComponent<PressMotion>()) press->Press();
     }
     return hit;

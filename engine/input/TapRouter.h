@@ -38,13 +38,14 @@ bool TapReaches(const TapHit& hit, const GameObject& target);
 TapHit HitTest(const Scene& scene, glm::vec2 referencePoint);
 // Runs what the hit is bound to. Returns the hit.
 TapHit DeliverTapAtReference(Scene& scene, glm::vec2 referencePoint);
-// A gate the game may set on taps that reach the room: a collider it answers false for takes
-// the tap and does nothing with it (like a part whose clickable flag is off). One gate at a
-// time; an empty function takes it away.
+// A gate the game may set on taps that reach the scene's room: a collider it answers false for
+// takes the tap and does nothing with it (like a part whose clickable flag is off). One gate a
+// scene; an empty function takes it away.
 using ColliderTapGate = std::function<bool(const BoxCollider&)>;
-void SetColliderTapGate(ColliderTapGate gate);
-// The collider whose tap is being run right now, or nullptr (between taps, in a delayed call).
-const BoxCollider* ColliderBeingTapped();
+void SetColliderTapGate(Scene& scene, ColliderTapGate gate);
+// The scene's collider whose tap is being run right now, or nullptr (between taps, in a
+// delayed call).
+const BoxCollider* ColliderBeingTapped(const Scene& scene);
 
 // From screen pixels: taps outside the game's letterboxed rectangle go nowhere.
 void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport);

@@ -18,10 +18,6 @@ public:
     // Text for a screen reader to read out (a caption, a hint, a question, the view entered).
     // Only the web page has one (its live region); elsewhere nothing happens.
     virtual void Announce(const std::string& text) { (void)text; }
-
-    // The installed platform; a headless one until a host installs another.
-    static Platform& Current();
-    static void SetCurrent(Platform* platform);
 };
 
 // Records what the game asked for, for tests and the driver.

@@ -76,7 +76,7 @@ SystemFonts FindSystemFonts() {
     return found;
 }
 
-void UseSystemFonts() {
+FontPaths SystemFontPaths() {
     SystemFonts fonts = FindSystemFonts();
     if (fonts.gameFont.empty()) {
         if (fonts.fallbacks.empty())
@@ -85,15 +85,17 @@ void UseSystemFonts() {
             Log::ErrorF("IPA P Gothic is not installed (Debian: fonts-ipafont-gothic); texts use {}",
                         fonts.fallbacks.front());
     }
-    Font::SetLoader([](const std::string& path) -> std::shared_ptr<const Font> {
+    FontPaths paths;
+    paths.path = std::move(fonts.gameFont);
+    paths.fallbacks = std::move(fonts.fallbacks);
+    paths.loader = [](const std::string& path) -> std::shared_ptr<const Font> {
         std::shared_ptr<const MappedFile> file = MappedFile::Open(path);
         if (!file) return nullptr;
         const unsigned char* data = file->data();
         const std::size_t size = file->size();
         return Font::FromMemory(std::move(file), data, size, path);
-    });
-    Font::SetDefaultPath(std::move(fonts.gameFont));
-    Font::SetFallbackPaths(std::move(fonts.fallbacks));
+    };
+    return paths;
 }
 
 }  // namespace engine

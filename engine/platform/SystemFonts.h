@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Font.h"
+
 namespace engine {
 
 struct SystemFonts {
@@ -18,8 +20,8 @@ struct SystemFonts {
 // by its first face. Empty on the web.
 SystemFonts FindSystemFonts();
 
-// Makes Font::Default() the game's font from the machine's fonts, mapping the font files
-// rather than reading them. Logs once when IPA P Gothic is not installed.
-void UseSystemFonts();
+// Where the game's font is found among the machine's fonts, the files mapped rather than
+// read. Logs when IPA P Gothic is not installed. Nothing on the web.
+FontPaths SystemFontPaths();
 
 }  // namespace engine

@@ -1007,6 +1007,6 @@ void DrawingLibrary::SetFont(std::shared_ptr<const Font> font) {
     ++version_;
 }
 
-std::shared_ptr<const Font> DrawingLibrary::FontToUse() const { return font_ ? font_ : Font::Default(); }
+std::shared_ptr<const Font> DrawingLibrary::FontToUse() const { return font_; }
 
 }  // namespace engine

@@ -115,7 +115,7 @@ public:
     // instead of drawing it again (engine/render/DrawingCache.h); empty: nothing is kept.
     void SetCacheFolder(const std::string& folder);
 
-    // The font texts in drawings use (default: Font::Default()).
+    // The font texts in drawings use (default: none, and texts draw nothing).
     void SetFont(std::shared_ptr<const Font> font);
     // Changes whenever drawings are added or replaced, so caches of textures can tell.
     int version() const { return version_; }

@@ -20,21 +20,6 @@ struct Font::Info {
 
 namespace {
 
-// Set by the host (the platform's font lookup, the web page's own font): nothing is
-// looked for here.
-struct DefaultFontState {
-    std::string path;
-    std::vector<std::string> fallbacks;
-    Font::Loader loader;
-    std::shared_ptr<const Font> font;
-    bool tried = false;
-};
-
-DefaultFontState& DefaultState() {
-    static DefaultFontState state;
-    return state;
-}
-
 int NextFontId() {
     static int next = 0;
     return ++next;
@@ -82,50 +67,23 @@ std::shared_ptr<const Font> Font::FromData(std::shared_ptr<Font> font, std::stri
     return font;
 }
 
-std::shared_ptr<const Font> Font::Default() {
-    DefaultFontState& state = DefaultState();
-    if (state.tried) return state.font;
-    state.tried = true;
-    auto load = [&state](const std::string& path) { return state.loader ? state.loader(path) : Load(path); };
-    if (!state.path.empty() && (state.font = load(state.path))) return state.font;
-    for (const std::string& fallback : FallbackPaths()) {
-        if (fallback == state.path) continue;
-        if ((state.font = load(fallback))) {
+std::shared_ptr<const Font> Font::LoadGameFont(const FontPaths& paths) {
+    auto load = [&paths](const std::string& path) { return paths.loader ? paths.loader(path) : Load(path); };
+    if (!paths.path.empty())
+        if (std::shared_ptr<const Font> font = load(paths.path)) return font;
+    for (const std::string& fallback : paths.fallbacks) {
+        if (fallback == paths.path) continue;
+        if (std::shared_ptr<const Font> font = load(fallback)) {
             // No path is the host saying the game's font is not there (and it has said so).
-            if (!state.path.empty()) Log::ErrorF("cannot read the font {}; using {} instead", state.path, fallback);
-            return state.font;
+            if (!paths.path.empty()) Log::ErrorF("cannot read the font {}; using {} instead", paths.path, fallback);
+            return font;
         }
     }
-    if (state.path.empty())
+    if (paths.path.empty())
         Log::Error("no font is set and no other font loads: texts are not drawn");
     else
-        Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", state.path);
+        Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", paths.path);
     return nullptr;
-}
-
-void Font::SetLoader(Loader loader) {
-    DefaultFontState& state = DefaultState();
-    state.loader = std::move(loader);
-    state.font.reset();
-    state.tried = false;
-}
-
-void Font::SetDefaultPath(std::string path) {
-    DefaultFontState& state = DefaultState();
-    state.path = std::move(path);
-    state.font.reset();
-    state.tried = false;
-}
-
-const std::string& Font::DefaultPath() { return DefaultState().path; }
-
-const std::vector<std::string>& Font::FallbackPaths() { return DefaultState().fallbacks; }
-
-void Font::SetFallbackPaths(std::vector<std::string> paths) {
-    DefaultFontState& state = DefaultState();
-    state.fallbacks = std::move(paths);
-    state.font.reset();
-    state.tried = false;
 }
 
 int Font::GlyphIndex(char32_t codepoint) const {

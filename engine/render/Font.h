@@ -24,6 +24,21 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage;  // width * height, row by row
 };
 
+class Font;
+
+// How a font file is opened: Font::Load unless the host gives another way (the platform
+// maps the files rather than reading them).
+using FontLoader = std::function<std::shared_ptr<const Font>(const std::string& path)>;
+
+// Where the game's font is looked for, given by the host: the platform's font lookup on the
+// desktop (SystemFonts.h), the page's own font on the web. Its own first, then the others in
+// order.
+struct FontPaths {
+    std::string path;
+    std::vector<std::string> fallbacks;
+    FontLoader loader;
+};
+
 class Font {
 public:
     ~Font();
@@ -37,21 +52,10 @@ public:
     static std::shared_ptr<const Font> FromMemory(std::shared_ptr<const void> owner, const unsigned char* data,
                                                   std::size_t size, std::string name);
 
-    // The game's font, loaded on first use from DefaultPath(); if that fails, one error
-    // line and the first of FallbackPaths() that loads. nullptr when no font is found at
-    // all (texts then draw nothing).
-    static std::shared_ptr<const Font> Default();
-    // Set by the host: the platform's font lookup on the desktop (SystemFonts.h), the page's
-    // own font on the web. Empty until then. Takes effect at the next Default().
-    static void SetDefaultPath(std::string path);
-    static const std::string& DefaultPath();
-    // Where to look when the default font is missing, in order (none unless set). Takes
-    // effect at the next Default().
-    static const std::vector<std::string>& FallbackPaths();
-    static void SetFallbackPaths(std::vector<std::string> paths);
-    // How Default() opens a font file: Load unless set (the platform maps the files).
-    using Loader = std::function<std::shared_ptr<const Font>(const std::string& path)>;
-    static void SetLoader(Loader loader);
+    // The game's font from paths.path; if that fails, one error line and the first of the
+    // fallbacks that loads. nullptr, with one error line, when no font is found at all (texts
+    // then draw nothing). The content library loads it once for its runtime.
+    static std::shared_ptr<const Font> LoadGameFont(const FontPaths& paths);
 
     const std::string& name() const { return name_; }
     // A number no other font loaded in this process has (for caches).

@@ -5,6 +5,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -14,7 +16,9 @@ float TextHeightFitter::PreferredHeight(float width) {
     if (!text) return 0.0f;
     const float size = text->ShownFontSize();
     if (text->text == text_ && size == size_ && width == width_) return height_;
-    const std::shared_ptr<const Font> font = Font::Default();
+    // The font the content draws with, as the renderer's.
+    Content* content = runtime().services().content;
+    const std::shared_ptr<const Font> font = content ? content->font() : nullptr;
     if (!font) return 0.0f;  // nothing is drawn without a font either
     TextStyle style;
     style.size = size * kTextSizeMargin;

@@ -103,10 +103,11 @@ void ReadBinding(const DataValue& v, LoadContext& ctx, Binding& out) {
     ctx.ResolveComponent(
         target->AsString(),
         [&out, &ctx, methodName, hasArg, argValue](Component& c) {
-            const TypeInfo* info = Registry::Global().For(c);
+            const TypeInfo* info = ctx.registry() ? ctx.registry()->For(c) : nullptr;
             const HandlerInfo* handler = info ? info->FindHandler(methodName) : nullptr;
             if (!handler) return false;
-            if (handler->takesInt && !hasArg) ctx.Error("handler " + methodName + " takes an int: the binding needs \"arg\"");
+            if (handler->takesInt && !hasArg)
+                ctx.Error("handler " + methodName + " takes an int: the binding needs \"arg\"");
             if (!handler->takesInt && hasArg) ctx.Error("handler " + methodName + " takes no argument: remove \"arg\"");
             out = Binding(Ref<Component>(&c), handler, static_cast<int>(argValue));
             return true;
@@ -126,11 +127,6 @@ const HandlerInfo* TypeInfo::FindHandler(std::string_view handler) const {
     for (const auto& h : handlers)
         if (h.name == handler) return &h;
     return nullptr;
-}
-
-Registry& Registry::Global() {
-    static Registry registry;
-    return registry;
 }
 
 TypeInfo& Registry::Slot(const std::string& name) {

@@ -25,6 +25,9 @@
 
 namespace engine {
 
+class Registry;
+struct Services;
+
 // What a field reader can ask of the loader while it builds objects.
 class LoadContext {
 public:
@@ -39,6 +42,12 @@ public:
     virtual void ResolveComponent(const std::string& path, std::function<bool(Component&)> accept,
                                   const std::string& expected) = 0;
     virtual ObjectTemplate FindTemplate(std::string_view name) = 0;
+    // The component types a scene is built with (bindings find their handlers there); null
+    // when what is read is no scene.
+    virtual const Registry* registry() const { return nullptr; }
+    // The services of the runtime the scene belongs to (scene files name clips, for one);
+    // null when what is read is no scene.
+    virtual const Services* services() const { return nullptr; }
 };
 
 // Names of an enumeration's values, in order, registered once per type.
@@ -305,7 +314,6 @@ private:
 class Registry {
 public:
     // The registry scene files are loaded against; hosts fill it at start-up.
-    static Registry& Global();
 
     template <typename T>
     TypeBuilder<T> Register(std::string name) {

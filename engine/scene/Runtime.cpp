@@ -7,31 +7,16 @@
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
-namespace {
-Runtime* current = nullptr;
-}
 
-Runtime::Runtime(double fixedStep) : clock_(fixedStep) {
-    assert(!current && "Runtime: only one runtime exists at a time");
-    current = this;
+Runtime::Runtime(Services services, double fixedStep) : services_(std::move(services)), clock_(fixedStep) {
+    if (services_.logSink) logSinkId_ = Log::AddSink(services_.logSink);
 }
 
 Runtime::~Runtime() {
     scene_.reset();
     routines_.StopAll();
     tweens_.KillAll();
-    current = nullptr;
-}
-
-Runtime& Runtime::Current() {
-    assert(current && "Runtime::Current: no runtime has been created");
-    return *current;
-}
-
-bool Runtime::HasCurrent() { return current != nullptr; }
-
-std::string Runtime::SceneFilePath(const std::string& name) const {
-    return PathJoin(PathJoin(contentRoot_, "scenes"), name + ".json");
+    if (logSinkId_ != 0) Log::RemoveSink(logSinkId_);
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
@@ -50,11 +35,15 @@ bool Runtime::LoadSceneNow(const std::string& name) {
         ReplaceScene(nullptr);
         builder->second(*next);
     } else {
-        const std::string path = SceneFilePath(name);
-        SceneReadResult read = ReadSceneFile(path);
+        if (!services_.content) {
+            Log::Error("Scene " + name + " could not be loaded: the runtime has no content; the current scene stays");
+            return false;
+        }
+        SceneReadResult read = services_.content->ReadScene(name);
         for (const auto& e : read.errors) Log::Error("Scene " + name + ": " + e);
         if (!read.definition) {
-            Log::Error("Scene " + name + " could not be loaded from " + path + "; the current scene stays");
+            Log::Error("Scene " + name + " could not be loaded from " + services_.content->ScenePath(name) +
+                       "; the current scene stays");
             return false;
         }
         ReplaceScene(nullptr);

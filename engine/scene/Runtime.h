@@ -14,17 +14,17 @@
 //      the scene (ending every routine and tween).
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Clock.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/Viewport.h"
 #include "engine/tween/TweenManager.h"
 
@@ -39,23 +39,21 @@ public:
     // Takes a tap to the scene (the input module's tap router, see RouteTaps there).
     using TapHandler = std::function<void(Scene& scene, glm::vec2 screenPoint, const Viewport& screen)>;
 
-    explicit Runtime(double fixedStep = 1.0 / 60.0);
+    // Any number of runtimes may live side by side, each with services of its own.
+    explicit Runtime(Services services = {}, double fixedStep = 1.0 / 60.0);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // The runtime the host is running (there is one at a time).
-    static Runtime& Current();
-    static bool HasCurrent();
+    // What the host gave this runtime (engine/scene/Services.h).
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
 
     Clock& clock() { return clock_; }
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
 
-    // Scenes: files under <contentRoot>/scenes/<Name>.json, or builders registered in code.
-    void SetContentRoot(std::string root) { contentRoot_ = std::move(root); }
-    const std::string& contentRoot() const { return contentRoot_; }
-    std::string SceneFilePath(const std::string& name) const;
+    // Scenes: builders registered in code, else the content's scene of that name.
     void RegisterScene(const std::string& name, SceneBuilder builder);
     // Replaces the scene at the end of the current frame.
     void LoadScene(const std::string& name);
@@ -93,11 +91,12 @@ public:
 private:
     void ReplaceScene(std::unique_ptr<Scene> next);
 
+    Services services_;
+    int logSinkId_ = 0;
     Clock clock_;
     RoutineScheduler routines_;
     TweenManager tweens_;
     std::unique_ptr<Scene> scene_;
-    std::string contentRoot_ = "content";
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::optional<std::string> pendingScene_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};

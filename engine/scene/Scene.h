@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class BoxCollider;
 class Runtime;
 
 class Scene {
@@ -70,6 +71,14 @@ public:
     // Keeps data that instances refer to (the scene file's templates) alive with the scene.
     void KeepAlive(std::shared_ptr<const void> data) { keptAlive_.push_back(std::move(data)); }
 
+    // What the tap router keeps with the scene (engine/input/TapRouter.h).
+    struct TapState {
+        std::function<bool(const BoxCollider&)> colliderGate;
+        const BoxCollider* beingTapped = nullptr;
+    };
+    TapState& tapState() { return tapState_; }
+    const TapState& tapState() const { return tapState_; }
+
 private:
     friend class GameObject;
     // The components that are a T, kept until a component is added or removed: taps and
@@ -97,6 +106,7 @@ private:
     bool loaded_ = false;
     mutable int walkDepth_ = 0;
     std::vector<std::shared_ptr<const void>> keptAlive_;
+    TapState tapState_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
 
@@ -9,6 +10,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/DataReader.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -125,6 +128,9 @@ public:
     Builder(Scene& scene, const Registry& registry, const SceneDefinition& definition,
             std::vector<std::string>& errors)
         : scene_(scene), registry_(registry), definition_(definition), errors_(errors) {}
+
+    const Registry* registry() const override { return &registry_; }
+    const Services* services() const override { return &scene_.runtime().services(); }
 
     // Only checks (templates at load time): nothing is built into the scene.
     bool validating = false;
@@ -367,18 +373,24 @@ SceneReadResult ReadSceneText(std::string_view text, const std::string& sourceNa
     return std::move(reader.result);
 }
 
+std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>& definition, Scene& scene) {
+    const std::shared_ptr<const Registry>& registry = scene.runtime().services().registry;
+    if (!registry) return {"the runtime has no registry of component types (Services::registry)"};
+    return BuildScene(definition, scene, registry);
+}
+
 std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>& definition, Scene& scene,
-                                    const Registry& registry) {
+                                    std::shared_ptr<const Registry> registry) {
     std::vector<std::string> errors;
     // Instances outlive this call: their builders keep the definition alive.
     auto templates = std::make_shared<std::unordered_map<std::string, ObjectTemplate>>();
     for (const auto& name : definition->templateOrder) {
         std::weak_ptr<std::unordered_map<std::string, ObjectTemplate>> weakTemplates = templates;
         (*templates)[name] = ObjectTemplate(
-            name, [definition, name, weakTemplates, &registry](Scene& target, GameObject* parent) -> GameObject* {
+            name, [definition, name, weakTemplates, registry](Scene& target, GameObject* parent) -> GameObject* {
                 auto liveTemplates = weakTemplates.lock();
                 std::vector<std::string> instanceErrors;
-                Builder builder(target, registry, *definition, instanceErrors);
+                Builder builder(target, *registry, *definition, instanceErrors);
                 builder.templates = liveTemplates.get();
                 const SourcedValue& def = definition->templates.at(name);
                 GameObject* root = builder.BuildObject(def.value, def.file, parent, parent ? parent->Path() : "");
@@ -389,14 +401,14 @@ std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>
             });
     }
 
-    Builder builder(scene, registry, *definition, errors);
+    Builder builder(scene, *registry, *definition, errors);
     builder.templates = templates.get();
     for (const auto& object : definition->objects) builder.BuildObject(object.value, object.file, nullptr, "");
     builder.ResolvePending();
 
     // Templates are built only when the game instantiates them: check them now.
     for (const auto& name : definition->templateOrder) {
-        Builder checker(scene, registry, *definition, errors);
+        Builder checker(scene, *registry, *definition, errors);
         checker.validating = true;
         checker.templates = templates.get();
         const SourcedValue& def = definition->templates.at(name);

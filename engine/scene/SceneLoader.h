@@ -51,8 +51,11 @@ const std::string& SceneDefinitionName(const SceneDefinition& definition);
 
 // Builds every object of the definition into the scene, which has not started yet. Bad
 // fields, unknown types and dangling references are reported in errors and skipped; the
-// rest is built. Templates are checked against the registry as well.
+// rest is built. Templates are checked against the registry as well, and keep it alive for
+// the instances the game makes of them later.
 std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>& definition, Scene& scene,
-                                    const Registry& registry = Registry::Global());
+                                    std::shared_ptr<const Registry> registry);
+// With the registry of the scene's runtime (Services::registry).
+std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>& definition, Scene& scene);
 
 }  // namespace engine

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(ClickableSwitchesTest, EachSwitchSetsItsOwnFlagAndSaysSo) {
-    const engine::Registry& registry = engine::Registry::Global();
+    const engine::Registry& registry = *registry_;
     for (std::size_t row = 0; row < std::size(kSwitches); ++row) {
         const Switch& s = kSwitches[row];
         SCOPED_TRACE(std::string(s.type) + " " + s.enable);

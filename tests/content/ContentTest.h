@@ -21,7 +21,7 @@ inline constexpr float kMinTapSize = 48.0f * 1080.0f / 390.0f;
 
 class ContentTest : public GameTest {
 protected:
-    ContentTest() { runtime_.SetContentRoot(TATAMI_CONTENT_DIR); }
+    ContentTest() : GameTest(TATAMI_CONTENT_DIR) {}
 
     // Loads a shipped scene and runs its first frames; every error line is a failure.
     void LoadContentScene(const std::string& name) {

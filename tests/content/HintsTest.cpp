@@ -15,6 +15,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "tests/content/ContentTest.h"
+#include "tests/support/TestFonts.h"
 
 namespace game::testing {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(HintsContentTest, EveryAnswerTierAgreesWithTheLevelData) {
 
 // A hint tier spilling out of its box would run into the next tier on the phone, at either text size.
 TEST_F(HintsContentTest, EveryTierFitsThePanel) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(game::testing::TestFontPaths());
     if (!font) GTEST_SKIP() << "no font on this machine";
     auto fits = [&](const engine::Ref<engine::Text>& box, const std::string& text) {
         const glm::vec2 size = box->gameObject().GetComponent<engine::RectTransform>()->CanvasRect().size();

@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/content/ContentTest.h"
+#include "tests/support/TestFonts.h"
 
 namespace game::testing {
 namespace {
@@ -82,7 +83,7 @@ TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
 // A line that spills out of its box runs into the next label or off a button on the phone,
 // at either text size; a page too long for large text scrolls, and what it shows stays in view.
 TEST_P(ScenesTest, EveryTextFitsItsBox) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(game::testing::TestFontPaths());
     if (!font) GTEST_SKIP() << "no font on this machine";
     constexpr float kSlack = 0.5f;
     auto inside = [](const engine::UiRect& r, const engine::UiRect& view) {
@@ -149,7 +150,7 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
 // The texts the game writes as it plays: every question in its scene's dialog, every item's
 // names in the close-up and the pick-up caption, every refusal.
 TEST_F(ContentTest, WhatTheGameWritesFitsItsBoxAtEitherSize) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(game::testing::TestFontPaths());
     if (!font) GTEST_SKIP() << "no font on this machine";
     struct Question {
         const char* scene;

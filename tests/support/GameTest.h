@@ -1,7 +1,8 @@
 #pragma once
 // The fixture every game test starts from: a fresh data folder, settings, a recording audio
 // backend, a scripted ad network, a headless platform, the engine's and the game's
-// components registered, and a runtime to load a small scene into.
+// components registered, and a runtime with all of them as its services to load a small
+// scene into.
 
 #include <gtest/gtest.h>
 
@@ -13,39 +14,51 @@
 #include "engine/ads/ScriptedAdNetwork.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/TapRouter.h"
+#include "engine/platform/ContentLibrary.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestFonts.h"
 
 namespace game::testing {
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() : settings_(folder_.Path("settings.json")), ads_(adNetwork_) {
-        engine::DataFolder::Set(folder_.Root());
-        engine::Settings::SetCurrent(&settings_);
-        engine::AudioBackend::SetCurrent(&audio_);
-        engine::Platform::SetCurrent(&platform_);
-        engine::MobileAds::SetCurrent(&ads_);
-        engine::RegisterEngineComponents(engine::Registry::Global());
-        RegisterGameComponents(engine::Registry::Global());
+    // Scenes named but not registered come from contentRoot's scenes folder.
+    explicit GameTest(std::string contentRoot = "content")
+        : settings_(folder_.Path("settings.json")),
+          ads_(adNetwork_),
+          content_(std::move(contentRoot)),
+          runtime_(MakeServices()) {
         engine::RouteTaps(runtime_);
+        // The machine's fonts, or under node the file the page's font is cut from.
+        content_.SetFontPaths(TestFontPaths());
         runtime_.AddFrameHook([this](double now, double) { ads_.Tick(now); });
     }
     ~GameTest() override {
         runtime_.UnloadScene();  // scene objects go before the services they use
-        engine::MobileAds::SetCurrent(nullptr);
-        engine::Platform::SetCurrent(nullptr);
-        engine::AudioBackend::SetCurrent(nullptr);
-        engine::Settings::SetCurrent(nullptr);
+    }
+
+    engine::Services MakeServices() {
+        registry_ = std::make_shared<engine::Registry>();
+        engine::RegisterEngineComponents(*registry_);
+        RegisterGameComponents(*registry_);
+        engine::Services services;
+        services.settings = &settings_;
+        services.dataFolder = folder_.Root();
+        services.platform = &platform_;
+        services.audio = &audio_;
+        services.ads = &ads_;
+        services.registry = registry_;
+        services.content = &content_;
+        return services;
     }
 
     // Registers a scene made from scene-file text (named in the text or by name) and loads it
@@ -90,9 +103,8 @@ protected:
 
     engine::Scene& scene() { return *runtime_.activeScene(); }
     engine::GameObject* Find(const std::string& nameOrPath) { return scene().Find(nameOrPath); }
-    std::optional<std::string> ReadDataFile(const std::string& name) {
-        return engine::ReadTextFile(engine::DataFolder::File(name));
-    }
+    std::optional<std::string> ReadDataFile(const std::string& name) { return engine::ReadTextFile(DataFile(name)); }
+    std::string DataFile(std::string_view name) const { return runtime_.services().DataFile(name); }
 
     engine::TempFolder folder_;
     engine::Settings settings_;
@@ -100,6 +112,10 @@ protected:
     engine::HeadlessPlatform platform_;
     engine::ScriptedAdNetwork adNetwork_;
     engine::MobileAds ads_;
+    // The content makes no sounds: scenes get silent clips of the names they give.
+    engine::ContentLibrary content_;
+    // Tests register component types of their own here as well.
+    std::shared_ptr<engine::Registry> registry_;
     engine::LogCapture log_;
     engine::Runtime runtime_;
 };

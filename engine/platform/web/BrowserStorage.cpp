@@ -2,10 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <string>
-
-#include "engine/core/Files.h"
-
 namespace engine {
 namespace {
 
@@ -16,10 +12,6 @@ EM_JS(void, tatami_schedule_storage_sync, (), {
 // clang-format on
 
 }  // namespace
-
-void SyncBrowserStorageAfterWrites() {
-    SetFileWrittenHook([](const std::string&) { SyncBrowserStorage(); });
-}
 
 void SyncBrowserStorage() { tatami_schedule_storage_sync(); }
 

@@ -62,7 +62,7 @@ struct Renderer::State final : DrawResources {
     TextureCache drawings;
     TextureCache overlayDrawings;
     bool drawingsFromContent = true;
-    std::string loadedContentRoot;
+    const Content* loadedContent = nullptr;
     std::string drawingCacheFolder;
     bool contentLoaded = false;
 
@@ -166,29 +166,30 @@ struct Renderer::State final : DrawResources {
     TextureHandle WhiteTexture() const override { return whiteTexture; }
     TextureHandle AtlasTexture() const override { return atlasTexture; }
 
-    const Font* TextFont() override {
-        if (!fontChosen) {
-            fontChosen = true;
-            if (!font) font = Font::Default();
-        }
-        return font.get();
+    const Font* TextFont() override { return font.get(); }
+
+    // The font the host gave, else the font of the scene's content (loaded there once).
+    void ChooseFont(const Scene* scene) {
+        Content* content = scene ? scene->runtime().services().content : nullptr;
+        if (fontChosen || !content) return;
+        fontChosen = true;
+        font = content->font();
+        list.ForgetLayouts();
     }
 
-    // Drawings from the scene's content folder (unless a library was given), read again
-    // when the content folder changes.
+    // The drawings of the scene's content (unless a library was given; read there once);
+    // none without content.
     void LoadContentDrawings(const Scene* scene) {
         if (!drawingsFromContent || !scene) return;
-        const std::string& root = scene->runtime().contentRoot();
-        if (contentLoaded && root == loadedContentRoot) return;
+        Content* content = scene->runtime().services().content;
+        if (contentLoaded && content == loadedContent) return;
         contentLoaded = true;
-        loadedContentRoot = root;
+        loadedContent = content;
         drawings.Release();
-        drawings.library = std::make_shared<DrawingLibrary>();
+        drawings.library = content ? content->drawings() : nullptr;
+        if (!drawings.library) drawings.library = std::make_shared<DrawingLibrary>();
         if (font) drawings.library->SetFont(font);
         drawings.library->SetCacheFolder(drawingCacheFolder);
-        const std::string folder = PathJoin(root, "drawings");
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error)) drawings.library->LoadFolder(folder);
     }
 
     void LoadOverlayDrawings() {
@@ -196,6 +197,7 @@ struct Renderer::State final : DrawResources {
         overlayDrawings.Release();
         overlayDrawings.version = -1;
         overlayDrawings.library = std::make_shared<DrawingLibrary>();
+        if (font) overlayDrawings.library->SetFont(font);
         if (!overlay.drawings.empty()) overlayDrawings.library->LoadText(overlay.drawings, overlay.drawingsSource);
         overlayDrawingsText = overlay.drawings;
     }
@@ -508,6 +510,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     stats_ = {};
     State& s = *state_;
     if (!s.ready || framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
+    s.ChooseFont(scene);
     s.LoadContentDrawings(scene);
     s.LoadOverlayDrawings();
     s.cutMeshesUsed = 0;

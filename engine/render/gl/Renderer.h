@@ -60,8 +60,8 @@ public:
     // one without a draw function draws nothing.
     void SetOverlay(OverlayLayer overlay);
 
-    // Where drawings come from. Default: a library of its own that reads every file in
-    // <content root>/drawings/ of the scene's runtime when it first needs a drawing.
+    // Where drawings come from. Default: the drawings of the content of the scene's runtime,
+    // which reads them when first asked for.
     void SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library);
     // Where the default library keeps its rasterised drawings between starts (the host's
     // data folder); empty, the default: nothing is kept.
@@ -70,7 +70,7 @@ public:
     // (a sixteenth of the work), and the frames after it at their own: a window's first
     // start shows its title sooner. Default: off (every frame as it should be).
     void SetQuickFirstFrame(bool quick);
-    // The font for texts. Default: Font::Default() (IPA P Gothic, or a fallback).
+    // The font for texts. Default: the font of the scene's content (IPA P Gothic, or a fallback).
     void SetFont(std::shared_ptr<const Font> font);
 
     // What the last DrawFrame did.

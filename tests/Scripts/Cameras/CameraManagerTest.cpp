@@ -20,7 +20,7 @@ using Directions = MainCameraPositionSetter::Directions;
 class CameraManagerTest : public GameTest {
 protected:
     void SetUp() override {
-        RegisterZoomProbe();
+        RegisterZoomProbe(*registry_);
         LoadSceneText("GameScene", ViewsSceneText());
         ASSERT_NE(CameraManager::instance, nullptr);
     }

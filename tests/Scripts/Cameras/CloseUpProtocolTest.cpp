@@ -86,12 +86,12 @@ const char* kScene = R"({
 class CloseUpProtocolTest : public GameTest {
 protected:
     void SetUp() override {
-        engine::Registry::Global()
+        (*registry_)
             .Register<Neighbour>("Neighbour")
             .Handler("EnableClickNeighbour", &Neighbour::EnableClickNeighbour)
             .Handler("DisableClickNeighbour", &Neighbour::DisableClickNeighbour)
             .Handler("OnClick", &Neighbour::OnClick);
-        engine::Registry::Global()
+        (*registry_)
             .Register<StackedBox>("StackedBox")
             .Field("buttonParent", &StackedBox::buttonParent)
             .Field("subCameraBackButton_Lid", &StackedBox::subCameraBackButton_Lid)

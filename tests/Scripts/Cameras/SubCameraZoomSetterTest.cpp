@@ -31,7 +31,7 @@ public:
 class SubCameraZoomSetterTest : public GameTest {
 protected:
     void SetUp() override {
-        RegisterZoomProbe();
+        RegisterZoomProbe(*registry_);
         LoadSceneText("GameScene", ViewsSceneText());
         ASSERT_NE(SubCameraZoomSetter::instance, nullptr);
     }
@@ -170,7 +170,7 @@ std::string TableBesideTheCloset() {
 }
 
 TEST_F(SubCameraZoomSetterTest, WhileTheSharedBackButtonIsShownOnlyTheObjectThatMadeItTakesTaps) {
-    engine::Registry::Global().Register<TapCounter>("TapCounter").Handler("Count", &TapCounter::Count);
+    registry_->Register<TapCounter>("TapCounter").Handler("Count", &TapCounter::Count);
     LoadSceneText("GameScene", ViewsSceneText(TableBesideTheCloset()));
     auto* table = Find("Table")->GetComponent<TapCounter>();
     auto* tableProbe = Find("Table")->GetComponent<ZoomProbe>();

@@ -48,9 +48,8 @@ public:
     }
 };
 
-inline void RegisterZoomProbe() {
-    engine::Registry::Global()
-        .Register<ZoomProbe>("ZoomProbe")
+inline void RegisterZoomProbe(engine::Registry& registry) {
+    registry.Register<ZoomProbe>("ZoomProbe")
         .Handler("OnClick", &ZoomProbe::OnClick)
         .Handler("OnKeyClick", &ZoomProbe::OnKeyClick);
 }

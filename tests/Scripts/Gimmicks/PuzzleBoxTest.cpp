@@ -14,7 +14,6 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
 #include "tests/support/SceneParts.h"
@@ -73,8 +72,8 @@ std::string PuzzleBoxObjects() {
 class PuzzleBoxTest : public GameTest {
 protected:
     void SetUp() override {
-        RegisterZoomProbe();
-        engine::Registry::Global()
+        RegisterZoomProbe(*registry_);
+        (*registry_)
             .Register<ChestSwitches>("ChestSwitches")
             .Handler("EnableClickSideChest", &ChestSwitches::EnableClickSideChest)
             .Handler("DisableClickSideChest", &ChestSwitches::DisableClickSideChest)
@@ -88,7 +87,7 @@ protected:
             SaveData data;
             for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
             for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+            ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
         }
         LoadSceneText("GameScene", ViewsSceneText(PuzzleBoxObjects()));
         box_ = scene().FindByPath("PuzzleBox")->GetComponent<PuzzleBox>();

@@ -250,11 +250,11 @@ TEST_F(ItemBoxTest, UseMusicScoreItemWhereverTheScoreIs) {
 
     // No score in the bar: nothing happens, nothing is written.
     const auto before = ReadDataFile("SaveData.json");
-    std::filesystem::remove(engine::DataFolder::File("SaveData.json"));
+    std::filesystem::remove(DataFile("SaveData.json"));
     ItemBox::instance->UseMusicScoreItem();
     EXPECT_FALSE(ReadDataFile("SaveData.json"));
     EXPECT_EQ(Bar(), BarOf({"Pencil"}));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), *before));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), *before));
 
     // Selected: nothing is selected afterwards.
     ReloadNewGame();

@@ -36,9 +36,7 @@ protected:
         EXPECT_NE(Notebook::instance, nullptr);
         return *Notebook::instance;
     }
-    static std::string InFolder(const std::string& file) {
-        return engine::PathJoin(engine::DataFolder::File(Notebook::FOLDER), file);
-    }
+    std::string InFolder(const std::string& file) const { return engine::PathJoin(DataFile(Notebook::FOLDER), file); }
     int shots_ = 0;
 };
 
@@ -67,14 +65,14 @@ TEST_F(NotebookTest, KeepsThirtyPicturesTheOldestGoingFirstAndReadsThemBack) {
     EXPECT_EQ(again.pictures.back(), "33.jpg");
     EXPECT_EQ(again.pictures.front(), "4.jpg");
 
-    Notebook::ClearAll();
+    Notebook::ClearAll(runtime_.services());
     EXPECT_TRUE(again.pictures.empty());
     EXPECT_FALSE(engine::FileExists(InFolder("33.jpg")));
 }
 
 TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
-    ASSERT_TRUE(engine::CreateDirectories(engine::DataFolder::File(Notebook::FOLDER)));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), "{}"));
+    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), "{}"));
     ASSERT_TRUE(engine::WriteTextFileAtomic(
         InFolder(std::string(Notebook::INDEX_KEY)),
         R"({"pictures":["../SaveData.json","/etc/passwd","7.jpg",3,"x.jpg","999999999999.jpg"],"next":"many"})"));
@@ -85,12 +83,12 @@ TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
     // 7.jpg is not there: opening the notebook drops it rather than showing an empty frame.
     notebook.OnClickNotebook();
     EXPECT_TRUE(notebook.pictures.empty());
-    Notebook::ClearAll();
-    EXPECT_TRUE(engine::FileExists(engine::DataFolder::File("SaveData.json")));
+    Notebook::ClearAll(runtime_.services());
+    EXPECT_TRUE(engine::FileExists(DataFile("SaveData.json")));
 }
 
 TEST_F(NotebookTest, ADamagedListStartsAnEmptyNotebookAndNothingIsKeptWithoutACapture) {
-    ASSERT_TRUE(engine::CreateDirectories(engine::DataFolder::File(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
     ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [1,"));
     Notebook& notebook = Load();
     EXPECT_TRUE(notebook.pictures.empty());

@@ -40,7 +40,7 @@ protected:
         EXPECT_NE(SaveManager::instance, nullptr);
         return *SaveManager::instance;
     }
-    std::string SavePath() const { return engine::DataFolder::File("SaveData.json"); }
+    std::string SavePath() const { return DataFile("SaveData.json"); }
     void WriteSave(const std::string& text) { ASSERT_TRUE(engine::WriteTextFileAtomic(SavePath(), text)); }
     bool ErrorLogContains(const std::string& text) const {
         for (const std::string& line : log_.ErrorTexts())
@@ -408,7 +408,7 @@ TEST_F(SaveManagerTest, EnumerationNamesAreTheLogSpellings) {
     EXPECT_EQ(SaveManager::GimmickFlagName(Flag::Max), "Max");
     EXPECT_EQ(static_cast<int>(Flag::Max), 23);
     EXPECT_EQ(SaveManager::SAVE_KEY, "SaveData.json");
-    EXPECT_EQ(SaveManager::ShowSavePath("SaveData.json"), SavePath());
+    EXPECT_EQ(LoadScene().ShowSavePath("SaveData.json"), SavePath());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
@@ -239,7 +238,7 @@ protected:
     }
     std::optional<std::string> SaveFile() { return ReadDataFile("SaveData.json"); }
     void WriteSaveFile(const std::string& text) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), text));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), text));
     }
 
     // Runs frames until a scene is loaded (or maxFrames pass), noting each opacity the white

@@ -18,7 +18,7 @@ protected:
     void SetUp() override { RegisterThreeScenes(); }
     void OpenTitle() {
         LoadNow("TitleScene");
-        log_ = engine::LogCapture();  // the lines of the title's start step are read separately
+        log_.Clear();  // the lines of the title's start step are read separately
     }
     const std::string blank_ = SaveFileText();
 };

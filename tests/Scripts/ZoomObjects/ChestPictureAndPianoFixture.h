@@ -20,7 +20,6 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
@@ -213,7 +212,7 @@ class ChestPictureAndPianoTest : public room::RoomObjectTest {
 protected:
     using View = SubCameraZoomSetter::subCameraPositions;
 
-    void SetUp() override { RegisterZoomProbe(); }
+    void SetUp() override { RegisterZoomProbe(*registry_); }
 
     // A game scene started from a save file with these flags and items taken (none: no file).
     void StartGame(std::initializer_list<Flag> flags = {}, std::initializer_list<Item::Type> taken = {},

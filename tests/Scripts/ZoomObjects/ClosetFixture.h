@@ -27,7 +27,6 @@
 #include "Scripts/ZoomObjects/Monoire.h"
 #include "Scripts/ZoomObjects/Oshiire.h"
 #include "Scripts/ZoomObjects/ZabutonsInMonoire.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/scene/Transform.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
@@ -250,7 +249,7 @@ inline std::string ClosetSceneText(const ClosetAnswers& answers = {}) {
 
 class ClosetTest : public room::RoomObjectTest {
 protected:
-    void SetUp() override { RegisterZoomProbe(); }
+    void SetUp() override { RegisterZoomProbe(*registry_); }
 
     // A game scene started from a save file holding these flags and taken items (none: no
     // file, a new game).

@@ -21,7 +21,6 @@
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"

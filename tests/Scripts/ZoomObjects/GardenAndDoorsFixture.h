@@ -35,7 +35,6 @@
 #include "Scripts/ZoomObjects/Garden.h"
 #include "Scripts/ZoomObjects/SakuraTree.h"
 #include "Scripts/ZoomObjects/ShojiFacingGarden.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Registry.h"
@@ -60,8 +59,8 @@ public:
     }
 };
 
-inline void RegisterTieredBoxProbe() {
-    engine::Registry::Global()
+inline void RegisterTieredBoxProbe(engine::Registry& registry) {
+    registry
         .Register<TieredBoxProbe>("TieredBoxProbe")
         .Handler("EnableClickJubako", &TieredBoxProbe::EnableClickJubako)
         .Handler("DisableClickFudzukueDrawar", &TieredBoxProbe::DisableClickFudzukueDrawar)
@@ -244,7 +243,7 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
 
 class GardenAndDoorsTest : public room::RoomObjectTest {
 protected:
-    GardenAndDoorsTest() { RegisterTieredBoxProbe(); }
+    GardenAndDoorsTest() { RegisterTieredBoxProbe(*registry_); }
 
     // The save record: these kinds taken, these flags solved.
     static SaveData Record(std::initializer_list<Item::Type> acquired, std::initializer_list<Flag> solved = {}) {

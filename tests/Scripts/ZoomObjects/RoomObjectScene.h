@@ -26,7 +26,6 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "tests/support/GameTest.h"
@@ -277,7 +276,7 @@ protected:
     }
     // Writes the save file the next load starts from, as a continued game finds it.
     void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
     }
     // What the save file holds now (a blank record while there is none).
     SaveData SavedRecord() {

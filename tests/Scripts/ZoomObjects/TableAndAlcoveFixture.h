@@ -25,7 +25,6 @@
 #include "Scripts/SaveManager/SaveData.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/Slot/Slot.h"
-#include "engine/core/DataFolder.h"
 #include "engine/core/Files.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
@@ -260,7 +259,7 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = kJu
 class TableAndAlcoveTest : public room::RoomObjectTest {
 protected:
     TableAndAlcoveTest() {
-        engine::Registry::Global()
+        (*registry_)
             .Register<JubakoHintProbe>("JubakoHintProbe")
             .Handler("EnableClickHints", &JubakoHintProbe::EnableClickHints)
             .Handler("DisableClickHints", &JubakoHintProbe::DisableClickHints);

@@ -40,7 +40,7 @@ TEST(GameSession, SoundsAreMadeOnlyWhenADeviceOpens) {
         GameSession session(fixture.Options());
         session.MakeSounds(fixture.folder.Path("cache"), [] { return std::unique_ptr<engine::AudioBackend>(); });
         // Nothing could be heard, so nothing is made, held or kept for later starts.
-        EXPECT_EQ(engine::ClipLibrary::Current().Find("Tap"), nullptr);
+        EXPECT_EQ(session.content().clipLibrary().Find("Tap"), nullptr);
         EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("cache")));
     }
     GameSession session(fixture.Options());
@@ -50,14 +50,13 @@ TEST(GameSession, SoundsAreMadeOnlyWhenADeviceOpens) {
         device = backend.get();
         return backend;
     });
-    const auto tap = engine::ClipLibrary::Current().Find("Tap");
+    const auto tap = session.content().clipLibrary().Find("Tap");
     ASSERT_NE(tap, nullptr);
     EXPECT_FALSE(tap->samples.empty());
     ASSERT_NE(device, nullptr);
-    engine::AudioBackend::Current().PlayEffect(*tap, 1.0f);
+    session.runtime().services().audio->PlayEffect(*tap, 1.0f);
     ASSERT_EQ(device->Played().size(), 1u);
     EXPECT_EQ(device->Played()[0].clip, "Tap");
-    engine::ClipLibrary::Current().Clear();
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-#include "engine/ads/AdsSdk.h"
-
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
+#include "engine/ads/AdsSdk.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/ads/ScriptedAdNetwork.h"
 
 namespace engine {
@@ -19,8 +18,6 @@ using testing::IsEmpty;
 
 class ScriptedAds : public testing::Test {
 protected:
-    ScriptedAds() { MobileAds::SetCurrent(&ads); }
-
     void Tick() {
         now += 1.0 / 60.0;
         ads.Tick(now);
@@ -29,7 +26,7 @@ protected:
     // A rewarded ad, requested and served.
     std::shared_ptr<RewardedAd> ServedAd(std::string responseInfo = "served") {
         std::shared_ptr<RewardedAd> served;
-        RewardedAd::Load("unit-rewarded", AdRequest{}, [&](std::shared_ptr<RewardedAd> ad, auto) { served = ad; });
+        RewardedAd::Load(ads, "unit-rewarded", AdRequest{}, [&](std::shared_ptr<RewardedAd> ad, auto) { served = ad; });
         network.SucceedLoad(network.LastLoad(AdKind::Rewarded).id, std::move(responseInfo));
         Tick();
         return served;
@@ -99,7 +96,7 @@ TEST_F(ScriptedAds, LoadAnswersReachTheCallbackFromTick) {
         int calls = 0;
         std::shared_ptr<RewardedAd> ad;
         std::optional<LoadAdError> error;
-        RewardedAd::Load("unit-r", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, std::optional<LoadAdError> e) {
+        RewardedAd::Load(ads, "unit-r", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, std::optional<LoadAdError> e) {
             ++calls;
             ad = a;
             error = e;
@@ -221,7 +218,7 @@ TEST_F(ScriptedAds, AdLetGoOfWithoutDestroyIsDroppedAndUnansweredLoadsAreHarmles
     EXPECT_THAT(network.Destroyed(), IsEmpty());
 
     // Nobody keeps the ad a load callback is given: it is dropped at once.
-    RewardedAd::Load("unit-r", AdRequest{}, nullptr);
+    RewardedAd::Load(ads, "unit-r", AdRequest{}, nullptr);
     network.SucceedLoad(network.LastLoad(AdKind::Rewarded).id);
     Tick();
     EXPECT_EQ(network.Dropped().size(), 2u);
@@ -230,7 +227,7 @@ TEST_F(ScriptedAds, AdLetGoOfWithoutDestroyIsDroppedAndUnansweredLoadsAreHarmles
 }
 
 TEST_F(ScriptedAds, BannerLoadsAtItsPlaceAndAFailureHandlerCanRetryAtOnce) {
-    BannerView banner("unit-banner", AdSize::Banner(), 100, 0);
+    BannerView banner(ads, "unit-banner", AdSize::Banner(), 100, 0);
     Record(banner);
     banner.OnBannerAdLoadFailed += [&](LoadAdError) { banner.LoadAd(AdRequest{}); };
     EXPECT_EQ(banner.GetResponseInfo().ToString(), "");
@@ -261,7 +258,7 @@ TEST_F(ScriptedAds, BannerLoadsAtItsPlaceAndAFailureHandlerCanRetryAtOnce) {
 }
 
 TEST_F(ScriptedAds, DestroyedBannerFiresNothingAndLoadsNoMore) {
-    BannerView banner("unit-banner", AdSize::Banner(), 100, 0);
+    BannerView banner(ads, "unit-banner", AdSize::Banner(), 100, 0);
     Record(banner);
     banner.LoadAd(AdRequest{});
     network.RecordImpression(banner.GetId());
@@ -276,7 +273,7 @@ TEST_F(ScriptedAds, DestroyedBannerFiresNothingAndLoadsNoMore) {
 }
 
 TEST_F(ScriptedAds, BannerFreedByItsOwnHandlerStopsTheRestAndIsDropped) {
-    auto banner = std::make_unique<BannerView>("unit-banner", AdSize::Banner(), 100, 0);
+    auto banner = std::make_unique<BannerView>(ads, "unit-banner", AdSize::Banner(), 100, 0);
     AdId id = banner->GetId();
     banner->OnBannerAdLoaded += [&] {
         banner.reset();
@@ -292,14 +289,14 @@ TEST_F(ScriptedAds, BannerFreedByItsOwnHandlerStopsTheRestAndIsDropped) {
     EXPECT_THAT(network.Dropped(), ElementsAre(id));
 }
 
-TEST(MobileAdsCurrent, DefaultsToAnOffNetworkThatInitialisesAndNeverFills) {
-    MobileAds::SetCurrent(nullptr);
-    MobileAds& ads = MobileAds::Current();
+TEST(MobileAds, OnAnOffNetworkItInitialisesAndNeverFills) {
+    LocalAdNetwork network(AdsMode::Off);
+    MobileAds ads(network);
     bool initialised = false;
     ads.Initialize([&](InitializationStatus) { initialised = true; });
     std::optional<LoadAdError> error;
     bool answered = false;
-    RewardedAd::Load("unit", AdRequest{}, [&](std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> e) {
+    RewardedAd::Load(ads, "unit", AdRequest{}, [&](std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> e) {
         answered = true;
         EXPECT_EQ(ad, nullptr);
         error = e;
@@ -313,19 +310,15 @@ TEST(MobileAdsCurrent, DefaultsToAnOffNetworkThatInitialisesAndNeverFills) {
     EXPECT_THAT(error->GetMessage(), testing::HasSubstr("off"));
 }
 
-TEST(MobileAdsCurrent, AnSdkStopsBeingCurrentWhenDestroyedAndItsAdsGoQuiet) {
-    MobileAds& fallback = MobileAds::Current();
+TEST(MobileAds, WhenTheSdkIsDestroyedItsAdsGoQuiet) {
     std::shared_ptr<RewardedAd> ad;
     auto network = std::make_unique<ScriptedAdNetwork>();
     {
         MobileAds ads(*network);
-        MobileAds::SetCurrent(&ads);
-        EXPECT_EQ(&MobileAds::Current(), &ads);
-        RewardedAd::Load("unit", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, auto) { ad = a; });
+        RewardedAd::Load(ads, "unit", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, auto) { ad = a; });
         network->SucceedLoad(network->LastLoad(AdKind::Rewarded).id);
         ads.Tick(0.0);
     }
-    EXPECT_EQ(&MobileAds::Current(), &fallback);
     ASSERT_NE(ad, nullptr);
     network.reset();
     EXPECT_FALSE(ad->CanShowAd());

@@ -1,8 +1,16 @@
-#include "engine/audio/NullAudioBackend.h"
-
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/support/FolderContent.h"
 
 namespace engine {
 namespace {
@@ -81,17 +89,62 @@ TEST(NullAudioBackend, MusicChannelHoldsOneClipAtItsVolume) {
     EXPECT_EQ(backend.CurrentMusic(), std::nullopt);
 }
 
-TEST(AudioBackend, CurrentIsTheNullBackendUnlessOneIsInstalled) {
-    AudioBackend& fallback = AudioBackend::Current();
-    EXPECT_NE(dynamic_cast<NullAudioBackend*>(&fallback), nullptr);
+// Each runtime plays through the output its host gave it; one without an output plays nothing.
+TEST(AudioSource, PlaysThroughItsOwnRuntimesOutputOnly) {
+    const AudioClipRef bgm = std::make_shared<AudioClip>(MakeClip("Bgm", 10.0));
+    const AudioClipRef tap = std::make_shared<AudioClip>(MakeClip("Tap", 0.1));
+    NullAudioBackend first, second;
+    Runtime a(Services{.audio = &first}), b(Services{.audio = &second}), silent;
+    for (Runtime* runtime : {&a, &b, &silent}) {
+        runtime->RegisterScene("S", [&](Scene& scene) {
+            auto& source = scene.CreateObject("Speaker").AddComponent<AudioSource>();
+            source.clip = bgm;
+        });
+        ASSERT_TRUE(runtime->LoadSceneNow("S"));
+    }
+    auto source = [](Runtime& runtime) { return runtime.activeScene()->Find("Speaker")->GetComponent<AudioSource>(); };
+    source(a)->Play();
+    source(b)->PlayOneShot(tap);
+    source(silent)->Play();
+    source(silent)->PlayOneShot(tap);
+    EXPECT_TRUE(source(silent)->isPlaying());
+    source(silent)->SetVolume(0.5f);
 
-    NullAudioBackend installed;
-    AudioBackend::SetCurrent(&installed);
-    AudioBackend::Current().PlayEffect(MakeClip("Tap", 0.1), 1.0f);
-    EXPECT_EQ(installed.Played().size(), 1u);
+    ASSERT_EQ(first.Played().size(), 1u);
+    EXPECT_EQ(first.Played()[0].clip, "Bgm");
+    ASSERT_EQ(second.Played().size(), 1u);
+    EXPECT_EQ(second.Played()[0].clip, "Tap");
+}
 
-    AudioBackend::SetCurrent(nullptr);
-    EXPECT_EQ(&AudioBackend::Current(), &fallback);
+// A scene file's clip names find the content's clips; a name the content lacks becomes a
+// silent clip of that name for the field alone, and the library stays as it was.
+TEST(AudioClipField, NamesFindTheContentsClipsAndLeaveTheLibraryAlone) {
+    struct Player : Component {
+        AudioClipRef known, unknown, none;
+    };
+    auto registry = std::make_shared<Registry>();
+    registry->Register<Player>("Player")
+        .Field("known", &Player::known)
+        .Field("unknown", &Player::unknown)
+        .Field("none", &Player::none);
+    ClipLibrary clips;
+    clips.Add(std::make_shared<AudioClip>(MakeClip("Tap", 0.1)));
+    FolderContent content("");
+    content.SetClips(&clips);
+    Runtime runtime(Services{.registry = registry, .content = &content});
+    const SceneReadResult read = ReadSceneText(R"({ "objects": [ { "name": "P", "components": [
+        { "type": "Player", "known": "Tap", "unknown": "Bell", "none": null } ] } ] })",
+                                               "clips.json");
+    ASSERT_TRUE(read.definition);
+    Scene scene(runtime, "S");
+    EXPECT_TRUE(BuildScene(read.definition, scene).empty());
+    const Player* player = scene.FindByPath("P")->GetComponent<Player>();
+    EXPECT_EQ(player->known, clips.Find("Tap"));
+    ASSERT_NE(player->unknown, nullptr);
+    EXPECT_EQ(player->unknown->name, "Bell");
+    EXPECT_EQ(player->unknown->LengthSeconds(), 0.0);
+    EXPECT_EQ(player->none, nullptr);
+    EXPECT_EQ(clips.Names(), std::vector<std::string>{"Tap"});
 }
 
 }  // namespace engine

@@ -87,22 +87,6 @@ TEST(Files, WriteIntoAMissingFolderFailsAndCreatesNothing) {
 
 // The web platform syncs browser storage from this hook, so it must see every finished
 // write, with the new bytes already in place, and nothing for a write that failed.
-TEST(Files, TheWrittenHookHearsOfEachFinishedWriteOnly) {
-    TempFolder folder;
-    std::vector<std::pair<std::string, std::optional<std::string>>> heard;
-    SetFileWrittenHook([&heard](const std::string& path) { heard.emplace_back(path, ReadTextFile(path)); });
-    const std::string path = folder.Path("SaveData.json");
-    EXPECT_TRUE(WriteTextFileAtomic(path, "one"));
-    EXPECT_TRUE(WriteTextFileAtomic(path, "two"));
-    LogCapture log;
-    EXPECT_FALSE(WriteTextFileAtomic(folder.Path("missing/SaveData.json"), "lost"));
-    SetFileWrittenHook({});
-    EXPECT_TRUE(WriteTextFileAtomic(path, "unheard"));
-
-    using Heard = std::vector<std::pair<std::string, std::optional<std::string>>>;
-    EXPECT_EQ(heard, (Heard{{path, "one"}, {path, "two"}}));
-}
-
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Makes every write past a few bytes fail as a full disk would (this works even as root,
 // which ignores read-only folders), for the lifetime of the object.

@@ -138,18 +138,6 @@ TEST_F(SettingsTest, FailedFlushKeepsTheChangesForTheNextOne) {
     EXPECT_EQ(Settings(path).GetInt("Volume"), 2);
 }
 
-TEST_F(SettingsTest, CurrentIsTheInstalledStore) {
-#if GTEST_HAS_DEATH_TEST
-    Settings::SetCurrent(nullptr);
-    EXPECT_DEATH(Settings::Current(), "SetCurrent");
-#endif
-    Settings settings(path_);
-    Settings::SetCurrent(&settings);
-    Settings::Current().SetInt("Volume", 4);
-    EXPECT_EQ(settings.GetInt("Volume"), 4);
-    Settings::SetCurrent(nullptr);
-}
-
 // A settings file the game cannot read may hold the player's choices ("music off"): it is
 // kept under another name rather than replaced by the first flush.
 TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideNotReplaced) {

@@ -47,17 +47,13 @@ TEST(SystemFonts, TheGameFontFirstThenOthersThatLoadAndTextsUseIt) {
         EXPECT_TRUE(FileExists(path)) << path;
     }
 
-    const std::string oldPath = Font::DefaultPath();
-    const std::vector<std::string> oldFallbacks = Font::FallbackPaths();
-    UseSystemFonts();
-    EXPECT_EQ(Font::DefaultPath(), fonts.gameFont);
-    std::shared_ptr<const Font> font = Font::Default();
+    const FontPaths paths = SystemFontPaths();
+    EXPECT_EQ(paths.path, fonts.gameFont);
+    std::shared_ptr<const Font> font = Font::LoadGameFont(paths);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->name(), fonts.gameFont);
     EXPECT_NE(font->GlyphIndex(U'畳'), 0) << "the game's font has the Japanese it shows";
     EXPECT_NE(font->GlyphIndex(U'A'), 0);
-    Font::SetDefaultPath(oldPath);
-    Font::SetFallbackPaths(oldFallbacks);
 #endif
 }
 

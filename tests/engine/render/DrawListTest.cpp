@@ -80,7 +80,11 @@ private:
 
 class DrawListTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterEngineComponents(Registry::Global()); }
+    static std::shared_ptr<Registry> EngineRegistry() {
+        auto registry = std::make_shared<Registry>();
+        RegisterEngineComponents(*registry);
+        return registry;
+    }
 
     // A scene with a camera at the origin looking along +z, and the given objects.
     Scene& Load(const std::string& objects) {
@@ -116,7 +120,7 @@ protected:
         return frame;
     }
 
-    Runtime runtime_;
+    Runtime runtime_{Services{.registry = EngineRegistry()}};
     FakeResources resources_;
     DrawList list_{resources_};
 };

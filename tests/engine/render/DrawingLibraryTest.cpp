@@ -9,6 +9,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Rasteriser.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestFonts.h"
 
 namespace engine {
 namespace {
@@ -84,8 +85,10 @@ TEST(DrawingLibrary, RasterisesShapesAtTheirPixelSize) {
 }
 
 TEST(DrawingLibrary, DrawsTextAsFilledGlyphs) {
-    if (!Font::Default()) GTEST_SKIP() << "no font on this machine";
+    const std::shared_ptr<const Font> font = Font::LoadGameFont(game::testing::TestFontPaths());
+    if (!font) GTEST_SKIP() << "no font on this machine";
     DrawingLibrary library;
+    library.SetFont(font);
     ASSERT_TRUE(library.LoadText(R"({ "drawings": { "label": { "size": [200, 60], "ops": [
         { "text": "畳 Tatami", "rect": [0, 0, 200, 60], "size": 40, "fill": "#ffffff" } ] } } })",
                                  "text.json"));
@@ -224,6 +227,7 @@ TEST(DrawingLibrary, LoadsAFolderAndNewerDrawingsReplaceOlderOnes) {
 
 TEST(DrawingLibrary, TheGamesDrawingsLoadCleanlyAndDrawSomething) {
     DrawingLibrary library;
+    library.SetFont(Font::LoadGameFont(game::testing::TestFontPaths()));  // as the game's content gives it
     LogCapture log;
     const std::filesystem::path content =
         (std::filesystem::path(TATAMI_TEST_DATA_DIR) / "../../../../content/drawings").lexically_normal();

@@ -10,8 +10,8 @@
 namespace engine {
 
 TEST(RenderComponents, SceneFilesSetEveryField) {
-    Registry registry;
-    RegisterEngineComponents(registry);
+    auto registry = std::make_shared<Registry>();
+    RegisterEngineComponents(*registry);
     const SceneReadResult read = ReadSceneText(R"({ "scene": "Look", "objects": [
         { "name": "Lantern", "components": [
             { "type": "MeshRenderer", "shape": "torusSegment", "size": [1, 2, 3], "radius": 0.2, "arc": 90, "top": 0.5,

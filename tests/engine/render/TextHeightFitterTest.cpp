@@ -12,6 +12,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/support/FolderContent.h"
+#include "tests/support/TestFonts.h"
 
 namespace engine {
 namespace {
@@ -34,12 +36,15 @@ constexpr const char* kScene = R"({
 })";
 
 TEST(TextHeightFitterTest, AColumnOfTextsGrowsWithTheTextSize) {
-    const std::shared_ptr<const Font> font = Font::Default();
+    const std::shared_ptr<const Font> font = Font::LoadGameFont(game::testing::TestFontPaths());
     if (!font) GTEST_SKIP() << "no font on this machine";
-    RegisterEngineComponents(Registry::Global());
+    auto registry = std::make_shared<Registry>();
+    RegisterEngineComponents(*registry);
     SceneReadResult read = ReadSceneText(kScene, "Column.json");
     ASSERT_TRUE(read.errors.empty()) << read.errors.front();
-    Runtime runtime;
+    FolderContent content("");
+    content.SetFont(font);
+    Runtime runtime(Services{.registry = registry, .content = &content});
     auto definition = read.definition;
     runtime.RegisterScene("Column", [definition](Scene& scene) {
         for (const auto& e : BuildScene(definition, scene)) ADD_FAILURE() << e;

@@ -120,15 +120,14 @@ TEST(Utf8, DecodesAndReplacesWhatIsBroken) {
 }
 
 TEST(FontFallback, AMissingFontIsReportedOnceAndAnotherStandsIn) {
-    const std::string path = Font::DefaultPath();
-    const std::vector<std::string> fallbacks = Font::FallbackPaths();
     {
         LogCapture log;
-        Font::SetDefaultPath("/no/such/font.ttf");
-        Font::SetFallbackPaths({"/no/such/either.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kIpaGothic});
-        std::shared_ptr<const Font> font = Font::Default();
+        const std::shared_ptr<const Font> font = Font::LoadGameFont(
+            {"/no/such/font.ttf",
+             {"/no/such/either.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kIpaGothic},
+             {}});
         if (font) {
-            EXPECT_EQ(Font::Default(), font);
+            EXPECT_EQ(font->name(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
             ASSERT_EQ(log.ErrorTexts().size(), 1u);
             EXPECT_NE(log.ErrorTexts()[0].find("/no/such/font.ttf"), std::string::npos);
             EXPECT_NE(log.ErrorTexts()[0].find("instead"), std::string::npos);
@@ -136,15 +135,11 @@ TEST(FontFallback, AMissingFontIsReportedOnceAndAnotherStandsIn) {
     }
     {
         LogCapture log;
-        Font::SetFallbackPaths({"/no/such/either.ttf"});
-        EXPECT_EQ(Font::Default(), nullptr);
-        EXPECT_EQ(Font::Default(), nullptr);
+        EXPECT_EQ(Font::LoadGameFont({"/no/such/font.ttf", {"/no/such/either.ttf"}, {}}), nullptr);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find("texts are not drawn"), std::string::npos);
     }
     EXPECT_EQ(Font::FromBytes("not a font at all, just some text that is long enough to look", "x"), nullptr);
-    Font::SetDefaultPath(path);
-    Font::SetFallbackPaths(fallbacks);
 }
 
 TEST_F(TextLayoutTest, AtlasKeepsGlyphsAndGrowsWithoutMovingThem) {

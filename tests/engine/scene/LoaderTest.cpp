@@ -11,6 +11,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/FolderContent.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -39,8 +40,7 @@ class LoaderTest : public testing::Test {
 protected:
     void SetUp() override {
         RegisterEnum<Direction>({"North", "East", "South", "West"});
-        Registry::Global()
-            .Register<Latch>("Latch")
+        registry->Register<Latch>("Latch")
             .Field("answer", &Latch::answer)
             .Field("direction", &Latch::direction)
             .Field("speed", &Latch::speed)
@@ -64,7 +64,9 @@ protected:
         return errors;
     }
 
-    Runtime runtime;
+    std::shared_ptr<Registry> registry = std::make_shared<Registry>();
+    FolderContent content{"/nonexistent"};
+    Runtime runtime{Services{.registry = registry, .content = &content}};
     std::unique_ptr<Scene> scene;
 };
 
@@ -164,7 +166,6 @@ TEST_F(LoaderTest, MissingSceneFileKeepsTheCurrentSceneAndSaysSo) {
     runtime.RegisterScene("Here", [](Scene& s) { s.CreateObject("Stay"); });
     ASSERT_TRUE(runtime.LoadSceneNow("Here"));
     LogCapture log;
-    runtime.SetContentRoot("/nonexistent");
     EXPECT_FALSE(runtime.LoadSceneNow("Elsewhere"));
     EXPECT_EQ(runtime.activeSceneName(), "Here");
     ASSERT_FALSE(log.ErrorTexts().empty());

@@ -2,6 +2,7 @@
 // there is more that way.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/platform/EngineComponents.h"
@@ -35,7 +36,6 @@ constexpr const char* kScene = R"({
 class ScrollViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        RegisterEngineComponents(Registry::Global());
         SceneReadResult read = ReadSceneText(kScene, "Scroll.json");
         ASSERT_TRUE(read.errors.empty()) << read.errors.front();
         auto definition = read.definition;
@@ -60,7 +60,13 @@ protected:
         return scene().FindByPath(path)->GetComponent<RectTransform>()->CanvasRect();
     }
 
-    Runtime runtime;
+    static std::shared_ptr<Registry> EngineRegistry() {
+        auto registry = std::make_shared<Registry>();
+        RegisterEngineComponents(*registry);
+        return registry;
+    }
+
+    Runtime runtime{Services{.registry = EngineRegistry()}};
     ScrollView* view = nullptr;
 };
 

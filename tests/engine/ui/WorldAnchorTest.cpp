@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/platform/EngineComponents.h"
@@ -32,7 +33,6 @@ constexpr const char* kScene = R"({
 class WorldAnchorTest : public testing::Test {
 protected:
     void SetUp() override {
-        RegisterEngineComponents(Registry::Global());
         SceneReadResult read = ReadSceneText(kScene, "Anchors.json");
         ASSERT_TRUE(read.errors.empty()) << read.errors.front();
         auto definition = read.definition;
@@ -48,7 +48,14 @@ public:  // the case table below changes the scene through these
     GameObject& Object(const std::string& path) { return *scene().FindByPath(path); }
     bool DigitShown() { return Object("Canvas/Label/Digit").activeSelf(); }
 
-    Runtime runtime;
+    Runtime runtime{Services{.registry = EngineRegistry()}};
+
+private:
+    static std::shared_ptr<Registry> EngineRegistry() {
+        auto registry = std::make_shared<Registry>();
+        RegisterEngineComponents(*registry);
+        return registry;
+    }
 };
 
 TEST_F(WorldAnchorTest, TheLabelSitsWhereItsPointShowsThroughTheCamera) {

@@ -13,6 +13,7 @@
 
 #include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ContentLibrary.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/PngFile.h"
@@ -117,8 +118,13 @@ std::string RenderFolder() {
 
 class RendererTest : public ::testing::Test {
 protected:
+    static std::shared_ptr<Registry> EngineRegistry() {
+        auto registry = std::make_shared<Registry>();
+        RegisterEngineComponents(*registry);
+        return registry;
+    }
+
     static void SetUpTestSuite() {
-        RegisterEngineComponents(Registry::Global());
         std::string error;
         context_ = OffscreenContext::Create({360, 640}, error).release();
         contextError_ = error;
@@ -134,7 +140,6 @@ protected:
         std::string error;
         renderer_ = std::make_unique<Renderer>();
         ASSERT_TRUE(renderer_->Initialise(error)) << error;
-        runtime_.SetContentRoot(TATAMI_TEST_DATA_DIR);
     }
     void TearDown() override {
         if (context_) context_->Bind();
@@ -175,7 +180,8 @@ protected:
 
     static OffscreenContext* context_;
     static std::string contextError_;
-    Runtime runtime_;
+    ContentLibrary content_{TATAMI_TEST_DATA_DIR};
+    Runtime runtime_{Services{.registry = EngineRegistry(), .content = &content_}};
     std::unique_ptr<Renderer> renderer_;
 };
 

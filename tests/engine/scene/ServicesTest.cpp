@@ -1,0 +1,119 @@
+// What a runtime gets from its host, and runtimes side by side in one process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Services.h"
+#include "tests/support/TempFolder.h"
+
+namespace engine {
+namespace {
+
+class Bell : public Component {
+public:
+    int rings = 0;
+    ObjectTemplate echo;
+    Signal onRing;
+    void Ring() { ++rings; }
+};
+
+std::shared_ptr<Registry> BellRegistry(const char* handler) {
+    auto registry = std::make_shared<Registry>();
+    registry->Register<Bell>("Bell")
+        .Field("echo", &Bell::echo)
+        .Field("onRing", &Bell::onRing)
+        .Handler(handler, &Bell::Ring);
+    return registry;
+}
+
+constexpr const char* kBells = R"({ "objects": [
+    { "name": "A", "components": [ { "type": "Bell", "echo": "@Echo",
+                                      "onRing": [ { "target": "B#Bell", "method": "Ring" } ] } ] },
+    { "name": "B", "components": [ { "type": "Bell" } ] } ],
+  "templates": { "Echo": { "name": "Echo", "components": [
+    { "type": "Bell", "onRing": [ { "target": "B#Bell", "method": "Ring" } ] } ] } } })";
+
+#if GTEST_HAS_DEATH_TEST
+TEST(ServicesDeathTest, AServiceTheHostLeftOutStopsTheGameNamingTheField) {
+    const Services none;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { none.GetSettings(); }, "Services::settings"},
+        {[&] { none.GetPlatform(); }, "Services::platform"},
+        {[&] { none.GetAds(); }, "Services::ads"},
+        {[&] { none.GetRegistry(); }, "Services::registry"},
+        {[&] { none.GetContent(); }, "Services::content"},
+        {[&] { none.DataFile("SaveData.json"); }, "Services::dataFolder"},
+    };
+    for (const auto& [use, field] : cases) EXPECT_DEATH(use(), field);
+}
+#endif
+
+TEST(Services, DataFilesAreNamedInsideTheGivenFolder) {
+    Services services;
+    services.dataFolder = "/games/data";
+    EXPECT_EQ(services.DataFile("settings.json"), "/games/data/settings.json");
+    EXPECT_EQ(services.DataFile("notebook"), "/games/data/notebook");
+}
+
+TEST(Services, TheHostHearsOfEachFinishedWriteOfTheDataOnly) {
+    TempFolder folder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+    Services services;
+    services.fileWritten = [&heard](const std::string& path) { heard.emplace_back(path, ReadTextFile(path)); };
+    const std::string path = folder.Path("SaveData.json");
+    EXPECT_TRUE(services.WriteDataFile(path, "one"));
+    EXPECT_TRUE(services.WriteDataFile(path, "two"));
+    LogCapture log;
+    EXPECT_FALSE(services.WriteDataFile(folder.Path("missing/SaveData.json"), "lost"));
+    EXPECT_TRUE(WriteTextFileAtomic(path, "not the game's data"));
+
+    using Heard = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    EXPECT_EQ(heard, (Heard{{path, "one"}, {path, "two"}}));
+}
+
+// Two runtimes, each with component types of its own: a binding resolves through the registry
+// its scene is built with, and the templates keep that registry after the host lets go of it.
+TEST(Services, RuntimesSideBySideBuildWithTheirOwnRegistries) {
+    const SceneReadResult read = ReadSceneText(kBells, "bells.json");
+    ASSERT_TRUE(read.definition);
+    Runtime ringing(Services{.registry = BellRegistry("Ring")});
+    Runtime muted(Services{.registry = BellRegistry("Chime")});
+    LogCapture log;
+    for (Runtime* runtime : {&ringing, &muted})
+        runtime->RegisterScene("Bells", [&read](Scene& scene) {
+            for (const std::string& e : BuildScene(read.definition, scene)) Log::Error(e);
+        });
+    ASSERT_TRUE(ringing.LoadSceneNow("Bells"));
+    EXPECT_TRUE(log.ErrorTexts().empty()) << log.ErrorTexts()[0];
+    ASSERT_TRUE(muted.LoadSceneNow("Bells"));
+    const std::vector<std::string> errors = log.ErrorTexts();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("Ring"), std::string::npos) << errors[0];
+
+    // The registry lives on in the scene's templates alone.
+    ringing.services().registry.reset();
+    muted.services().registry.reset();
+    Scene& scene = *ringing.activeScene();
+    Bell* a = scene.FindByPath("A")->GetComponent<Bell>();
+    Bell* b = scene.FindByPath("B")->GetComponent<Bell>();
+    a->onRing.Raise();
+    GameObject* echo = scene.Instantiate(a->echo);
+    ASSERT_NE(echo, nullptr);
+    echo->GetComponent<Bell>()->onRing.Raise();
+    EXPECT_EQ(b->rings, 2);
+    EXPECT_EQ(muted.activeScene()->FindByPath("B")->GetComponent<Bell>()->rings, 0);
+}
+
+}  // namespace
+}  // namespace engine
