@@ -6,8 +6,6 @@
 namespace game {
 
 void RegisterAudioComponents(engine::Registry& registry) {
-    engine::RegisterEnum<AudioManager::BGM>(AudioManager::BGMNames());
-    engine::RegisterEnum<AudioManager::SE>(AudioManager::SENames());
 
     registry.Register<AudioManager>("AudioManager")
         .Field("audioSourceBGM", &AudioManager::audioSourceBGM)

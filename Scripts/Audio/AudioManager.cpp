@@ -9,17 +9,12 @@
 namespace game {
 
 const std::vector<std::string>& AudioManager::BGMNames() {
-    static const std::vector<std::string> names{"Title", "Game", "Clear"};
+    static const std::vector<std::string> names(engine::EnumNames<BGM>().begin(), engine::EnumNames<BGM>().end());
     return names;
 }
 
 const std::vector<std::string>& AudioManager::SENames() {
-    static const std::vector<std::string> names{
-        "Button01",    "Button02",     "PouredHotWater", "DrawerOpen",  "DrawerClose",  "Exit",        "GameStart",
-        "BackToTitle", "Button03",     "ShojiOpen",      "FusumaOpen",  "ShojiClose",   "FusumaClose", "DrawWithPencil",
-        "DigUp",       "Monoire",      "BoxOpen",        "Button04",    "BookOpen",     "BookClose",   "JubakoOpen",
-        "DangoOpen",   "PouredHotTea", "KeyOpen",        "OpenExitKey", "OpenShojiKey", "piano_C",     "piano_D",
-        "piano_E",     "piano_F",      "piano_G",        "piano_A",     "piano_B",      "piano_highC"};
+    static const std::vector<std::string> names(engine::EnumNames<SE>().begin(), engine::EnumNames<SE>().end());
     return names;
 }
 

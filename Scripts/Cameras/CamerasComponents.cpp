@@ -6,8 +6,6 @@
 namespace game {
 
 void RegisterCamerasComponents(engine::Registry& registry) {
-    engine::RegisterEnum<MainCameraPositionSetter::Directions>({"North", "East", "South", "West", "Max"});
-    engine::RegisterEnum<SubCameraZoomSetter::subCameraPositions>(SubCameraPositionNames());
 
     registry.Register<MainCameraPositionSetter>("MainCameraPositionSetter")
         .Field("mainCamera", &MainCameraPositionSetter::mainCamera);

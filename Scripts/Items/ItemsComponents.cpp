@@ -54,8 +54,6 @@ bool ReadItemRecord(const engine::DataValue& v, engine::LoadContext& ctx, std::s
 }  // namespace
 
 void RegisterItemsComponents(engine::Registry& registry) {
-    const auto& types = Item::TypeNames();
-    engine::RegisterEnum<Item::Type>(std::vector<std::string>(types.begin(), types.end()));
 
     registry.Register<ItemDatabaseEntity>("ItemDatabaseEntity")
         .Custom("items", [](ItemDatabaseEntity& entity, const engine::DataValue& v, engine::LoadContext& ctx) {

@@ -4,8 +4,6 @@
 namespace game {
 
 void RegisterSaveManagerComponents(engine::Registry& registry) {
-    const auto& flags = SaveManager::GimmickFlagNames();
-    engine::RegisterEnum<SaveManager::GimmickFlag>(std::vector<std::string>(flags.begin(), flags.end()));
 
     registry.Register<SaveManager>("SaveManager")
         .Handler("Load", &SaveManager::Load)

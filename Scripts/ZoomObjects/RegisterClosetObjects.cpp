@@ -12,8 +12,6 @@ namespace game {
 // Fields the code computes (solved and clickable flags, created back buttons, recorded door
 // positions) are not open to scene data; answers are level data and are.
 void RegisterClosetObjects(engine::Registry& registry) {
-    // Without Max: a mark sequence names only real marks.
-    engine::RegisterEnum<BoxInMonoireRight::suit>({"Spade", "Heart", "Diamond", "Club"});
 
     registry.Register<Monoire>("Monoire")
         .Field("keyCollider", &Monoire::keyCollider)

@@ -10,10 +10,6 @@ namespace game {
 // Back handlers that the objects add to their back buttons themselves are registered too, so
 // that scene data may bind them as well; the private ones stay unreachable from data.
 void RegisterTableAndAlcoveObjects(engine::Registry& registry) {
-    engine::RegisterEnum<EnkaiTable::direction>({"Top", "Bottom", "Left", "Right"});
-    engine::RegisterEnum<Jubako::BoxState>(
-        {"ZoomedIn", "CoverClosed", "FirstLayerVisible", "SecondLayerCoverClosed", "SecondLayerVisible"});
-    engine::RegisterEnum<Tokonoma::KakejikuState>({"ZoomedIn", "KakejikuOpen", "KakejikuClose"});
 
     registry.Register<EnkaiTable>("EnkaiTable")
         .Field("plateColliders", &EnkaiTable::plateColliders)

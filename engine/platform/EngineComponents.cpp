@@ -14,8 +14,6 @@
 namespace engine {
 
 void RegisterEngineComponents(Registry& registry) {
-    RegisterEnum<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-                              "LowerLeft", "LowerCenter", "LowerRight"});
 
     registry.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)

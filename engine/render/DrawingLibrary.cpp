@@ -411,15 +411,13 @@ private:
             return std::nullopt;
         if (v.contains("wrap")) op.textStyle.wrap = v["wrap"].is_boolean() && v["wrap"].get<bool>();
         if (v.contains("align")) {
-            static const char* kAnchors[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-                                             "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
             const std::string name = v["align"].is_string() ? v["align"].get<std::string>() : "";
-            const auto* found = std::find(std::begin(kAnchors), std::end(kAnchors), name);
-            if (found == std::end(kAnchors)) {
+            const std::optional<TextAnchor> anchor = EnumFromName<TextAnchor>(name);
+            if (!anchor) {
                 Error(where + ".align", "expected a TextAnchor name (UpperLeft ... LowerRight)");
                 return std::nullopt;
             }
-            op.textStyle.anchor = static_cast<TextAnchor>(found - std::begin(kAnchors));
+            op.textStyle.anchor = *anchor;
         }
         op.fill = Paint::Solid({0.0f, 0.0f, 0.0f, 1.0f});
         if (v.contains("fill") && !(op.fill = ReadPaint(v["fill"], where + ".fill"))) return std::nullopt;

@@ -5,8 +5,6 @@
 namespace engine {
 
 void RegisterRenderComponents(Registry& registry) {
-    RegisterEnum<MeshShape>({"box", "cylinder", "sphere", "plane", "quad", "roundedBox", "cone", "torusSegment"});
-
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("shape", &MeshRenderer::shape)
         .Field("size", &MeshRenderer::size)
