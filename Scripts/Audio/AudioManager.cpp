@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
+#include "engine/audio/AudioClipField.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -58,6 +60,14 @@ void AudioManager::PlaySE(SE se) {
         return;
     }
     audioSourceSE->PlayOneShot(seList[index]);
+}
+
+ENGINE_REGISTRATION(AudioManager, registry) {
+    registry.Register<AudioManager>("AudioManager")
+        .Field("audioSourceBGM", &AudioManager::audioSourceBGM)
+        .Field("audioSourceSE", &AudioManager::audioSourceSE)
+        .Field("bgmList", &AudioManager::bgmList)
+        .Field("seList", &AudioManager::seList);
 }
 
 }  // namespace game

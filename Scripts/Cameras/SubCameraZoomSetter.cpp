@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -215,6 +216,14 @@ void SubCameraZoomSetter::FinishOpenings() {
 
 void SubCameraZoomSetter::FinishOpeningsBeforeExit() {
     if (instance) instance->FinishOpenings();
+}
+
+ENGINE_REGISTRATION(SubCameraZoomSetter, registry) {
+    registry.Register<SubCameraZoomSetter>("SubCameraZoomSetter")
+        .Field("subCamera", &SubCameraZoomSetter::subCamera)
+        .Field("cameraPositions", &SubCameraZoomSetter::cameraPositions)
+        .Field("buttonParent", &SubCameraZoomSetter::buttonParent)
+        .Field("subCameraBackButton", &SubCameraZoomSetter::subCameraBackButton);
 }
 
 }  // namespace game

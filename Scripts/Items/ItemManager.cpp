@@ -4,6 +4,7 @@
 #include "Scripts/Items/ItemDatabase.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -60,6 +61,10 @@ void ItemManager::LoadItemAcquisitionData(const SaveData& data) {
             engine::Log::Info(object->activeSelf() ? "True" : "False");
         }
     }
+}
+
+ENGINE_REGISTRATION(ItemManager, registry) {
+    registry.Register<ItemManager>("ItemManager");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -182,6 +183,12 @@ std::string_view SaveManager::GimmickFlagName(GimmickFlag flag) {
 
 const std::array<std::string_view, kGimmickFlagCount>& SaveManager::GimmickFlagNames() {
     return engine::kEnumNames<GimmickFlag>;
+}
+
+ENGINE_REGISTRATION(SaveManager, registry) {
+    registry.Register<SaveManager>("SaveManager")
+        .Handler("Load", &SaveManager::Load)
+        .Handler("CreateNewData", &SaveManager::CreateNewData);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -74,6 +75,16 @@ void EnkaiTable::DangoBackButton() {
     if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::EnkaiTable);
     for (const engine::Ref<engine::BoxCollider>& plate : plateColliders)
         if (plate) plate->enabled = true;
+}
+
+ENGINE_REGISTRATION(EnkaiTable, registry) {
+    registry.Register<EnkaiTable>("EnkaiTable")
+        .Field("plateColliders", &EnkaiTable::plateColliders)
+        .Field("dangoCover", &EnkaiTable::dangoCover)
+        .Field("cube", &EnkaiTable::cube)
+        .Handler("OnClick", &EnkaiTable::OnClick)
+        .Handler("OnPlateClick", &EnkaiTable::OnPlateClick)
+        .Handler("OnDangoClick", &EnkaiTable::OnDangoClick);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -195,5 +196,28 @@ bool Jubako::HasJubakoKey() { return ItemBox::instance && ItemBox::instance->Che
 void Jubako::EnableClickJubako() { SetClickable(isClickable_jubako, "Jubako", true); }
 
 void Jubako::DisableClickFudzukueDrawar() { SetClickable(isClickable_jubako, "Jubako", false); }
+
+ENGINE_REGISTRATION(Jubako, registry) {
+    registry.Register<Jubako>("Jubako")
+        .Field("passNumberPanel", &Jubako::passNumberPanel)
+        .Field("jubakoCover", &Jubako::jubakoCover)
+        .Field("jubakoFirstLayer", &Jubako::jubakoFirstLayer)
+        .Field("jubakoSecondLayerCover", &Jubako::jubakoSecondLayerCover)
+        .Field("jubakoCollider", &Jubako::jubakoCollider)
+        .Field("EnableClickHintObjects", &Jubako::EnableClickHintObjects)
+        .Field("DisableClickHintObjects", &Jubako::DisableClickHintObjects)
+        .Field("hanamiParts", &Jubako::hanamiParts)
+        .Field("jubakoSecondLayerCoverKey", &Jubako::jubakoSecondLayerCoverKey)
+        .Field("hideFanCube", &Jubako::hideFanCube)
+        .Field("hideStrawberryCube", &Jubako::hideStrawberryCube)
+        .Field("buttonParent", &Jubako::buttonParent)
+        .Field("subCameraBackButton_Jubako", &Jubako::subCameraBackButton_Jubako)
+        .Field("answer", &Jubako::answer)
+        .Handler("OnClick", &Jubako::OnClick)
+        .Handler("OnKeyJubakoSecondLayerCover", &Jubako::OnKeyJubakoSecondLayerCover)
+        .Handler("UndoAction", &Jubako::UndoAction)
+        .Handler("EnableClickJubako", &Jubako::EnableClickJubako)
+        .Handler("DisableClickFudzukueDrawar", &Jubako::DisableClickFudzukueDrawar);
+}
 
 }  // namespace game

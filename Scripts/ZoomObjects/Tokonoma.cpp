@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -191,6 +192,25 @@ void Tokonoma::KakejikuZoomBackButton() {
         case State::Max:
             break;
     }
+}
+
+ENGINE_REGISTRATION(Tokonoma, registry) {
+    registry.Register<Tokonoma>("Tokonoma")
+        .Field("kakejikuOpen", &Tokonoma::kakejikuOpen)
+        .Field("kakejikuClose", &Tokonoma::kakejikuClose)
+        .Field("bonsaiCollider", &Tokonoma::bonsaiCollider)
+        .Field("hishimochiColliders", &Tokonoma::hishimochiColliders)
+        .Field("kakejikuCollider", &Tokonoma::kakejikuCollider)
+        .Field("bonsaiSoilCollider", &Tokonoma::bonsaiSoilCollider)
+        .Field("hanamiParts_01", &Tokonoma::hanamiParts_01)
+        .Field("panel", &Tokonoma::panel)
+        .Handler("OnTokonomaClick", &Tokonoma::OnTokonomaClick)
+        .Handler("OnBonsaiClick", &Tokonoma::OnBonsaiClick)
+        .Handler("OnBonsaiSoilClick", &Tokonoma::OnBonsaiSoilClick)
+        .Handler("OnHishimochiClick", &Tokonoma::OnHishimochiClick)
+        .Handler("OnKakejikuClick", &Tokonoma::OnKakejikuClick)
+        .Handler("HishimochiZoomBackButton", &Tokonoma::HishimochiZoomBackButton)
+        .Handler("KakejikuZoomBackButton", &Tokonoma::KakejikuZoomBackButton);
 }
 
 }  // namespace game

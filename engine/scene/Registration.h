@@ -1,0 +1,23 @@
+#pragma once
+// A class registers itself in its own source file:
+//
+//     ENGINE_REGISTRATION(Monoire, registry) {
+//         registry.Register<Monoire>("Monoire").Field("answer", &Monoire::answer)...;
+//     }
+//
+// at namespace scope of the library's namespace (game for Scripts/, engine for engine/). The
+// build gathers every ENGINE_REGISTRATION of a library's sources into one generated list of
+// functions (cmake/TypeRegistrations.cmake), which the library's registration entry point
+// (game::RegisterGameComponents, engine::RegisterEngineComponents) walks over the registry
+// it is handed. That list names every block, so the linker keeps each one even from a static
+// library, and nothing is written at start-up: a host registers into its own registry.
+//
+// Only what scene data may set is registered: fields the code computes (solved and clickable
+// flags, created back buttons, positions it records) and handlers that take more than an int
+// stay unreachable from data.
+
+#include "engine/scene/Registry.h"
+
+#define ENGINE_REGISTRATION(Name, registry)                      \
+    void EngineRegistration_##Name(::engine::Registry& registry); \
+    void EngineRegistration_##Name(::engine::Registry& registry)
