@@ -14,16 +14,44 @@ namespace game {
 
 class AudioManager : public engine::Component {
 public:
-#define TATAMI_BGM_VALUES(X) \
-    X(Title) X(Game) X(Clear)
+#define TATAMI_BGM_VALUES(X) X(Title) X(Game) X(Clear)
     ENGINE_ENUM_MEMBER_WITH_MAX(BGM, int, TATAMI_BGM_VALUES)
 #undef TATAMI_BGM_VALUES
 
-#define TATAMI_SE_VALUES(X)                                                                                     \
-    X(Button01) X(Button02) X(PouredHotWater) X(DrawerOpen) X(DrawerClose) X(Exit) X(GameStart) X(BackToTitle)  \
-    X(Button03) X(ShojiOpen) X(FusumaOpen) X(ShojiClose) X(FusumaClose) X(DrawWithPencil) X(DigUp) X(Monoire)   \
-    X(BoxOpen) X(Button04) X(BookOpen) X(BookClose) X(JubakoOpen) X(DangoOpen) X(PouredHotTea) X(KeyOpen)       \
-    X(OpenExitKey) X(OpenShojiKey) X(piano_C) X(piano_D) X(piano_E) X(piano_F) X(piano_G) X(piano_A) X(piano_B) \
+#define TATAMI_SE_VALUES(X) \
+    X(Button01)             \
+    X(Button02)             \
+    X(PouredHotWater)       \
+    X(DrawerOpen)           \
+    X(DrawerClose)          \
+    X(Exit)                 \
+    X(GameStart)            \
+    X(BackToTitle)          \
+    X(Button03)             \
+    X(ShojiOpen)            \
+    X(FusumaOpen)           \
+    X(ShojiClose)           \
+    X(FusumaClose)          \
+    X(DrawWithPencil)       \
+    X(DigUp)                \
+    X(Monoire)              \
+    X(BoxOpen)              \
+    X(Button04)             \
+    X(BookOpen)             \
+    X(BookClose)            \
+    X(JubakoOpen)           \
+    X(DangoOpen)            \
+    X(PouredHotTea)         \
+    X(KeyOpen)              \
+    X(OpenExitKey)          \
+    X(OpenShojiKey)         \
+    X(piano_C)              \
+    X(piano_D)              \
+    X(piano_E)              \
+    X(piano_F)              \
+    X(piano_G)              \
+    X(piano_A)              \
+    X(piano_B)              \
     X(piano_highC)
     ENGINE_ENUM_MEMBER_WITH_MAX(SE, int, TATAMI_SE_VALUES)
 #undef TATAMI_SE_VALUES

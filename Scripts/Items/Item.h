@@ -18,10 +18,24 @@ class Item {
 public:
     // Values index the item flags of the save record and their names appear in the log:
     // both are fixed.
-#define TATAMI_TYPE_VALUES(X)                                                                            \
-    X(Key00) X(KeyJubako) X(KeyTebunko) X(MusicScore) X(SakuraParts00) X(SakuraParts01) X(SakuraParts02) \
-    X(TeaPot) X(TeaPotWithTea) X(ScrewDriver) X(HanamiParts00) X(HanamiParts01) X(HanamiParts02)         \
-    X(HanamiParts03) X(LetterPaper) X(Pencil) X(Shovel)
+#define TATAMI_TYPE_VALUES(X) \
+    X(Key00)                  \
+    X(KeyJubako)              \
+    X(KeyTebunko)             \
+    X(MusicScore)             \
+    X(SakuraParts00)          \
+    X(SakuraParts01)          \
+    X(SakuraParts02)          \
+    X(TeaPot)                 \
+    X(TeaPotWithTea)          \
+    X(ScrewDriver)            \
+    X(HanamiParts00)          \
+    X(HanamiParts01)          \
+    X(HanamiParts02)          \
+    X(HanamiParts03)          \
+    X(LetterPaper)            \
+    X(Pencil)                 \
+    X(Shovel)
     ENGINE_ENUM_MEMBER_WITH_MAX(Type, std::int32_t, TATAMI_TYPE_VALUES)
 #undef TATAMI_TYPE_VALUES
 

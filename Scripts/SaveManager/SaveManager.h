@@ -17,12 +17,30 @@ namespace game {
 class SaveManager : public engine::Component {
 public:
     // The value is the index into SaveData::gimmick; the names are fixed as written.
-#define TATAMI_GIMMICKFLAG_VALUES(X)                                                                     \
-    X(OpenedMonoire) X(OpenedJibukuroLeft) X(OpenedJibukuroRight) X(OpenedBoxInMonoireLeft)              \
-    X(OpenedBoxInMonoireRight) X(PouredTea) X(PutPuzzle00) X(PutPuzzle01) X(PutPuzzle03) X(PutPuzzle04)  \
-    X(OpendPuzzleBox) X(OpenedSideChestDrawer) X(OpenedJubako) X(OpenedJubakoBottomCover) X(DugUpBonsai) \
-    X(UnscrewedFromPicture) X(OpenedFudukueDrawer) X(DrewInSketchBook) X(OpenedTebunko)                  \
-    X(OpenedPianoCoverBottom) X(OpenedOshiire) X(OpenedShojiFacingGarden) X(OpendExitFusuma)
+#define TATAMI_GIMMICKFLAG_VALUES(X) \
+    X(OpenedMonoire)                 \
+    X(OpenedJibukuroLeft)            \
+    X(OpenedJibukuroRight)           \
+    X(OpenedBoxInMonoireLeft)        \
+    X(OpenedBoxInMonoireRight)       \
+    X(PouredTea)                     \
+    X(PutPuzzle00)                   \
+    X(PutPuzzle01)                   \
+    X(PutPuzzle03)                   \
+    X(PutPuzzle04)                   \
+    X(OpendPuzzleBox)                \
+    X(OpenedSideChestDrawer)         \
+    X(OpenedJubako)                  \
+    X(OpenedJubakoBottomCover)       \
+    X(DugUpBonsai)                   \
+    X(UnscrewedFromPicture)          \
+    X(OpenedFudukueDrawer)           \
+    X(DrewInSketchBook)              \
+    X(OpenedTebunko)                 \
+    X(OpenedPianoCoverBottom)        \
+    X(OpenedOshiire)                 \
+    X(OpenedShojiFacingGarden)       \
+    X(OpendExitFusuma)
     ENGINE_ENUM_MEMBER_WITH_MAX(GimmickFlag, std::int32_t, TATAMI_GIMMICKFLAG_VALUES)
 #undef TATAMI_GIMMICKFLAG_VALUES
 

@@ -25,7 +25,11 @@ public:
     // How deep the visit is. ZoomedIn, the box seen from the garden close-up, is always the
     // bottom of the stack.
 #define TATAMI_BOXSTATE_VALUES(X) \
-    X(ZoomedIn) X(CoverClosed) X(FirstLayerVisible) X(SecondLayerCoverClosed) X(SecondLayerVisible)
+    X(ZoomedIn)                   \
+    X(CoverClosed)                \
+    X(FirstLayerVisible)          \
+    X(SecondLayerCoverClosed)     \
+    X(SecondLayerVisible)
     ENGINE_ENUM_MEMBER_WITH_MAX(BoxState, std::int32_t, TATAMI_BOXSTATE_VALUES)
 #undef TATAMI_BOXSTATE_VALUES
 

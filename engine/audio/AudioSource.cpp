@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClipField.h"
+#include "engine/scene/Registration.h"
 
 namespace engine {
 
@@ -34,6 +36,16 @@ void AudioSource::SetVolume(float newVolume) {
     volume = newVolume;
     if (playing_) AudioBackend::Current().SetMusicVolume(volume);
     if (playsEffects_) AudioBackend::Current().SetEffectsVolume(volume);
+}
+
+ENGINE_REGISTRATION(AudioSource, registry) {
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Handler("Play", &AudioSource::Play)
+        .Handler("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

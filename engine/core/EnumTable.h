@@ -29,13 +29,13 @@
 
 // The names are found by argument-dependent lookup (EnumNamesOf), so a member enum's names
 // are a hidden friend of its class.
-#define ENGINE_ENUM(Type, Underlying, LIST)                \
+#define ENGINE_ENUM(Type, Underlying, LIST)                    \
     enum class Type : Underlying { LIST(ENGINE_ENUM_VALUE_) }; \
     constexpr auto EnumNamesOf(Type) { return std::array{LIST(ENGINE_ENUM_NAME_)}; }
-#define ENGINE_ENUM_WITH_MAX(Type, Underlying, LIST)           \
+#define ENGINE_ENUM_WITH_MAX(Type, Underlying, LIST)               \
     enum class Type : Underlying { LIST(ENGINE_ENUM_VALUE_) Max }; \
     constexpr auto EnumNamesOf(Type) { return std::array{LIST(ENGINE_ENUM_NAME_)}; }
-#define ENGINE_ENUM_SPELLED(Type, Underlying, LIST)                \
+#define ENGINE_ENUM_SPELLED(Type, Underlying, LIST)                    \
     enum class Type : Underlying { LIST(ENGINE_ENUM_SPELLED_VALUE_) }; \
     constexpr auto EnumNamesOf(Type) { return std::array{LIST(ENGINE_ENUM_SPELLED_NAME_)}; }
 #define ENGINE_ENUM_MEMBER(Type, Underlying, LIST)             \
@@ -49,7 +49,9 @@ namespace engine {
 
 // An enumeration declared through one of the macros above.
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNamesOf(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNamesOf(e);
+};
 
 template <NamedEnum E>
 inline constexpr auto kEnumNames = EnumNamesOf(E{});

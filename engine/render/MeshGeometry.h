@@ -14,16 +14,16 @@
 
 namespace engine {
 
-#define ENGINE_MESH_SHAPES(X)                                                                           \
-    X(Box, "box")           /* size: x, y, z */                                                        \
-    X(Cylinder, "cylinder") /* size: diameter x, height y, diameter z; capped */                       \
-    X(Sphere, "sphere")     /* size: the diameters (an ellipsoid when they differ) */                  \
-    X(Plane, "plane")       /* the xz square of size x by z, facing up (+y); seen from both sides */   \
-    X(Quad, "quad")         /* the xy square of size x by y, facing -z (to a camera looking along +z) */ \
-    X(RoundedBox, "roundedBox") /* a box whose edges and corners are rounded with `radius` */          \
-    X(Cone, "cone") /* base of diameters x, z at -y/2, narrowing to `top` x the base at +y/2 */        \
-    /* a ring about y: size.x is the diameter through the tube's centre, `radius` the tube's */       \
-    /* radius, `arc` degrees of it from +x towards +z */                                               \
+#define ENGINE_MESH_SHAPES(X)                                                                                \
+    X(Box, "box")               /* size: x, y, z */                                                          \
+    X(Cylinder, "cylinder")     /* size: diameter x, height y, diameter z; capped */                         \
+    X(Sphere, "sphere")         /* size: the diameters (an ellipsoid when they differ) */                    \
+    X(Plane, "plane")           /* the xz square of size x by z, facing up (+y); seen from both sides */     \
+    X(Quad, "quad")             /* the xy square of size x by y, facing -z (to a camera looking along +z) */ \
+    X(RoundedBox, "roundedBox") /* a box whose edges and corners are rounded with `radius` */                \
+    X(Cone, "cone")             /* base of diameters x, z at -y/2, narrowing to `top` x the base at +y/2 */  \
+    /* a ring about y: size.x is the diameter through the tube's centre, `radius` the tube's */              \
+    /* radius, `arc` degrees of it from +x towards +z */                                                     \
     X(TorusSegment, "torusSegment")
 ENGINE_ENUM_SPELLED(MeshShape, int, ENGINE_MESH_SHAPES)
 #undef ENGINE_MESH_SHAPES

@@ -1,10 +1,10 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/scene/Registry.h"
+#include "engine/scene/Registration.h"
 
 namespace engine {
 
-void RegisterRenderComponents(Registry& registry) {
+ENGINE_REGISTRATION(RenderComponents, registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("shape", &MeshRenderer::shape)
         .Field("size", &MeshRenderer::size)

@@ -18,6 +18,6 @@
 
 #include "engine/scene/Registry.h"
 
-#define ENGINE_REGISTRATION(Name, registry)                      \
+#define ENGINE_REGISTRATION(Name, registry)                       \
     void EngineRegistration_##Name(::engine::Registry& registry); \
     void EngineRegistration_##Name(::engine::Registry& registry)

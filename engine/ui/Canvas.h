@@ -82,7 +82,15 @@ public:
 };
 
 #define ENGINE_TEXT_ANCHORS(X) \
-    X(UpperLeft) X(UpperCenter) X(UpperRight) X(MiddleLeft) X(MiddleCenter) X(MiddleRight) X(LowerLeft) X(LowerCenter) X(LowerRight)
+    X(UpperLeft)               \
+    X(UpperCenter)             \
+    X(UpperRight)              \
+    X(MiddleLeft)              \
+    X(MiddleCenter)            \
+    X(MiddleRight)             \
+    X(LowerLeft)               \
+    X(LowerCenter)             \
+    X(LowerRight)
 ENGINE_ENUM(TextAnchor, int, ENGINE_TEXT_ANCHORS)
 #undef ENGINE_TEXT_ANCHORS
 

@@ -1,9 +1,9 @@
-#include "engine/core/EnumTable.h"
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
 
-#include <gtest/gtest.h>
+#include "engine/core/EnumTable.h"
 
 namespace engine {
 namespace {
