@@ -13,8 +13,9 @@
 // library, and nothing is written at start-up: a host registers into its own registry.
 //
 // Only what scene data may set is registered: fields the code computes (solved and clickable
-// flags, created back buttons, positions it records) and handlers that take more than an int
-// stay unreachable from data.
+// flags, created back buttons, positions it records) stay closed to it, while answers and
+// patterns are level data and are open. A handler that takes more than an int (a back handler
+// handed its button) is only ever a listener the object adds itself, never a binding.
 
 #include "engine/scene/Registry.h"
 
