@@ -16,7 +16,6 @@ using View = SubCameraZoomSetter::subCameraPositions;
 
 // By direction: the plates' viewpoints are numbered clockwise from the top, the directions are not.
 constexpr std::array<View, 4> kPlateViews{View::Plate_00, View::Plate_02, View::Plate_03, View::Plate_01};
-constexpr std::array<const char*, 4> kDirectionNames{"Top", "Bottom", "Left", "Right"};
 
 SubCameraZoomSetter* Zoom() {
     if (!SubCameraZoomSetter::instance) engine::Log::Error("EnkaiTable: no SubCameraZoomSetter in the scene");
@@ -26,8 +25,7 @@ SubCameraZoomSetter* Zoom() {
 }  // namespace
 
 const char* EnkaiTable::DirectionName(direction dir) {
-    const auto i = static_cast<std::size_t>(dir);
-    return i < kDirectionNames.size() ? kDirectionNames[i] : "Max";
+    return engine::EnumName(dir, "Max").data();
 }
 
 void EnkaiTable::Start() { SetShown(cube, false); }

@@ -1,7 +1,5 @@
 #include "Scripts/ZoomObjects/Jubako.h"
 
-#include <array>
-
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
@@ -20,16 +18,12 @@ using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 using State = Jubako::BoxState;
 
-constexpr std::array<const char*, 5> kStateNames{"ZoomedIn", "CoverClosed", "FirstLayerVisible",
-                                                 "SecondLayerCoverClosed", "SecondLayerVisible"};
-
 bool IsShown(const engine::ObjectRef& object) { return object && object->activeSelf(); }
 
 }  // namespace
 
 const char* Jubako::BoxStateName(BoxState state) {
-    const auto i = static_cast<std::size_t>(state);
-    return i < kStateNames.size() ? kStateNames[i] : "Max";
+    return engine::EnumName(state, "Max").data();
 }
 
 Jubako::BoxState Jubako::CurrentState() const { return boxStateStack.empty() ? State::ZoomedIn : boxStateStack.top(); }

@@ -19,7 +19,6 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using State = Tokonoma::KakejikuState;
 
-constexpr std::array<const char*, 3> kStateNames{"ZoomedIn", "KakejikuOpen", "KakejikuClose"};
 constexpr std::array<View, 3> kHishimochiViews{View::Hishimochi_00, View::Hishimochi_01, View::Hishimochi_02};
 constexpr double kDigUpDelay = 0.2;
 
@@ -31,8 +30,7 @@ SubCameraZoomSetter* Zoom() {
 }  // namespace
 
 const char* Tokonoma::KakejikuStateName(KakejikuState state) {
-    const auto i = static_cast<std::size_t>(state);
-    return i < kStateNames.size() ? kStateNames[i] : "Max";
+    return engine::EnumName(state, "Max").data();
 }
 
 Tokonoma::KakejikuState Tokonoma::CurrentState() const {
