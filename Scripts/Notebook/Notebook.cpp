@@ -59,35 +59,55 @@ std::string Notebook::SpriteOf(std::string_view file) {
     return std::string(engine::kPictureSpritePrefix) + std::string(FOLDER) + "/" + std::string(file);
 }
 
-void Notebook::Load() {
-    pictures.clear();
-    next = 1;
-    const std::string path = FilePath(INDEX_KEY);
+namespace {
+
+// The list of pictures as the file holds it: the names that are the notebook's own, and the
+// next number to give. Problems are logged when log is set; nullopt when there is no list.
+struct PictureList {
+    std::vector<std::string> pictures;
+    int next = 1;
+};
+
+std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
     const engine::FileRead file = engine::ReadFileLimited(path, kMaxListBytes);
-    if (file.status == engine::FileRead::Status::Missing) return;
+    if (file.status == engine::FileRead::Status::Missing) return std::nullopt;
     nlohmann::json root;
     std::string error;
     if (!file.Ok() || !engine::ParseJson(file.content, path, root, &error, false) || !root.is_object()) {
-        engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
-                            !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
-        return;
+        if (log)
+            engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
+                                !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
+        return std::nullopt;
     }
-    const auto list = root.find("pictures");
-    if (list != root.end() && list->is_array()) {
-        for (const auto& entry : *list) {
+    PictureList list;
+    const auto pictures = root.find("pictures");
+    if (pictures != root.end() && pictures->is_array()) {
+        for (const auto& entry : *pictures) {
             if (entry.is_string() && IsPictureName(entry.get<std::string>())) {
-                pictures.push_back(entry.get<std::string>());
-            } else {
+                list.pictures.push_back(entry.get<std::string>());
+            } else if (log) {
                 engine::Log::ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path,
                                     entry.dump());
             }
         }
     }
-    if (pictures.size() > kMaxPictures) pictures.erase(pictures.begin(), pictures.end() - kMaxPictures);
     const auto number = root.find("next");
     if (number != root.end() && number->is_number_integer() && number->get<long long>() > 0 &&
         number->get<long long>() < 1000000000)
-        next = static_cast<int>(number->get<long long>());
+        list.next = static_cast<int>(number->get<long long>());
+    return list;
+}
+
+}  // namespace
+
+void Notebook::Load() {
+    pictures.clear();
+    next = 1;
+    std::optional<PictureList> list = ReadPictureList(FilePath(INDEX_KEY), /*log=*/true);
+    if (!list) return;
+    pictures = std::move(list->pictures);
+    next = list->next;
+    if (pictures.size() > kMaxPictures) pictures.erase(pictures.begin(), pictures.end() - kMaxPictures);
     // Never a number already in use, whatever the list said.
     for (const std::string& name : pictures) next = std::max(next, std::stoi(name) + 1);
 }
@@ -186,16 +206,11 @@ void Notebook::ClearAll() {
     }
     if (!engine::FileExists(index)) return;
     // What the list names, then the list: a picture it does not name is not the notebook's.
-    if (const engine::FileRead read = engine::ReadFileLimited(index, kMaxListBytes); read.Ok()) {
-        nlohmann::json root;
-        if (engine::ParseJson(read.content, index, root, nullptr, false) && root.is_object() && root.contains("pictures") &&
-            root["pictures"].is_array())
-            for (const auto& entry : root["pictures"])
-                if (entry.is_string() && IsPictureName(entry.get<std::string>())) {
-                    engine::RemoveFile(engine::PathJoin(folder, entry.get<std::string>()));
-                    engine::RemovePicture(SpriteOf(entry.get<std::string>()));
-                }
-    }
+    if (const std::optional<PictureList> list = ReadPictureList(index, /*log=*/false))
+        for (const std::string& file : list->pictures) {
+            engine::RemoveFile(engine::PathJoin(folder, file));
+            engine::RemovePicture(SpriteOf(file));
+        }
     // An empty list rather than none: on the web, a write is what carries the removals to storage.
     engine::WriteTextFileAtomic(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
     engine::Log::Info("Notebook: cleared for a new game");

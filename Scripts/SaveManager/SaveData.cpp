@@ -42,17 +42,24 @@ void ReadArray(const nlohmann::json& array, const char* key, std::array<bool, N>
     if (size > N) problems.push_back(fmt::format("{}: {} entries instead of {}; the extra ones ignored", key, size, N));
 }
 
+// The record's three keys, in the order they are written, each with its array.
+template <typename Data, typename Visit>
+void ForEachKey(Data& data, Visit&& visit) {
+    visit("getItems", data.getItems);
+    visit("usedItems", data.usedItems);
+    visit("gimmick", data.gimmick);
+}
+
 }  // namespace
 
 std::string SaveDataToJson(const SaveData& data) {
     std::string out;
     out.reserve(400);
     out += '{';
-    AppendArray(out, "getItems", data.getItems);
-    out += ',';
-    AppendArray(out, "usedItems", data.usedItems);
-    out += ',';
-    AppendArray(out, "gimmick", data.gimmick);
+    ForEachKey(data, [&out](const char* key, const auto& values) {
+        if (out.size() > 1) out += ',';
+        AppendArray(out, key, values);
+    });
     out += '}';
     return out;
 }
@@ -75,18 +82,20 @@ SaveDataReadResult SaveDataFromJson(std::string_view text) {
         result.problems.push_back(fmt::format("SaveData.json: expected an object, found {}", json.type_name()));
         return result;
     }
-    for (const char* key : {"getItems", "usedItems", "gimmick"}) {
-        if (!IsFlagArray(json, key)) {
-            result.problems.push_back(fmt::format(
+    std::string missing;
+    ForEachKey(result.data, [&](const char* key, const auto&) {
+        if (missing.empty() && !IsFlagArray(json, key))
+            missing = fmt::format(
                 "SaveData.json: {}: {}", key,
-                json.contains(key) ? "expected an array of true and false" : "missing: the file is no save record"));
-            return result;
-        }
+                json.contains(key) ? "expected an array of true and false" : "missing: the file is no save record");
+    });
+    if (!missing.empty()) {
+        result.problems.push_back(missing);
+        return result;
     }
     result.parsed = true;
-    ReadArray(json["getItems"], "getItems", result.data.getItems, result.problems);
-    ReadArray(json["usedItems"], "usedItems", result.data.usedItems, result.problems);
-    ReadArray(json["gimmick"], "gimmick", result.data.gimmick, result.problems);
+    ForEachKey(result.data,
+               [&](const char* key, auto& values) { ReadArray(json[key], key, values, result.problems); });
     return result;
 }
 

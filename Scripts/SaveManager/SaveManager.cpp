@@ -28,12 +28,17 @@ bool InRange(E value, const std::array<bool, N>&) {
     return inRange;
 }
 
+// What stands at a name, a link itself and not what it points to; an error reads as none.
+std::filesystem::file_type TypeAt(const std::string& path, std::error_code& error) {
+    return std::filesystem::symlink_status(path, error).type();
+}
+
 // A first free name beside the save: SaveData.json.bad, then .bad2, .bad3, ... so that an
 // earlier unreadable file kept aside is not replaced by a later one.
 // Anything at all at a name (a file, a folder, a link, even a dangling one) takes it.
 bool NameTaken(const std::string& path) {
     std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+    return TypeAt(path, error) != std::filesystem::file_type::not_found;
 }
 
 std::string AsideName(const std::string& path) {
@@ -48,7 +53,7 @@ std::string AsideName(const std::string& path) {
 std::string NotAPlainFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    switch (fs::symlink_status(path, error).type()) {
+    switch (TypeAt(path, error)) {
         case fs::file_type::not_found:
         case fs::file_type::regular:
             return {};
@@ -143,7 +148,7 @@ void SaveManager::CreateNewData() {
 
 bool SaveManager::HasSaveData() const {
     std::error_code error;
-    return std::filesystem::symlink_status(ShowSavePath(SAVE_KEY), error).type() == std::filesystem::file_type::regular;
+    return TypeAt(ShowSavePath(SAVE_KEY), error) == std::filesystem::file_type::regular;
 }
 
 void SaveManager::SetAcquisitionItemFlag(Item::Type item) {

@@ -25,6 +25,13 @@
 #include "engine/ui/Canvas.h"
 
 namespace driver {
+
+// The save record as the explorer and the solver read it: which items were taken and used and
+// which mechanisms solved. No file: nothing yet.
+struct SaveState {
+    std::vector<bool> got, used, flags;
+};
+
 namespace {
 
 std::vector<std::string> Words(std::string_view line) {
@@ -59,12 +66,6 @@ std::string Describe(const engine::TapHit& hit) {
     if (hit.collider) return "the collider of " + hit.collider->gameObject().Path();
     return "nothing";
 }
-
-// The save record as the explorer and the solver read it: which items were taken and used and
-// which mechanisms solved. No file: nothing yet.
-struct SaveState {
-    std::vector<bool> got, used, flags;
-};
 
 std::optional<SaveState> ReadSave(std::string& error) {
     SaveState state;
@@ -125,6 +126,16 @@ bool IsUnder(const engine::GameObject* object, const engine::GameObject& ancesto
     return false;
 }
 
+// What `tap NAME` means by NAME: a path tells apart parts that share a name (the enter buttons
+// of several locks); a bare name is the newest object that has it.
+engine::GameObject* FindByName(engine::Scene& scene, const std::string& name) {
+    if (name.find('/') != std::string::npos) return scene.Find(name);
+    engine::GameObject* target = nullptr;
+    for (engine::GameObject* o : scene.FindAll(name))
+        if (!target || o->instanceId() > target->instanceId()) target = o;
+    return target;
+}
+
 }  // namespace
 
 bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& message) {
@@ -149,12 +160,8 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
                     (!target || o.instanceId() > target->instanceId()))
                     target = &o;
             });
-        } else if (name.find('/') != std::string::npos) {
-            // A path tells apart parts that share a name (the enter buttons of several locks).
-            target = scene->Find(name);
         } else {
-            for (engine::GameObject* o : scene->FindAll(name))
-                if (!target || o->instanceId() > target->instanceId()) target = o;
+            target = FindByName(*scene, name);
         }
         if (!target) {
             message = (words[0] == "tap-image" ? "no shown image of " : "no shown object named ") + name;
@@ -353,17 +360,13 @@ std::optional<glm::vec2> ScriptRunner::Reachable(engine::GameObject& target) {
 
 bool ScriptRunner::TapIfReachable(const std::string& name) {
     engine::Scene* scene = runtime_.activeScene();
-    if (!scene) return false;
-    engine::GameObject* target = nullptr;
-    if (name.find('/') != std::string::npos) {
-        target = scene->Find(name);
-    } else {
-        for (engine::GameObject* o : scene->FindAll(name))
-            if (!target || o->instanceId() > target->instanceId()) target = o;
-    }
-    if (!target || !Reachable(*target)) return false;
-    std::string message;
-    return Tap({"tap", name}, message);
+    engine::GameObject* target = scene ? FindByName(*scene, name) : nullptr;
+    std::optional<glm::vec2> at = target ? Reachable(*target) : std::nullopt;
+    if (!at) return false;
+    // Reachable made every check tap NAME makes.
+    runtime_.QueueTap(runtime_.screen().ReferenceToScreen(*at));
+    runtime_.Step();
+    return true;
 }
 
 bool ScriptRunner::HasWayBack() {
@@ -390,17 +393,21 @@ bool ScriptRunner::HasWayBack() {
     return false;
 }
 
-std::optional<std::string> ScriptRunner::CheckState() {
+std::optional<std::string> ScriptRunner::CheckState(SaveState* save) {
     engine::Scene* scene = runtime_.activeScene();
     if (!scene) return "no scene is loaded";
-    if (const std::vector<engine::GameObject*> shared = scene->FindAll("SharedBackButton"); shared.size() > 1) {
+    std::vector<engine::GameObject*> shared = scene->FindAll("SharedBackButton");
+    std::erase_if(shared, [](const engine::GameObject* o) { return !o->activeInHierarchy(); });
+    if (shared.size() > 1) {
         std::string paths;
         for (const engine::GameObject* o : shared) paths += (paths.empty() ? "" : ", ") + o->Path();
         return fmt::format("{} shared back buttons are shown ({})", shared.size(), paths);
     }
     if (!HasWayBack()) return "a close-up shows no way back that can be tapped";
     std::string error;
-    if (!ReadSave(error)) return "the save does not parse: " + error;
+    std::optional<SaveState> read = ReadSave(error);
+    if (!read) return "the save does not parse: " + error;
+    if (save) *save = std::move(*read);
     if (engine::GameObject* bar = scene->Find("PanelItemBoxParent")) {
         std::set<std::string> shown;
         std::string twice;
@@ -513,10 +520,8 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
             settled += 10;
         }
         if (settled > 0) script.push_back(fmt::format("frames {}", settled));
-        if (std::optional<std::string> wrong = CheckState()) return fail(tap, *wrong);
-        // The save (CheckState found it parses).
-        std::optional<SaveState> save = ReadSave(error);
-        if (!save) return fail(tap, "the save does not parse: " + error);
+        SaveState save;
+        if (std::optional<std::string> wrong = CheckState(&save)) return fail(tap, *wrong);
         auto keeps = [&](const std::vector<bool>& before, const std::vector<bool>& now,
                          const std::vector<std::string>& names, const char* kind) -> std::optional<std::string> {
             for (std::size_t i = 0; i < before.size(); ++i)
@@ -524,10 +529,10 @@ bool ScriptRunner::Explore(long taps, std::uint64_t seed, std::string& message) 
                     return fmt::format("the save lost {} {}", kind, i < names.size() ? names[i] : std::to_string(i));
             return std::nullopt;
         };
-        if (auto lost = keeps(baseline->got, save->got, itemNames_, "the taken item")) return fail(tap, *lost);
-        if (auto lost = keeps(baseline->used, save->used, itemNames_, "the used item")) return fail(tap, *lost);
-        if (auto lost = keeps(baseline->flags, save->flags, flagNames_, "the flag")) return fail(tap, *lost);
-        baseline = save;
+        if (auto lost = keeps(baseline->got, save.got, itemNames_, "the taken item")) return fail(tap, *lost);
+        if (auto lost = keeps(baseline->used, save.used, itemNames_, "the used item")) return fail(tap, *lost);
+        if (auto lost = keeps(baseline->flags, save.flags, flagNames_, "the flag")) return fail(tap, *lost);
+        baseline = std::move(save);
         // Bounded: a scene holds at most twice what it held when first seen, and a hundred more.
         std::size_t count = 0;
         scene->ForEachObject([&](engine::GameObject&) { ++count; });

@@ -49,6 +49,8 @@ class GameObject;
 
 namespace driver {
 
+struct SaveState;
+
 struct ScriptResult {
     bool ok = true;
     int failedLine = 0;   // 1-based
@@ -92,7 +94,8 @@ private:
     // In a close-up, a way back shown and reachable (true outside close-ups).
     bool HasWayBack();
     // What the explorer checks after every tap, of the state as it stands; what is wrong.
-    std::optional<std::string> CheckState();
+    // When all holds and save is given, it receives the save as read.
+    std::optional<std::string> CheckState(SaveState* save = nullptr);
     // Back to the room view facing north (the way a player would get there).
     bool ToRoomView(std::string& message);
 

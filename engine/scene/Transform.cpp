@@ -17,6 +17,15 @@ float Wrap360(float degrees) {
     return wrapped;
 }
 
+// Scale, then turn, then move: a transform's own matrix.
+glm::mat4 LocalMatrix(const glm::quat& rotation, glm::vec3 scale, glm::vec3 position) {
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    glm::mat4 local(1.0f);
+    for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(turn[axis] * scale[axis], 0.0f);
+    local[3] = glm::vec4(position, 1.0f);
+    return local;
+}
+
 }  // namespace
 
 glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
@@ -50,10 +59,7 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    const glm::mat3 rotation = glm::mat3_cast(localRotation_);
-    glm::mat4 local(1.0f);
-    for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(rotation[axis] * localScale_[axis], 0.0f);
-    local[3] = glm::vec4(localPosition_, 1.0f);
+    const glm::mat4 local = LocalMatrix(localRotation_, localScale_, localPosition_);
     const Transform* p = parent();
     return p ? p->LocalToWorld() * local : local;
 }
@@ -66,10 +72,7 @@ void Transform::SetDrawnOffset(glm::vec3 offset, glm::vec3 turnDegrees) {
 
 glm::mat4 Transform::DrawnToWorld() const {
     const glm::quat turn = drawnElsewhere_ ? localRotation_ * EulerToQuat(drawnTurn_) : localRotation_;
-    const glm::mat3 rotation = glm::mat3_cast(turn);
-    glm::mat4 local(1.0f);
-    for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(rotation[axis] * localScale_[axis], 0.0f);
-    local[3] = glm::vec4(localPosition_ + drawnOffset_, 1.0f);
+    const glm::mat4 local = LocalMatrix(turn, localScale_, localPosition_ + drawnOffset_);
     const Transform* p = parent();
     return p ? p->DrawnToWorld() * local : local;
 }
