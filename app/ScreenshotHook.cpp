@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/AppHooks.h"
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ViewCapture.h"
 #include "engine/render/gl/FrameCapture.h"
@@ -55,23 +56,23 @@ decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
     auto offscreen = std::make_shared<OffscreenRenderer>();
     // Pictures for the notebook, taken by the same renderer while the game runs headless (a
     // window installs its own over this one).
-    engine::SetViewCapture([weak = std::weak_ptr<OffscreenRenderer>(offscreen)](
-                               const engine::Scene* scene, glm::ivec2 size) -> std::optional<engine::Bitmap> {
-        const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
-        std::string error;
-        if (!renderer || !renderer->Ready(size, error)) {
-            engine::Log::ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
-            return std::nullopt;
-        }
-        return engine::RenderToBitmap(*renderer->renderer, scene, size);
-    });
+    engine::CaptureViewsWith(
+        [weak = std::weak_ptr<OffscreenRenderer>(offscreen)](glm::ivec2 size) -> engine::Renderer* {
+            const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
+            std::string error;
+            if (!renderer || !renderer->Ready(size, error)) {
+                engine::Log::ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
+                return nullptr;
+            }
+            return renderer->renderer.get();
+        });
     return [offscreen](engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
                        const std::string& file, std::string& error) {
         // The frame as the runtime's screen shows it (1080 x 1920 unless the host says
         // otherwise).
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(runtime.screenSize())), glm::ivec2(1));
         if (!offscreen->Ready(size, error)) return false;
-        offscreen->renderer->SetAdsOverlay(adsOverlay, engine::kAdPointsToReference);
+        offscreen->renderer->SetOverlay(engine::AdsOverlayLayer(adsOverlay));
         offscreen->renderer->DrawFrame(runtime.activeScene(), size);
         if (!engine::SavePng(file, size.x, size.y, offscreen->context->ReadPixels())) {
             error = "cannot write " + file;

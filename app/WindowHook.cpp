@@ -19,6 +19,7 @@ decltype(driver::DriverHooks::runWindow) WindowHook() { return {}; }
 #include <string>
 #include <utility>
 
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -67,7 +68,7 @@ void ExplainNoDisplay(const engine::WindowOpenError& error) {
 int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
               std::function<void()> afterFirstFrame) {
     engine::GameWindowOptions options;
-    options.adsOverlay = adsOverlay;
+    options.overlay = engine::AdsOverlayLayer(adsOverlay);
     options.afterFirstFrame = std::move(afterFirstFrame);
     // Beside the kept sounds: the next start shows its first frame without drawing it again.
     options.drawingCacheFolder = engine::DataFolder::File("drawings");

@@ -11,6 +11,7 @@
 
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/audio/openal/OpenALBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/BrowserStorage.h"
@@ -100,7 +101,7 @@ int main() {
     page->session = std::make_unique<driver::GameSession>(std::move(options));
 
     engine::WebGameLoopOptions loopOptions;
-    loopOptions.adsOverlay = page->session->AdsOverlaySource();
+    loopOptions.overlay = engine::AdsOverlayLayer(page->session->AdsOverlaySource());
     loopOptions.onFirstFrame = [] { tatami_page_ready(); };
     loopOptions.afterFirstFrame = [] { MakeSounds(); };
     loopOptions.onQuit = [] { page->session->runtime().LoadScene(kFirstScene); };

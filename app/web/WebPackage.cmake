@@ -33,10 +33,14 @@ endif()
 file(GLOB web_platform_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/engine/platform/web/*.cpp")
 add_library(engine_web STATIC ${web_platform_sources}
   "${PROJECT_SOURCE_DIR}/engine/render/gl/Renderer.cpp"
+  "${PROJECT_SOURCE_DIR}/engine/render/gl/GlMeshes.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/GlProgram.cpp"
+  "${PROJECT_SOURCE_DIR}/engine/render/gl/GlTextures.cpp"
   "${PROJECT_SOURCE_DIR}/engine/render/gl/FrameCapture.cpp"
   "${PROJECT_SOURCE_DIR}/engine/audio/openal/OpenALBackend.cpp")
 target_link_libraries(engine_web PUBLIC engine)
+include("${PROJECT_SOURCE_DIR}/cmake/EmbedShaders.cmake")
+tatami_embed_shaders(engine_web engine/render/gl/Shaders.h ${TATAMI_SHADERS})
 target_include_directories(engine_web SYSTEM PRIVATE "${PROJECT_SOURCE_DIR}/engine/platform/web/openal-include")
 
 # The characters the game shows, and the font cut down to them.

@@ -20,6 +20,7 @@
 
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/OffscreenContext.h"
@@ -77,7 +78,7 @@ struct View {
             state.SkipWithError(error.c_str());
             return false;
         }
-        renderer->SetAdsOverlay(game.session->AdsOverlaySource(), engine::kAdPointsToReference);
+        renderer->SetOverlay(engine::AdsOverlayLayer(game.session->AdsOverlaySource()));
         return true;
     }
     void Draw(Game& game) {

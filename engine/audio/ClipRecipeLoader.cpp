@@ -8,23 +8,19 @@
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NoteSequence.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthDsp.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Files.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/scene/DataReader.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
-
-// Thrown inside one recipe's reading, caught at the recipe: what is wrong and where.
+// Thrown by the context at a recipe's first mistake, caught at the recipe: what is wrong and where.
 struct RecipeError {
     std::string message;
 };
@@ -32,120 +28,247 @@ struct RecipeError {
 constexpr int kMaxLayers = 20000;
 constexpr double kMaxLayerSeconds = 20000.0;  // summed over a clip: bounds the work of one recipe
 
-std::string Join(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : fmt::format("{}.{}", path, key);
-}
-
-[[noreturn]] void Fail(const std::string& path, std::string_view message) {
-    throw RecipeError{path.empty() ? std::string(message) : fmt::format("{}: {}", path, message)};
-}
-
-std::string Shown(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
-
-void RequireObject(const json& value, const std::string& path) {
-    if (!value.is_object()) Fail(path, fmt::format("must be an object {{...}}, not {}", Shown(value)));
-}
-
-void CheckKeys(const json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
-    RequireObject(object, path);
-    for (const auto& [key, value] : object.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            std::string known;
-            for (const std::string_view name : allowed) known += fmt::format("{}{}", known.empty() ? "" : ", ", name);
-            Fail(Join(path, key), fmt::format("unknown field (known here: {})", known));
-        }
+// Reads one recipe (or a file's own fields); knows the sample rate that bounds frequencies.
+class RecipeContext final : public DataContext {
+public:
+    explicit RecipeContext(int rate)
+        : DataContext([](const std::string& where, const std::string& message) {
+              throw RecipeError{where.empty() ? message : fmt::format("{}: {}", where, message)};
+          }),
+          sampleRate(rate) {}
+    [[noreturn]] void Fail(const std::string& message) {
+        Error(message);
+        throw RecipeError{message};  // not reached: Error throws
     }
-}
+    double Nyquist() const { return sampleRate / 2.0; }
 
-double NumberValue(const json& value, const std::string& path, double min, double max) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < min ||
-        value.get<double>() > max)
-        Fail(path, fmt::format("must be a number from {} to {}, not {}", min, max, Shown(value)));
-    return value.get<double>();
-}
+    int sampleRate;
+};
 
-float Number(const json& object, std::string_view key, const std::string& path, float fallback, double min,
-             double max) {
-    const auto found = object.find(key);
-    if (found == object.end()) return fallback;
-    return static_cast<float>(NumberValue(*found, Join(path, key), min, max));
-}
-
-std::optional<float> OptionalNumber(const json& object, std::string_view key, const std::string& path, double min,
-                                    double max) {
-    if (!object.contains(key)) return std::nullopt;
-    return Number(object, key, path, 0.0f, min, max);
-}
-
-bool Bool(const json& object, std::string_view key, const std::string& path, bool fallback) {
-    const auto found = object.find(key);
-    if (found == object.end()) return fallback;
-    if (!found->is_boolean()) Fail(Join(path, key), fmt::format("must be true or false, not {}", Shown(*found)));
-    return found->get<bool>();
-}
-
-std::uint64_t Seed(const json& object, const std::string& path) {
-    const auto found = object.find("seed");
-    if (found == object.end()) return 0;
-    if (!found->is_number_integer() || found->get<long long>() < 0)
-        Fail(Join(path, "seed"), fmt::format("must be a whole number of 0 or more, not {}", Shown(*found)));
-    return found->get<std::uint64_t>();
-}
+RecipeContext& Recipe(DataContext& context) { return static_cast<RecipeContext&>(context); }
 
 // A pitch ("C4", "F#5") or a number of hertz, below the Nyquist frequency.
-float Frequency(const json& value, const std::string& path, int sampleRate) {
+float Frequency(const DataValue& value, DataContext& context) {
     std::optional<double> hertz;
-    if (value.is_string()) hertz = FrequencyOf(value.get<std::string>());
-    else if (value.is_number()) hertz = value.get<double>();
-    const double nyquist = sampleRate / 2.0;
+    if (value.IsString()) hertz = FrequencyOf(value.AsString());
+    else if (value.IsNumber()) hertz = value.AsNumber();
+    const double nyquist = Recipe(context).Nyquist();
     if (!hertz || !std::isfinite(*hertz) || *hertz < 1.0 || *hertz >= nyquist)
-        Fail(path, fmt::format("must be a pitch such as \"A4\" or a number of hertz from 1 to {}, not {}", nyquist,
-                               Shown(value)));
+        context.Error(fmt::format("must be a pitch such as \"A4\" or a number of hertz from 1 to {}, not {}", nyquist,
+                                  Shown(value)));
     return static_cast<float>(*hertz);
 }
 
 template <typename Enum>
-Enum Choice(const json& object, std::string_view key, const std::string& path, Enum fallback,
-            std::initializer_list<std::pair<std::string_view, Enum>> choices) {
-    const auto found = object.find(key);
-    if (found == object.end()) return fallback;
-    if (found->is_string())
-        for (const auto& [name, value] : choices)
-            if (found->get<std::string>() == name) return value;
+using Choices = std::vector<std::pair<std::string_view, Enum>>;
+
+template <typename Enum>
+Enum Choose(const DataValue& value, DataContext& context, const Choices<Enum>& choices) {
+    if (value.IsString())
+        for (const auto& [name, choice] : choices)
+            if (value.AsString() == name) return choice;
     std::string names;
-    for (const auto& [name, value] : choices) names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
-    Fail(Join(path, key), fmt::format("must be one of {}, not {}", names, Shown(*found)));
+    for (const auto& [name, choice] : choices) names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
+    context.Error(fmt::format("must be one of {}, not {}", names, Shown(value)));
+    return choices.begin()->second;  // not reached: the recipe's context throws
 }
 
-Wobble ReadWobble(const json& object, const std::string& path, double maxDepth) {
-    CheckKeys(object, path, {"rate", "depth"});
-    Wobble wobble;
-    wobble.rate = Number(object, "rate", path, 0.0f, 0.0, 1000.0);
-    wobble.depth = Number(object, "depth", path, 0.0f, 0.0, maxDepth);
-    return wobble;
+template <typename T, typename Enum>
+auto Choice(Enum T::*member, Choices<Enum> kept) {
+    return [member, kept](T& out, const DataValue& value, DataContext& context) {
+        if (value.IsString())
+            for (const auto& [name, choice] : kept)
+                if (value.AsString() == name) {
+                    out.*member = choice;
+                    return true;
+                }
+        std::string names;
+        for (const auto& [name, choice] : kept) names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
+        context.Error(fmt::format("must be one of {}, not {}", names, Shown(value)));
+        return false;
+    };
 }
 
-FilterSpec ReadFilter(const json& object, const std::string& path, int sampleRate) {
-    CheckKeys(object, path, {"type", "cutoff", "q", "gainDb", "to", "time", "wander"});
+bool Flag(bool& out, const DataValue& value, DataContext& context) {
+    if (!value.IsBool()) {
+        context.Error("must be true or false, not " + Shown(value));
+        return false;
+    }
+    out = value.AsBool();
+    return true;
+}
+
+bool Seed(std::uint64_t& out, const DataValue& value, DataContext& context) {
+    if (!value.IsInteger() || value.AsInteger() < 0) {
+        context.Error("must be a whole number of 0 or more, not " + Shown(value));
+        return false;
+    }
+    out = static_cast<std::uint64_t>(value.AsInteger());
+    return true;
+}
+
+// A number from min to the Nyquist frequency less one hertz.
+template <typename T>
+auto BelowNyquist(float T::*member, double min) {
+    return [member, min](T& out, const DataValue& value, DataContext& context) {
+        double number = 0.0;
+        if (!ReadNumberIn(value, context, min, Recipe(context).Nyquist() - 1.0, number)) return false;
+        out.*member = static_cast<float>(number);
+        return true;
+    };
+}
+
+const Choices<Voice> kVoices = {{"osc", Voice::Osc},           {"piano", Voice::Piano},
+                                    {"pluck", Voice::Pluck},       {"flute", Voice::Flute},
+                                    {"partials", Voice::Partials}, {"bubbles", Voice::Bubbles},
+                                    {"grains", Voice::Grains}};
+
+const DefinitionFields<Wobble> kRoughness =
+    DefinitionFields<Wobble>().Number("rate", &Wobble::rate, 0.0, 1000.0).Number("depth", &Wobble::depth, 0.0, 1.0);
+const DefinitionFields<Wobble> kWander =
+    DefinitionFields<Wobble>().Number("rate", &Wobble::rate, 0.0, 1000.0).Number("depth", &Wobble::depth, 0.0, 8.0);
+
+const DefinitionFields<Envelope> kEnvelope = DefinitionFields<Envelope>()
+                                                 .Number("attack", &Envelope::attack, 0.0, 60.0)
+                                                 .Number("decay", &Envelope::decay, 0.0, 60.0)
+                                                 .Number("sustain", &Envelope::sustain, 0.0, 1.0)
+                                                 .Number("release", &Envelope::release, 0.0, 60.0);
+
+const DefinitionFields<FilterSpec> kFilter =
+    DefinitionFields<FilterSpec>()
+        .Custom("type", Choice(&FilterSpec::type, Choices<FilterSpec::Type>{{"lowpass", FilterSpec::Type::Lowpass},
+                                                                            {"highpass", FilterSpec::Type::Highpass},
+                                                                            {"bandpass", FilterSpec::Type::Bandpass},
+                                                                            {"peak", FilterSpec::Type::Peak}}))
+        .Custom("cutoff",
+                [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoff = Frequency(v, c)), true; })
+        .Number("q", &FilterSpec::q, 0.05, 50.0)
+        .Number("gainDb", &FilterSpec::gainDb, -48.0, 48.0)
+        .Custom("to", [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoffEnd = Frequency(v, c)), true; })
+        .Number("time", &FilterSpec::sweepTime, 0.0, kMaxClipSeconds)
+        .Custom("wander", [](FilterSpec& f, const DataValue& v, DataContext& c) { return kWander.Read(v, c, f.wander); });
+
+FilterSpec ReadFilter(const DataValue& value, DataContext& context) {
     FilterSpec filter;
-    filter.type = Choice(object, "type", path, FilterSpec::Type::Lowpass,
-                         {{"lowpass", FilterSpec::Type::Lowpass},
-                          {"highpass", FilterSpec::Type::Highpass},
-                          {"bandpass", FilterSpec::Type::Bandpass},
-                          {"peak", FilterSpec::Type::Peak}});
-    if (!object.contains("cutoff")) Fail(Join(path, "cutoff"), "is missing: every filter needs a cutoff in hertz");
-    filter.cutoff = Frequency(object["cutoff"], Join(path, "cutoff"), sampleRate);
-    filter.q = Number(object, "q", path, filter.q, 0.05, 50.0);
-    filter.gainDb = Number(object, "gainDb", path, 0.0f, -48.0, 48.0);
-    if (object.contains("to")) filter.cutoffEnd = Frequency(object["to"], Join(path, "to"), sampleRate);
-    filter.sweepTime = Number(object, "time", path, 0.0f, 0.0, kMaxClipSeconds);
-    if (object.contains("wander")) filter.wander = ReadWobble(object["wander"], Join(path, "wander"), 8.0);
+    kFilter.Read(value, context, filter);
+    if (!value.Get("cutoff")) {
+        const DataContext::At at = context.Field("cutoff");
+        context.Error("is missing: every filter needs a cutoff in hertz");
+    }
     return filter;
 }
+
+// A pitch glide: "sweep": { "to": ..., "time": ... }.
+struct Sweep {
+    std::optional<float> to;
+    float time = 0.0f;
+};
+const DefinitionFields<Sweep> kSweep =
+    DefinitionFields<Sweep>()
+        .Custom("to", [](Sweep& s, const DataValue& v, DataContext& c) { return (s.to = Frequency(v, c)), true; })
+        .Number("time", &Sweep::time, 0.0, kMaxClipSeconds);
+
+struct Vibrato {
+    float rate = 5.0f;
+    float depth = 10.0f;
+    float delay = 0.0f;
+};
+const DefinitionFields<Vibrato> kVibrato = DefinitionFields<Vibrato>()
+                                               .Number("rate", &Vibrato::rate, 0.0, 50.0)
+                                               .Number("depth", &Vibrato::depth, 0.0, 1200.0)
+                                               .Number("delay", &Vibrato::delay, 0.0, 60.0);
+
+bool ReadPartials(LayerRecipe& layer, const DataValue& list, DataContext& context) {
+    if (!list.IsArray() || list.AsArray().empty())
+        Recipe(context).Fail("must be a list of [ratio, amplitude, decay seconds] such as [[1, 1, 2], [2.76, 0.5, 1]]");
+    layer.partials.clear();
+    for (std::size_t i = 0; i < list.AsArray().size(); ++i) {
+        const DataContext::At at = context.Item(i);
+        const DataValue& item = list.AsArray()[i];
+        if (!item.IsArray() || item.AsArray().size() != 3) Recipe(context).Fail("must be [ratio, amplitude, decay seconds]");
+        const double limits[3][2] = {{0.01, 100.0}, {0.0, 16.0}, {0.001, 60.0}};
+        double values[3] = {};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const DataContext::At part = context.Item(k);
+            ReadNumberIn(item.AsArray()[k], context, limits[k][0], limits[k][1], values[k]);
+        }
+        layer.partials.push_back(
+            {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])});
+    }
+    return true;
+}
+
+const DefinitionFields<LayerRecipe> kLayer =
+    DefinitionFields<LayerRecipe>()
+        .Custom("voice", Choice(&LayerRecipe::voice, kVoices))
+        .Skip("instrument")
+        .Custom("note", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return (l.frequency = Frequency(v, c)), true; })
+        .Number("start", &LayerRecipe::start, 0.0, kMaxClipSeconds)
+        .Number("length", &LayerRecipe::length, 0.0, kMaxClipSeconds)
+        .Number("gain", &LayerRecipe::gain, 0.0, 16.0)
+        .Custom("envelope", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kEnvelope.Read(v, c, l.envelope); })
+        .Custom("filter",
+                [](LayerRecipe& l, const DataValue& v, DataContext& c) {
+                    l.filters.clear();
+                    if (!v.IsArray()) {
+                        l.filters.push_back(ReadFilter(v, c));
+                        return true;
+                    }
+                    for (std::size_t i = 0; i < v.AsArray().size(); ++i) {
+                        const DataContext::At at = c.Item(i);
+                        l.filters.push_back(ReadFilter(v.AsArray()[i], c));
+                    }
+                    return true;
+                })
+        .Custom("roughness", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kRoughness.Read(v, c, l.roughness); })
+        .Custom("wave", Choice(&LayerRecipe::wave, Choices<Wave>{{"sine", Wave::Sine},
+                                                                 {"triangle", Wave::Triangle},
+                                                                 {"square", Wave::Square},
+                                                                 {"saw", Wave::Saw},
+                                                                 {"noise", Wave::Noise},
+                                                                 {"pink", Wave::Pink},
+                                                                 {"brown", Wave::Brown}}))
+        .Custom("sweep",
+                [](LayerRecipe& l, const DataValue& v, DataContext& c) {
+                    Sweep sweep;
+                    kSweep.Read(v, c, sweep);
+                    if (!sweep.to) {
+                        const DataContext::At at = c.Field("to");
+                        Recipe(c).Fail("is missing: the pitch or frequency the sweep ends at");
+                    }
+                    l.sweepTo = sweep.to;
+                    l.sweepTime = sweep.time;
+                    return true;
+                })
+        .Custom("vibrato",
+                [](LayerRecipe& l, const DataValue& v, DataContext& c) {
+                    Vibrato vibrato;
+                    kVibrato.Read(v, c, vibrato);
+                    l.vibratoRate = vibrato.rate;
+                    l.vibratoDepth = vibrato.depth;
+                    l.vibratoDelay = vibrato.delay;
+                    return true;
+                })
+        .Number("brightness", &LayerRecipe::brightness, 0.0, 1.0)
+        .Number("decay", &LayerRecipe::decay, 0.01, 60.0)
+        .Number("hammer", &LayerRecipe::hammer, 0.0, 2.0)
+        .Number("inharmonicity", &LayerRecipe::inharmonicity, 0.0, 0.05)
+        .Number("detune", &LayerRecipe::detune, 0.0, 50.0)
+        .Number("position", &LayerRecipe::position, 0.0, 0.5)
+        .Number("breath", &LayerRecipe::breath, 0.0, 2.0)
+        .Number("scoop", &LayerRecipe::scoop, 0.0, 1200.0)
+        .Custom("partials", ReadPartials)
+        .Number("strike", &LayerRecipe::strike, 0.0, 2.0)
+        .Number("rate", &LayerRecipe::rate, 0.0, 5000.0)
+        .Number("eventLength", &LayerRecipe::eventLength, 0.0005, 2.0)
+        .Custom("low", BelowNyquist(&LayerRecipe::low, 1.0))
+        .Custom("high", BelowNyquist(&LayerRecipe::high, 1.0))
+        .Number("chirp", &LayerRecipe::chirp, -0.9, 10.0)
+        .Number("drift", &LayerRecipe::drift, 0.1, 10.0)
+        .Custom("color", Choice(&LayerRecipe::grainColor,
+                                Choices<Wave>{{"noise", Wave::Noise}, {"pink", Wave::Pink}, {"brown", Wave::Brown}}))
+        .Custom("seed", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return Seed(l.seed, v, c); })
+        .Skip("legato");  // read by the tracks that play the instrument
 
 Envelope DefaultEnvelope(Voice voice) {
     switch (voice) {
@@ -160,188 +283,145 @@ Envelope DefaultEnvelope(Voice voice) {
     return {};
 }
 
-struct Instruments {
-    std::map<std::string, json, std::less<>> byName;
-};
-
-// The layer with its template (and the template's own templates) filled in beneath it.
-json Resolve(const json& layer, const std::string& path, const Instruments& instruments, int depth = 0) {
-    RequireObject(layer, path);
-    const auto named = layer.find("instrument");
-    if (named == layer.end()) return layer;
-    if (!named->is_string()) Fail(Join(path, "instrument"), fmt::format("must be a name, not {}", Shown(*named)));
-    const auto found = instruments.byName.find(named->get<std::string>());
-    if (found == instruments.byName.end())
-        Fail(Join(path, "instrument"),
-             fmt::format("\"{}\" is not an instrument of this file or clip", named->get<std::string>()));
-    if (depth > 8) Fail(Join(path, "instrument"), "instruments build on each other in a circle");
-    json merged = Resolve(found->second, fmt::format("instruments.{}", found->first), instruments, depth + 1);
-    json own = layer;
-    own.erase("instrument");
-    merged.erase("instrument");
-    merged.merge_patch(own);
-    return merged;
-}
-
-LayerRecipe ReadLayer(const json& object, const std::string& path, int sampleRate, bool needsPitch = true) {
-    CheckKeys(object, path,
-              {"voice", "instrument", "note", "start", "length", "gain", "envelope", "filter", "roughness", "wave",
-               "sweep", "vibrato", "brightness", "decay", "hammer", "inharmonicity", "detune", "position", "breath",
-               "scoop", "partials", "strike", "rate", "eventLength", "low", "high", "chirp", "drift", "color", "seed",
-               "legato"});
+// An object (its instrument already filled in beneath it) read as a layer.
+LayerRecipe ReadLayer(const DataValue& object, DataContext& context, bool needsPitch = true) {
     LayerRecipe layer;
-    layer.voice = Choice(object, "voice", path, Voice::Osc,
-                         {{"osc", Voice::Osc},
-                          {"piano", Voice::Piano},
-                          {"pluck", Voice::Pluck},
-                          {"flute", Voice::Flute},
-                          {"partials", Voice::Partials},
-                          {"bubbles", Voice::Bubbles},
-                          {"grains", Voice::Grains}});
-    layer.wave = Choice(object, "wave", path, Wave::Sine,
-                        {{"sine", Wave::Sine},
-                         {"triangle", Wave::Triangle},
-                         {"square", Wave::Square},
-                         {"saw", Wave::Saw},
-                         {"noise", Wave::Noise},
-                         {"pink", Wave::Pink},
-                         {"brown", Wave::Brown}});
-    layer.grainColor = Choice(object, "color", path, Wave::Noise,
-                              {{"noise", Wave::Noise}, {"pink", Wave::Pink}, {"brown", Wave::Brown}});
-    layer.start = Number(object, "start", path, 0.0f, 0.0, kMaxClipSeconds);
-    layer.length = Number(object, "length", path, layer.length, 0.0, kMaxClipSeconds);
-    layer.gain = Number(object, "gain", path, 1.0f, 0.0, 16.0);
+    // The voice decides the envelope's defaults, wherever the object names it.
+    if (const DataValue* voice = object.Get("voice")) {
+        const DataContext::At at = context.Field("voice");
+        layer.voice = Choose(*voice, context, kVoices);
+    }
+    layer.envelope = DefaultEnvelope(layer.voice);
+    kLayer.Read(object, context, layer);
 
     const bool noiseOsc = layer.voice == Voice::Osc &&
                           (layer.wave == Wave::Noise || layer.wave == Wave::Pink || layer.wave == Wave::Brown);
     const bool pitched = layer.voice != Voice::Bubbles && layer.voice != Voice::Grains && !noiseOsc;
-    if (object.contains("note")) layer.frequency = Frequency(object["note"], Join(path, "note"), sampleRate);
-    else if (pitched && needsPitch) Fail(Join(path, "note"), "is missing: this voice needs a pitch or a frequency");
-    if (layer.voice == Voice::Pluck && layer.frequency < 20.0f)
-        Fail(Join(path, "note"), "a plucked string must sound at 20 Hz or more");
-
-    layer.envelope = DefaultEnvelope(layer.voice);
-    if (object.contains("envelope")) {
-        const std::string at = Join(path, "envelope");
-        const json& e = object["envelope"];
-        CheckKeys(e, at, {"attack", "decay", "sustain", "release"});
-        layer.envelope.attack = Number(e, "attack", at, layer.envelope.attack, 0.0, 60.0);
-        layer.envelope.decay = Number(e, "decay", at, layer.envelope.decay, 0.0, 60.0);
-        layer.envelope.sustain = Number(e, "sustain", at, layer.envelope.sustain, 0.0, 1.0);
-        layer.envelope.release = Number(e, "release", at, layer.envelope.release, 0.0, 60.0);
+    {
+        const DataContext::At at = context.Field("note");
+        if (!object.Get("note") && pitched && needsPitch)
+            Recipe(context).Fail("is missing: this voice needs a pitch or a frequency");
+        if (layer.voice == Voice::Pluck && layer.frequency < 20.0f)
+            Recipe(context).Fail("a plucked string must sound at 20 Hz or more");
     }
-    if (object.contains("filter")) {
-        const std::string at = Join(path, "filter");
-        const json& f = object["filter"];
-        if (f.is_array()) {
-            for (std::size_t i = 0; i < f.size(); ++i)
-                layer.filters.push_back(ReadFilter(f[i], fmt::format("{}[{}]", at, i), sampleRate));
-        } else {
-            layer.filters.push_back(ReadFilter(f, at, sampleRate));
-        }
+    if (!object.Get("partials") && layer.voice == Voice::Partials) {
+        const DataContext::At at = context.Field("partials");
+        Recipe(context).Fail("is missing: the partials voice needs its list of partials");
     }
-    if (object.contains("roughness")) layer.roughness = ReadWobble(object["roughness"], Join(path, "roughness"), 1.0);
-    if (object.contains("sweep")) {
-        const std::string at = Join(path, "sweep");
-        const json& s = object["sweep"];
-        CheckKeys(s, at, {"to", "time"});
-        if (!s.contains("to")) Fail(Join(at, "to"), "is missing: the pitch or frequency the sweep ends at");
-        layer.sweepTo = Frequency(s["to"], Join(at, "to"), sampleRate);
-        layer.sweepTime = Number(s, "time", at, 0.0f, 0.0, kMaxClipSeconds);
+    if (layer.low > layer.high) {
+        const DataContext::At at = context.Field("low");
+        Recipe(context).Fail("must not be above high");
     }
-    if (object.contains("vibrato")) {
-        const std::string at = Join(path, "vibrato");
-        const json& v = object["vibrato"];
-        CheckKeys(v, at, {"rate", "depth", "delay"});
-        layer.vibratoRate = Number(v, "rate", at, 5.0f, 0.0, 50.0);
-        layer.vibratoDepth = Number(v, "depth", at, 10.0f, 0.0, 1200.0);
-        layer.vibratoDelay = Number(v, "delay", at, 0.0f, 0.0, 60.0);
-    }
-    layer.brightness = Number(object, "brightness", path, layer.brightness, 0.0, 1.0);
-    layer.decay = Number(object, "decay", path, layer.decay, 0.01, 60.0);
-    layer.hammer = Number(object, "hammer", path, layer.hammer, 0.0, 2.0);
-    layer.inharmonicity = Number(object, "inharmonicity", path, layer.inharmonicity, 0.0, 0.05);
-    layer.detune = Number(object, "detune", path, layer.detune, 0.0, 50.0);
-    layer.position = Number(object, "position", path, layer.position, 0.0, 0.5);
-    layer.breath = Number(object, "breath", path, layer.breath, 0.0, 2.0);
-    layer.scoop = Number(object, "scoop", path, layer.scoop, 0.0, 1200.0);
-    layer.strike = Number(object, "strike", path, layer.strike, 0.0, 2.0);
-    if (object.contains("partials")) {
-        const std::string at = Join(path, "partials");
-        const json& list = object["partials"];
-        if (!list.is_array() || list.empty())
-            Fail(at, "must be a list of [ratio, amplitude, decay seconds] such as [[1, 1, 2], [2.76, 0.5, 1]]");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string item = fmt::format("{}[{}]", at, i);
-            if (!list[i].is_array() || list[i].size() != 3) Fail(item, "must be [ratio, amplitude, decay seconds]");
-            layer.partials.push_back({static_cast<float>(NumberValue(list[i][0], item + "[0]", 0.01, 100.0)),
-                                      static_cast<float>(NumberValue(list[i][1], item + "[1]", 0.0, 16.0)),
-                                      static_cast<float>(NumberValue(list[i][2], item + "[2]", 0.001, 60.0))});
-        }
-    } else if (layer.voice == Voice::Partials) {
-        Fail(Join(path, "partials"), "is missing: the partials voice needs its list of partials");
-    }
-    const double nyquist = sampleRate / 2.0;
-    layer.rate = Number(object, "rate", path, layer.rate, 0.0, 5000.0);
-    layer.eventLength = Number(object, "eventLength", path, layer.eventLength, 0.0005, 2.0);
-    layer.low = Number(object, "low", path, layer.low, 1.0, nyquist - 1.0);
-    layer.high = Number(object, "high", path, layer.high, 1.0, nyquist - 1.0);
-    if (layer.low > layer.high) Fail(Join(path, "low"), "must not be above high");
-    layer.chirp = Number(object, "chirp", path, layer.chirp, -0.9, 10.0);
-    layer.drift = Number(object, "drift", path, layer.drift, 0.1, 10.0);
-    layer.seed = Seed(object, path);
     return layer;
 }
 
+using Instruments = DataTemplates;
+Instruments NoInstruments() { return DataTemplates("instrument", "instrument"); }
+constexpr std::string_view kUnknownInstrument = "of this file or clip";
+
+void AddInstruments(const DataValue& object, DataContext& context, Instruments& instruments) {
+    if (!object.IsObject()) context.Error("must be an object {...}, not " + Shown(object));
+    for (const auto& [name, layer] : object.AsObject()) {
+        const DataContext::At at = context.Field(name);
+        if (!layer.IsObject()) context.Error("must be an object {...}, not " + Shown(layer));
+        instruments.Add(name, layer);
+    }
+}
+
+struct Humanize {
+    float time = 0.0f;
+    float velocity = 0.0f;
+};
+
+// A track of music, as written: its notes are played on its instrument.
+struct TrackDefinition {
+    std::string notes;
+    float at = 0.0f;  // beats into the clip
+    float repeat = 1.0f;
+    float transpose = 0.0f;
+    float gain = 1.0f;
+    float strum = 0.0f;
+    Humanize humanize;
+};
+
+const DefinitionFields<Humanize> kHumanize = DefinitionFields<Humanize>()
+                                                 .Number("time", &Humanize::time, 0.0, 0.2)
+                                                 .Number("velocity", &Humanize::velocity, 0.0, 1.0);
+
+const DefinitionFields<TrackDefinition> kTrack =
+    DefinitionFields<TrackDefinition>()
+        .Skip("instrument")
+        .Custom("notes",
+                [](TrackDefinition& t, const DataValue& v, DataContext& c) {
+                    const bool lines = v.IsArray() && std::all_of(v.AsArray().begin(), v.AsArray().end(),
+                                                                  [](const DataValue& line) { return line.IsString(); });
+                    if (v.IsString()) {
+                        t.notes = v.AsString();
+                    } else if (lines) {
+                        t.notes.clear();
+                        for (const DataValue& line : v.AsArray()) t.notes += line.AsString() + " ";
+                    } else {
+                        c.Error("must be a line of notes, or a list of lines");
+                    }
+                    return true;
+                })
+        .Number("at", &TrackDefinition::at, 0.0, 100000.0)
+        .Number("repeat", &TrackDefinition::repeat, 1.0, 1000.0)
+        .Number("transpose", &TrackDefinition::transpose, -48.0, 48.0)
+        .Number("gain", &TrackDefinition::gain, 0.0, 16.0)
+        .Number("strum", &TrackDefinition::strum, 0.0, 1.0)
+        .Custom("humanize",
+                [](TrackDefinition& t, const DataValue& v, DataContext& c) { return kHumanize.Read(v, c, t.humanize); });
+
 struct ClipContext {
     std::string_view name;
-    int sampleRate;
     Instruments instruments;
 };
 
 // The notes of the clip's tracks as layers.
-void ReadTracks(const json& tracks, const std::string& path, double tempo, std::optional<float> loopLength,
-                ClipContext& context, ClipRecipe& recipe) {
-    if (!tracks.is_array()) Fail(path, "must be a list of tracks");
+void ReadTracks(const DataValue& tracks, DataContext& context, double tempo, std::optional<float> loopLength,
+                const ClipContext& clip, ClipRecipe& recipe) {
+    if (!tracks.IsArray()) context.Error("must be a list of tracks");
     const double secondsPerBeat = 60.0 / tempo;
+    const int sampleRate = Recipe(context).sampleRate;
     double layerSeconds = 0.0;
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        const std::string at = fmt::format("{}[{}]", path, t);
-        const json& track = tracks[t];
-        CheckKeys(track, at, {"instrument", "notes", "at", "repeat", "transpose", "gain", "strum", "humanize"});
-        if (!track.contains("instrument")) Fail(Join(at, "instrument"), "is missing: which instrument plays the track");
-        const json templateJson = Resolve(json{{"instrument", track["instrument"]}}, at, context.instruments);
-        const LayerRecipe instrument = ReadLayer(templateJson, Join(at, "instrument"), context.sampleRate, false);
-        const float legato = Number(templateJson, "legato", Join(at, "instrument"), 1.0f, 0.01, 16.0);
-
-        std::string notesText;
-        const auto notes = track.find("notes");
-        if (notes == track.end()) Fail(Join(at, "notes"), "is missing: the notes the track plays");
-        if (notes->is_string()) {
-            notesText = notes->get<std::string>();
-        } else if (notes->is_array() && std::all_of(notes->begin(), notes->end(), [](const json& v) {
-                       return v.is_string();
-                   })) {
-            for (const json& line : *notes) notesText += line.get<std::string>() + " ";
-        } else {
-            Fail(Join(at, "notes"), "must be a line of notes, or a list of lines");
+    for (std::size_t t = 0; t < tracks.AsArray().size(); ++t) {
+        const DataContext::At at = context.Item(t);
+        const DataValue& trackValue = tracks.AsArray()[t];
+        TrackDefinition track;
+        kTrack.Read(trackValue, context, track);
+        const DataValue* instrumentName = trackValue.Get("instrument");
+        if (!instrumentName) {
+            const DataContext::At field = context.Field("instrument");
+            Recipe(context).Fail("is missing: which instrument plays the track");
         }
-        const NoteLine line = ParseNoteLine(notesText);
-        if (!line.error.empty()) Fail(Join(at, "notes"), line.error);
-
-        const double startBeat = Number(track, "at", at, 0.0f, 0.0, 100000.0);
-        const auto repeat = static_cast<int>(Number(track, "repeat", at, 1.0f, 1.0, 1000.0));
-        const double transpose = Number(track, "transpose", at, 0.0f, -48.0, 48.0);
-        const double gain = Number(track, "gain", at, 1.0f, 0.0, 16.0);
-        const double strum = Number(track, "strum", at, 0.0f, 0.0, 1.0);
-        double timeJitter = 0.0, velocityJitter = 0.0;
-        if (track.contains("humanize")) {
-            const std::string h = Join(at, "humanize");
-            CheckKeys(track["humanize"], h, {"time", "velocity"});
-            timeJitter = Number(track["humanize"], "time", h, 0.0f, 0.0, 0.2);
-            velocityJitter = Number(track["humanize"], "velocity", h, 0.0f, 0.0, 1.0);
+        const std::optional<DataValue> played = clip.instruments.Resolve(
+            DataValue(DataValue::Object{{"instrument", *instrumentName}}), context, kUnknownInstrument);
+        LayerRecipe instrument;
+        float legato = 1.0f;
+        {
+            const DataContext::At field = context.Field("instrument");
+            instrument = ReadLayer(*played, context, false);
+            if (const DataValue* value = played->Get("legato")) {
+                const DataContext::At inner = context.Field("legato");
+                double number = 1.0;
+                ReadNumberIn(*value, context, 0.01, 16.0, number);
+                legato = static_cast<float>(number);
+            }
         }
-        synth::Rng rng(synth::MixSeed(synth::HashName(context.name), t + 1000));
+
+        const DataContext::At notesAt = context.Field("notes");
+        if (!trackValue.Get("notes")) Recipe(context).Fail("is missing: the notes the track plays");
+        const NoteLine line = ParseNoteLine(track.notes);
+        if (!line.error.empty()) Recipe(context).Fail(line.error);
+
+        const double startBeat = track.at;
+        const auto repeat = static_cast<int>(track.repeat);
+        const double transpose = track.transpose;
+        const double gain = track.gain;
+        const double strum = track.strum;
+        const double timeJitter = track.humanize.time, velocityJitter = track.humanize.velocity;
+        synth::Rng rng(synth::MixSeed(synth::HashName(clip.name), t + 1000));
         for (int r = 0; r < repeat; ++r) {
             for (const SequencedNote& note : line.notes) {
                 const double beat = startBeat + r * line.lengthBeats + note.beat;
@@ -351,88 +431,119 @@ void ReadTracks(const json& tracks, const std::string& path, double tempo, std::
                 layer.start = static_cast<float>(std::max(0.0, when));
                 layer.length = static_cast<float>(note.beats * secondsPerBeat * legato);
                 const double hertz = MidiFrequency(note.midi + transpose);
-                if (hertz < 20.0 || hertz >= context.sampleRate / 2.0)
-                    Fail(Join(at, "notes"), fmt::format("a note at beat {} sounds at {:.0f} Hz, outside 20 Hz to {} Hz",
-                                                        beat, hertz, context.sampleRate / 2));
+                if (hertz < 20.0 || hertz >= sampleRate / 2.0)
+                    Recipe(context).Fail(fmt::format("a note at beat {} sounds at {:.0f} Hz, outside 20 Hz to {} Hz",
+                                                     beat, hertz, sampleRate / 2));
                 layer.frequency = static_cast<float>(hertz);
                 const double velocity = std::clamp(note.velocity * (1.0 + velocityJitter * rng.Signed()), 0.0, 1.0);
                 layer.gain = static_cast<float>(layer.gain * gain * velocity);
                 if (loopLength && layer.start >= *loopLength)
-                    Fail(Join(at, "notes"), fmt::format("a note at beat {} starts after the loop's end", beat));
+                    Recipe(context).Fail(fmt::format("a note at beat {} starts after the loop's end", beat));
                 layerSeconds += layer.length + layer.envelope.release;
                 if (recipe.layers.size() >= static_cast<std::size_t>(kMaxLayers) || layerSeconds > kMaxLayerSeconds)
-                    Fail(Join(at, "notes"), "too many notes for one clip");
+                    Recipe(context).Fail("too many notes for one clip");
                 recipe.layers.push_back(layer);
             }
         }
     }
 }
 
-void AddInstruments(const json& object, const std::string& path, Instruments& instruments) {
-    RequireObject(object, path);
-    for (const auto& [name, layer] : object.items()) {
-        RequireObject(layer, Join(path, name));
-        instruments.byName[name] = layer;
-    }
+const DefinitionFields<ReverbSpec> kReverb = DefinitionFields<ReverbSpec>()
+                                                 .Number("mix", &ReverbSpec::mix, 0.0, 1.0)
+                                                 .Number("size", &ReverbSpec::size, 0.0, 1.0)
+                                                 .Number("damp", &ReverbSpec::damp, 0.0, 1.0);
+
+// A clip's own fields; its sample rate, music and layers are read around the table.
+const DefinitionFields<ClipRecipe> kClip =
+    DefinitionFields<ClipRecipe>()
+        .Skip("sampleRate")
+        .Number("length", &ClipRecipe::length, 0.001, kMaxClipSeconds)
+        .Custom("loop", [](ClipRecipe& r, const DataValue& v, DataContext& c) { return Flag(r.loop, v, c); })
+        .Number("gain", &ClipRecipe::gain, 0.0, 16.0)
+        .Number("peakDb", &ClipRecipe::peakDb, -60.0, 0.0)
+        .Number("loudnessDb", &ClipRecipe::loudnessDb, -60.0, 0.0)
+        .Custom("reverb",
+                [](ClipRecipe& r, const DataValue& v, DataContext& c) {
+                    ReverbSpec reverb;
+                    reverb.mix = 0.2f;  // asking for a reverb means hearing one
+                    const bool ok = kReverb.Read(v, c, reverb);
+                    r.reverb = reverb;
+                    return ok;
+                })
+        .Custom("lowpass", BelowNyquist(&ClipRecipe::lowpass, 0.0))
+        .Number("highpass", &ClipRecipe::highpass, 0.0, 1000.0)
+        .Number("fadeIn", &ClipRecipe::fadeIn, 0.0, 10.0)
+        .Number("fadeOut", &ClipRecipe::fadeOut, 0.0, 10.0)
+        .Custom("seed", [](ClipRecipe& r, const DataValue& v, DataContext& c) { return Seed(r.seed, v, c); })
+        .Skip("layers")
+        .Skip("tempo")
+        .Skip("beats")
+        .Skip("instruments")
+        .Skip("tracks");
+
+std::optional<float> OptionalNumber(const DataValue& object, std::string_view key, DataContext& context, double min,
+                                    double max) {
+    const DataValue* value = object.Get(key);
+    if (!value) return std::nullopt;
+    const DataContext::At at = context.Field(key);
+    double number = 0.0;
+    ReadNumberIn(*value, context, min, max, number);
+    return static_cast<float>(number);
 }
 
-ClipRecipe ReadClip(const std::string& name, const json& object, int fileSampleRate, const Instruments& shared) {
-    CheckKeys(object, "",
-              {"sampleRate", "length", "loop", "gain", "peakDb", "loudnessDb", "reverb", "lowpass", "highpass", "fadeIn", "fadeOut",
-               "seed", "layers", "tempo", "beats", "instruments", "tracks"});
+int SampleRate(const DataValue& object, DataContext& context, int fallback) {
+    const std::optional<float> rate = OptionalNumber(object, "sampleRate", context, 8000, 96000);
+    return rate ? static_cast<int>(*rate) : fallback;
+}
+
+ClipRecipe ReadClip(const std::string& name, const DataValue& object, int fileSampleRate, const Instruments& shared) {
+    RecipeContext context(fileSampleRate);
     ClipRecipe recipe;
     recipe.name = name;
-    recipe.sampleRate = static_cast<int>(Number(object, "sampleRate", "", static_cast<float>(fileSampleRate), 8000, 96000));
-    ClipContext context{name, recipe.sampleRate, shared};
-    if (object.contains("instruments")) AddInstruments(object["instruments"], "instruments", context.instruments);
-
-    recipe.loop = Bool(object, "loop", "", false);
-    recipe.length = OptionalNumber(object, "length", "", 0.001, kMaxClipSeconds);
-    const std::optional<float> tempo = OptionalNumber(object, "tempo", "", 20.0, 400.0);
-    const std::optional<float> beats = OptionalNumber(object, "beats", "", 0.001, 10000.0);
+    if (!object.IsObject()) context.Error("must be an object {...}, not " + Shown(object));
+    context.sampleRate = recipe.sampleRate = SampleRate(object, context, fileSampleRate);
+    kClip.Read(object, context, recipe);
+    ClipContext clip{name, shared};
+    if (const DataValue* instruments = object.Get("instruments")) {
+        const DataContext::At at = context.Field("instruments");
+        AddInstruments(*instruments, context, clip.instruments);
+    }
+    const auto fail = [&context](std::string_view field, const std::string& message) {
+        const DataContext::At at = context.Field(field);
+        context.Fail(message);
+    };
+    const std::optional<float> tempo = OptionalNumber(object, "tempo", context, 20.0, 400.0);
+    const std::optional<float> beats = OptionalNumber(object, "beats", context, 0.001, 10000.0);
     if (beats) {
-        if (!tempo) Fail("beats", "needs a tempo to become seconds");
-        if (recipe.length) Fail("beats", "give either a length in seconds or beats, not both");
+        if (!tempo) fail("beats", "needs a tempo to become seconds");
+        if (recipe.length) fail("beats", "give either a length in seconds or beats, not both");
         const float seconds = *beats * 60.0f / *tempo;
-        if (seconds > kMaxClipSeconds) Fail("beats", fmt::format("the clip would last over {} s", kMaxClipSeconds));
+        if (seconds > kMaxClipSeconds) fail("beats", fmt::format("the clip would last over {} s", kMaxClipSeconds));
         recipe.length = seconds;
     }
-    if (recipe.loop && !recipe.length) Fail("loop", "a loop needs a length (or a tempo and beats)");
-    recipe.gain = Number(object, "gain", "", 1.0f, 0.0, 16.0);
-    recipe.peakDb = OptionalNumber(object, "peakDb", "", -60.0, 0.0);
-    recipe.loudnessDb = OptionalNumber(object, "loudnessDb", "", -60.0, 0.0);
-    if (recipe.peakDb && recipe.loudnessDb) Fail("loudnessDb", "give either peakDb or loudnessDb, not both");
-    if (object.contains("reverb")) {
-        const json& r = object["reverb"];
-        CheckKeys(r, "reverb", {"mix", "size", "damp"});
-        recipe.reverb.mix = Number(r, "mix", "reverb", 0.2f, 0.0, 1.0);
-        recipe.reverb.size = Number(r, "size", "reverb", 0.5f, 0.0, 1.0);
-        recipe.reverb.damp = Number(r, "damp", "reverb", 0.5f, 0.0, 1.0);
-    }
-    const double nyquist = recipe.sampleRate / 2.0;
-    recipe.lowpass = Number(object, "lowpass", "", 0.0f, 0.0, nyquist - 1.0);
-    recipe.highpass = Number(object, "highpass", "", recipe.highpass, 0.0, 1000.0);
-    recipe.fadeIn = Number(object, "fadeIn", "", recipe.fadeIn, 0.0, 10.0);
-    recipe.fadeOut = Number(object, "fadeOut", "", recipe.fadeOut, 0.0, 10.0);
-    recipe.seed = Seed(object, "");
+    if (recipe.loop && !recipe.length) fail("loop", "a loop needs a length (or a tempo and beats)");
+    if (recipe.peakDb && recipe.loudnessDb) fail("loudnessDb", "give either peakDb or loudnessDb, not both");
 
-    if (object.contains("layers")) {
-        const json& layers = object["layers"];
-        if (!layers.is_array()) Fail("layers", "must be a list of layers");
-        if (layers.size() > static_cast<std::size_t>(kMaxLayers)) Fail("layers", "too many layers for one clip");
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            const std::string at = fmt::format("layers[{}]", i);
-            recipe.layers.push_back(ReadLayer(Resolve(layers[i], at, context.instruments), at, recipe.sampleRate));
+    if (const DataValue* layers = object.Get("layers")) {
+        const DataContext::At at = context.Field("layers");
+        if (!layers->IsArray()) context.Fail("must be a list of layers");
+        if (layers->AsArray().size() > static_cast<std::size_t>(kMaxLayers)) context.Fail("too many layers for one clip");
+        for (std::size_t i = 0; i < layers->AsArray().size(); ++i) {
+            const DataContext::At item = context.Item(i);
+            const std::optional<DataValue> layer =
+                clip.instruments.Resolve(layers->AsArray()[i], context, kUnknownInstrument);
+            recipe.layers.push_back(ReadLayer(*layer, context));
         }
     }
-    if (object.contains("tracks")) {
-        if (!tempo) Fail("tracks", "music needs a tempo (beats a minute)");
-        ReadTracks(object["tracks"], "tracks", *tempo, recipe.loop ? recipe.length : std::nullopt, context, recipe);
+    if (const DataValue* tracks = object.Get("tracks")) {
+        if (!tempo) fail("tracks", "music needs a tempo (beats a minute)");
+        const DataContext::At at = context.Field("tracks");
+        ReadTracks(*tracks, context, *tempo, recipe.loop ? recipe.length : std::nullopt, clip, recipe);
     }
-    if (recipe.layers.empty()) Fail("", "has no layers and no tracks: it would be silence");
+    if (recipe.layers.empty()) context.Fail("has no layers and no tracks: it would be silence");
     double layerSeconds = 0.0;
     for (const LayerRecipe& layer : recipe.layers) layerSeconds += layer.length + layer.envelope.release;
-    if (layerSeconds > kMaxLayerSeconds) Fail("layers", "too much sound for one clip");
+    if (layerSeconds > kMaxLayerSeconds) fail("layers", "too much sound for one clip");
     return recipe;
 }
 
@@ -443,11 +554,23 @@ namespace {
 // Instruments shared by every recipe file of a folder, from its instruments.json.
 constexpr std::string_view kSharedInstrumentsFile = "instruments.json";
 
+// The file's own keys: {"sampleRate", "instruments", "clips"} (or only "instruments").
+void CheckFileKeys(const DataValue& root, DataContext& context, std::initializer_list<std::string_view> allowed) {
+    if (!root.IsObject()) context.Error("must be an object {...}, not " + Shown(root));
+    for (const auto& [key, value] : root.AsObject()) {
+        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        std::string known;
+        for (const std::string_view name : allowed) known += fmt::format("{}{}", known.empty() ? "" : ", ", name);
+        const DataContext::At at = context.Field(key);
+        context.Error(fmt::format("unknown field (known here: {})", known));
+    }
+}
+
 ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const Instruments& base) {
     ClipRecipeFile file;
-    json root;
+    DataValue root;
     std::string parseError;
-    if (!ParseJson(text, fileName, root, &parseError)) {
+    if (!ParseDataValue(text, fileName, root, parseError)) {
         Log::ErrorF("audio: {}", parseError);
         file.readable = false;
         return file;
@@ -455,19 +578,27 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
     Instruments shared = base;
     int sampleRate = 22050;
     try {
-        CheckKeys(root, "", {"sampleRate", "instruments", "clips"});
-        sampleRate = static_cast<int>(Number(root, "sampleRate", "", 22050.0f, 8000, 96000));
-        if (root.contains("instruments")) AddInstruments(root["instruments"], "instruments", shared);
-        if (!root.contains("clips")) Fail("clips", "is missing: the file has no clips");
-        RequireObject(root["clips"], "clips");
+        RecipeContext context(sampleRate);
+        CheckFileKeys(root, context, {"sampleRate", "instruments", "clips"});
+        sampleRate = SampleRate(root, context, sampleRate);
+        if (const DataValue* instruments = root.Get("instruments")) {
+            const DataContext::At at = context.Field("instruments");
+            AddInstruments(*instruments, context, shared);
+        }
+        const DataContext::At at = context.Field("clips");
+        if (!root.Get("clips")) context.Fail("is missing: the file has no clips");
+        if (!root.Get("clips")->IsObject()) context.Fail("must be an object {...}, not " + Shown(*root.Get("clips")));
     } catch (const RecipeError& error) {
         Log::ErrorF("audio: {}: {}", fileName, error.message);
         file.readable = false;
         return file;
     }
-    for (const auto& [name, clip] : root["clips"].items()) {
+    // By name; a name given twice in one file: the later one.
+    std::map<std::string, const DataValue*, std::less<>> clips;
+    for (const auto& [name, clip] : root.Get("clips")->AsObject()) clips[name] = &clip;
+    for (const auto& [name, clip] : clips) {
         try {
-            file.recipes.push_back(ReadClip(name, clip, sampleRate, shared));
+            file.recipes.push_back(ReadClip(name, *clip, sampleRate, shared));
         } catch (const RecipeError& error) {
             Log::ErrorF("audio: {}: recipe \"{}\": {}", fileName, name, error.message);
             ++file.failed;
@@ -478,7 +609,7 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
 
 // The folder's shared instruments; a bad file is reported and shares nothing.
 Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& result) {
-    Instruments instruments;
+    Instruments instruments = NoInstruments();
     const FileRead file = ReadFileLimited(path, kMaxClipRecipeFileBytes);
     if (file.status == FileRead::Status::Missing) return instruments;
     if (!file.Ok()) {
@@ -486,20 +617,24 @@ Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& resul
         ++result.failed;
         return instruments;
     }
-    json root;
+    DataValue root;
     std::string parseError;
-    if (!ParseJson(file.content, path, root, &parseError)) {
+    if (!ParseDataValue(file.content, path, root, parseError)) {
         Log::ErrorF("audio: {}", parseError);
         ++result.failed;
         return instruments;
     }
     try {
-        CheckKeys(root, "", {"instruments"});
-        if (root.contains("instruments")) AddInstruments(root["instruments"], "instruments", instruments);
+        RecipeContext context(22050);
+        CheckFileKeys(root, context, {"instruments"});
+        if (const DataValue* list = root.Get("instruments")) {
+            const DataContext::At at = context.Field("instruments");
+            AddInstruments(*list, context, instruments);
+        }
     } catch (const RecipeError& error) {
         Log::ErrorF("audio: {}: {}", path, error.message);
         ++result.failed;
-        return {};
+        return NoInstruments();
     }
     return instruments;
 }
@@ -507,7 +642,7 @@ Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& resul
 }  // namespace
 
 ClipRecipeFile ParseClipRecipes(std::string_view text, std::string_view fileName) {
-    return ParseFile(text, fileName, Instruments{});
+    return ParseFile(text, fileName, NoInstruments());
 }
 
 namespace {

@@ -6,15 +6,6 @@
 #include "engine/scene/Runtime.h"
 
 namespace engine {
-namespace {
-
-bool SameOverlay(const AdsOverlay& a, const AdsOverlay& b) {
-    return a.banner == b.banner && a.fullScreenShown == b.fullScreenShown && a.fullScreen == b.fullScreen &&
-           a.secondsLeft == b.secondsLeft && a.rewardEarned == b.rewardEarned && a.closeButton == b.closeButton;
-}
-
-}  // namespace
-
 RedrawDecision RedrawPolicy::Decide(const LoopActivity& activity, double now) {
     const bool changed = activity.tapped || activity.sceneReplaced || activity.resized || activity.exposed ||
                          activity.adsOverlayChanged || activity.adsCountingDown || activity.activeRoutines > 0 ||
@@ -29,22 +20,21 @@ double FrameDelta(double measured, double plannedWait) {
     return std::clamp(measured, 0.0, std::max(plannedWait, 0.0) + kMaxFrameDelta);
 }
 
-void RuntimeActivityWatch::Note(Runtime& runtime, const std::function<AdsOverlay()>& adsOverlay,
-                                LoopActivity& activity) {
+void RuntimeActivityWatch::Note(Runtime& runtime, const OverlayLayer& overlay, LoopActivity& activity) {
     activity.sceneReplaced = runtime.activeScene() != shownScene_;
     shownScene_ = runtime.activeScene();
     activity.activeRoutines = runtime.routines().ActiveCount();
     activity.pendingCalls = runtime.routines().PendingCallCount();
     activity.activeTweens = runtime.tweens().ActiveCount();
-    if (!adsOverlay) return;
-    AdsOverlay overlay = adsOverlay();
-    activity.adsOverlayChanged = !seenOverlay_ || !SameOverlay(*seenOverlay_, overlay);
-    activity.adsCountingDown = overlay.fullScreenShown && !overlay.rewardEarned;
-    seenOverlay_ = std::move(overlay);
+    if (!overlay.look) return;
+    OverlayLook look = overlay.look();
+    activity.adsOverlayChanged = !seenOverlay_ || *seenOverlay_ != look;
+    activity.adsCountingDown = look.moving;
+    seenOverlay_ = std::move(look);
 }
 
-LoopTurns::LoopTurns(Runtime& runtime, std::function<AdsOverlay()> adsOverlay)
-    : runtime_(runtime), adsOverlay_(std::move(adsOverlay)), watch_(runtime.activeScene()) {}
+LoopTurns::LoopTurns(Runtime& runtime, OverlayLayer overlay)
+    : runtime_(runtime), overlay_(std::move(overlay)), watch_(runtime.activeScene()) {}
 
 RedrawDecision LoopTurns::Turn(LoopInput input, double dt, double now) {
     LoopActivity activity;
@@ -55,7 +45,7 @@ RedrawDecision LoopTurns::Turn(LoopInput input, double dt, double now) {
     activity.tapped = !input.taps.empty();
     for (glm::vec2 tap : input.taps) runtime_.QueueTap(tap);
     runtime_.Frame(dt);
-    watch_.Note(runtime_, adsOverlay_, activity);
+    watch_.Note(runtime_, overlay_, activity);
     RedrawDecision decision = policy_.Decide(activity, now);
     decision.redraw = decision.redraw && input.size.x > 0 && input.size.y > 0;
     return decision;

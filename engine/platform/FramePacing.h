@@ -8,7 +8,7 @@
 //   - a timed routine or a tween is running (they animate);
 //   - the scene was replaced;
 //   - the window was resized or exposed (its contents are gone);
-//   - the ads overlay changed, or a full-screen ad counts down;
+//   - the overlay layer (the ads) changed, or it moves by itself (a full-screen ad counts down);
 // and for kGracePeriod seconds after the last of these, because effects land a frame or
 // two after their cause (start steps of objects a tap showed run in the next frame).
 // While drawing, the loop runs at most once per kFrameInterval (vsync usually paces it;
@@ -25,7 +25,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/ads/LocalAdNetwork.h"
+#include "engine/ui/OverlayCanvas.h"
 
 namespace engine {
 
@@ -64,19 +64,19 @@ private:
     std::optional<double> drawUntil_;
 };
 
-// The part of an iteration's activity that the runtime and the ads overlay tell, after the
+// The part of an iteration's activity that the runtime and the overlay layer tell, after the
 // runtime's frame ran: whether the scene was replaced, what is running or pending, and
-// whether the ads overlay changed since the last iteration or counts down.
+// whether the overlay changed since the last iteration or moves.
 class RuntimeActivityWatch {
 public:
     // Starts from the scene shown now (the first iteration does not count it as replaced).
     explicit RuntimeActivityWatch(const Scene* shown) : shownScene_(shown) {}
-    // adsOverlay: empty when the host shows no ads.
-    void Note(Runtime& runtime, const std::function<AdsOverlay()>& adsOverlay, LoopActivity& activity);
+    // overlay: one without a look when the host shows none.
+    void Note(Runtime& runtime, const OverlayLayer& overlay, LoopActivity& activity);
 
 private:
     const Scene* shownScene_;
-    std::optional<AdsOverlay> seenOverlay_;
+    std::optional<OverlayLook> seenOverlay_;
 };
 
 // What reached a host's window or canvas since the last turn of its loop.
@@ -92,14 +92,14 @@ struct LoopInput {
 // host then draws (or not), presents, and sleeps as it is told.
 class LoopTurns {
 public:
-    // Starts from the scene shown now. adsOverlay: empty when the host shows no ads.
-    LoopTurns(Runtime& runtime, std::function<AdsOverlay()> adsOverlay);
+    // Starts from the scene shown now. overlay: one without a look when the host shows none.
+    LoopTurns(Runtime& runtime, OverlayLayer overlay);
     // dt: what the runtime advances by (FrameDelta); now: real seconds, never decreasing.
     RedrawDecision Turn(LoopInput input, double dt, double now);
 
 private:
     Runtime& runtime_;
-    std::function<AdsOverlay()> adsOverlay_;
+    OverlayLayer overlay_;
     RedrawPolicy policy_;
     RuntimeActivityWatch watch_;
 };

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include <glm/gtc/constants.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
@@ -19,10 +18,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/Rasteriser.h"
 #include "engine/render/TextLayout.h"
+#include "engine/scene/DataReader.h"
 
 namespace engine {
-
-using nlohmann::json;
 
 namespace {
 
@@ -77,243 +75,411 @@ glm::mat3 Scale(glm::vec2 s) {
 
 float LinearScale(const glm::mat3& m) { return std::sqrt(std::abs(glm::determinant(glm::mat2(m)))); }
 
-// Reads one drawing's data, collecting errors with the operation they belong to.
-class DrawingParser {
-public:
-    DrawingParser(const std::string& source, const std::string& drawing, std::vector<std::string>& errors)
-        : source_(source), drawing_(drawing), errors_(errors) {}
+// An operation as written, each key with its default; the shape's own value is read by
+// the shape.
+struct OpDefinition {
+    std::optional<Paint> fill, stroke;
+    StrokeStyle style;
+    LineCap cap = StrokeStyle{}.cap;
+    LineJoin join = StrokeStyle{}.join;
+    float opacity = 1.0f;
+    float radius = 0.0f;  // a rect's corners
+    std::optional<bool> closed;
+    // A wave
+    float amplitude = 2.0f, wavelength = 40.0f, phase = 0.0f;
+    // A text
+    std::string text;
+    std::optional<glm::vec2> at;
+    float size = 32.0f;
+    TextAnchor align = TextAnchor::MiddleCenter;
+    std::optional<bool> wrap;
+    float lineSpacing = TextStyle{}.lineSpacing;
+    // A group
+    std::optional<glm::vec2> translate;
+    float rotate = 0.0f;
+    glm::vec2 scale{1.0f};
+    std::optional<glm::vec2> repeat, step;
+};
 
-    void Error(const std::string& where, const std::string& message) {
-        errors_.push_back(where.empty() ? fmt::format("{}: drawing \"{}\": {}", source_, drawing_, message)
-                                        : fmt::format("{}: drawing \"{}\": {}: {}", source_, drawing_, where, message));
+// ---- reading a drawing's data ----------------------------------------------------------
+
+// A number a float holds (no infinity), or "expected a number".
+bool ReadFloat(const DataValue& v, DataContext& context, float& out) {
+    if (!v.IsNumber() || !std::isfinite(static_cast<float>(v.AsNumber()))) {
+        context.Error("expected a number");
+        return false;
     }
+    out = static_cast<float>(v.AsNumber());
+    return true;
+}
 
-    bool Numbers(const json& v, float* out, std::size_t count, const std::string& where) {
-        if (!v.is_array() || v.size() != count) {
-            Error(where, fmt::format("expected a list of {} numbers", count));
-            return false;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!v[i].is_number() || !std::isfinite(v[i].get<float>())) {
-                Error(where, fmt::format("expected a list of {} numbers", count));
-                return false;
-            }
-            out[i] = v[i].get<float>();
-        }
-        return true;
+bool ReadFloats(const DataValue& v, DataContext& context, float* out, std::size_t count) {
+    const bool ok = v.IsArray() && v.AsArray().size() == count &&
+                    std::all_of(v.AsArray().begin(), v.AsArray().end(), [](const DataValue& n) {
+                        return n.IsNumber() && std::isfinite(static_cast<float>(n.AsNumber()));
+                    });
+    if (!ok) {
+        context.Error(fmt::format("expected a list of {} numbers", count));
+        return false;
     }
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(v.AsArray()[i].AsNumber());
+    return true;
+}
 
-    bool Number(const json& v, float& out, const std::string& where) {
-        if (!v.is_number() || !std::isfinite(v.get<float>())) {
-            Error(where, "expected a number");
-            return false;
+template <glm::length_t N>
+bool ReadVector(const DataValue& v, DataContext& context, glm::vec<N, float, glm::defaultp>& out) {
+    return ReadFloats(v, context, &out[0], N);
+}
+
+// [[x, y], ...] or [x, y, x, y, ...].
+bool ReadPoints(const DataValue& v, DataContext& context, std::vector<glm::vec2>& out, std::size_t minimum) {
+    out.clear();
+    bool ok = v.IsArray();
+    if (ok && !v.AsArray().empty() && v.AsArray()[0].IsArray()) {
+        for (const DataValue& p : v.AsArray()) {
+            glm::vec2 q;
+            if (!ReadVector(p, context, q)) return false;
+            out.push_back(q);
         }
-        out = v.get<float>();
-        return true;
+    } else if (ok) {
+        const DataValue::Array& numbers = v.AsArray();
+        ok = numbers.size() % 2 == 0 &&
+             std::all_of(numbers.begin(), numbers.end(), [](const DataValue& n) { return n.IsNumber(); });
+        for (std::size_t i = 0; ok && i + 1 < numbers.size(); i += 2)
+            out.emplace_back(static_cast<float>(numbers[i].AsNumber()), static_cast<float>(numbers[i + 1].AsNumber()));
     }
-
-    // [[x, y], ...] or [x, y, x, y, ...].
-    bool Points(const json& v, std::vector<glm::vec2>& out, std::size_t minimum, const std::string& where) {
-        out.clear();
-        bool ok = v.is_array();
-        if (ok && !v.empty() && v[0].is_array()) {
-            for (const json& p : v) {
-                glm::vec2 q;
-                if (!Numbers(p, &q.x, 2, where)) return false;
-                out.push_back(q);
-            }
-        } else if (ok) {
-            ok = v.size() % 2 == 0 && std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); });
-            for (std::size_t i = 0; ok && i + 1 < v.size(); i += 2)
-                out.emplace_back(v[i].get<float>(), v[i + 1].get<float>());
-        }
-        if (!ok || out.size() < minimum) {
-            Error(where, fmt::format("expected a list of at least {} points [x, y]", minimum));
-            return false;
-        }
-        return true;
+    if (!ok || out.size() < minimum) {
+        context.Error(fmt::format("expected a list of at least {} points [x, y]", minimum));
+        return false;
     }
+    return true;
+}
 
-    bool Color(const json& v, glm::vec4& out, const std::string& where) {
-        if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-            glm::vec4 c(1.0f);
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (!v[i].is_number()) break;
-                c[static_cast<glm::length_t>(i)] = std::clamp(v[i].get<float>(), 0.0f, 1.0f);
-                if (i + 1 == v.size()) {
-                    out = c;
-                    return true;
-                }
-            }
-        } else if (v.is_string()) {
-            const std::string& s = v.get_ref<const std::string&>();
-            std::string hex = s.size() > 1 && s[0] == '#' ? s.substr(1) : std::string();
-            const bool isHex = !hex.empty() && std::all_of(hex.begin(), hex.end(), [](char ch) {
-                return std::isxdigit(static_cast<unsigned char>(ch));
-            });
-            if (isHex && (hex.size() == 3 || hex.size() == 4)) {
-                std::string wide;
-                for (char ch : hex) wide += {ch, ch};
-                hex = wide;
-            }
-            if (isHex && (hex.size() == 6 || hex.size() == 8)) {
-                glm::vec4 c(1.0f);
-                for (std::size_t i = 0; i < hex.size() / 2; ++i)
-                    c[static_cast<glm::length_t>(i)] =
-                        static_cast<float>(std::stoi(hex.substr(i * 2, 2), nullptr, 16)) / 255.0f;
+bool ReadColor(const DataValue& v, DataContext& context, glm::vec4& out) {
+    if (v.IsArray() && (v.AsArray().size() == 3 || v.AsArray().size() == 4)) {
+        glm::vec4 c(1.0f);
+        const DataValue::Array& items = v.AsArray();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].IsNumber()) break;
+            c[static_cast<glm::length_t>(i)] = std::clamp(static_cast<float>(items[i].AsNumber()), 0.0f, 1.0f);
+            if (i + 1 == items.size()) {
                 out = c;
                 return true;
             }
         }
-        Error(where, "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] from 0 to 1)");
+    } else if (v.IsString()) {
+        const std::string& s = v.AsString();
+        std::string hex = s.size() > 1 && s[0] == '#' ? s.substr(1) : std::string();
+        const bool isHex = !hex.empty() && std::all_of(hex.begin(), hex.end(), [](char ch) {
+            return std::isxdigit(static_cast<unsigned char>(ch));
+        });
+        if (isHex && (hex.size() == 3 || hex.size() == 4)) {
+            std::string wide;
+            for (char ch : hex) wide += {ch, ch};
+            hex = wide;
+        }
+        if (isHex && (hex.size() == 6 || hex.size() == 8)) {
+            glm::vec4 c(1.0f);
+            for (std::size_t i = 0; i < hex.size() / 2; ++i)
+                c[static_cast<glm::length_t>(i)] =
+                    static_cast<float>(std::stoi(hex.substr(i * 2, 2), nullptr, 16)) / 255.0f;
+            out = c;
+            return true;
+        }
+    }
+    context.Error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] from 0 to 1)");
+    return false;
+}
+
+bool ReadStops(Paint& paint, const DataValue& v, DataContext& context) {
+    if (!v.IsArray() || v.AsArray().empty()) {
+        context.Error("expected a list of [offset, colour]");
         return false;
     }
+    paint.stops.clear();
+    for (const DataValue& stop : v.AsArray()) {
+        GradientStop s;
+        if (!stop.IsArray() || stop.AsArray().size() != 2 || !stop.AsArray()[0].IsNumber()) {
+            context.Error("expected a list of [offset, colour]");
+            return false;
+        }
+        s.offset = std::clamp(static_cast<float>(stop.AsArray()[0].AsNumber()), 0.0f, 1.0f);
+        if (!ReadColor(stop.AsArray()[1], context, s.color)) return false;
+        paint.stops.push_back(s);
+    }
+    return true;
+}
 
-    std::optional<Paint> ReadPaint(const json& v, const std::string& where) {
-        if (!v.is_object()) {
-            glm::vec4 c;
-            if (!Color(v, c, where)) return std::nullopt;
-            return Paint::Solid(c);
-        }
-        Paint paint;
-        for (const auto& [key, value] : v.items()) {
-            if (key == "linear") {
-                glm::vec4 line;
-                if (!Numbers(value, &line.x, 4, where + ".linear")) return std::nullopt;
-                paint.kind = Paint::Kind::Linear;
-                paint.start = {line.x, line.y};
-                paint.end = {line.z, line.w};
-            } else if (key == "radial") {
-                glm::vec3 circle;
-                if (!Numbers(value, &circle.x, 3, where + ".radial")) return std::nullopt;
-                paint.kind = Paint::Kind::Radial;
-                paint.start = {circle.x, circle.y};
-                paint.radius = circle.z;
-            } else if (key == "stops") {
-                if (!value.is_array() || value.empty()) {
-                    Error(where + ".stops", "expected a list of [offset, colour]");
-                    return std::nullopt;
-                }
-                for (const json& stop : value) {
-                    GradientStop s;
-                    if (!stop.is_array() || stop.size() != 2 || !stop[0].is_number()) {
-                        Error(where + ".stops", "expected a list of [offset, colour]");
-                        return std::nullopt;
-                    }
-                    s.offset = std::clamp(stop[0].get<float>(), 0.0f, 1.0f);
-                    if (!Color(stop[1], s.color, where + ".stops")) return std::nullopt;
-                    paint.stops.push_back(s);
-                }
-            } else {
-                Error(where, fmt::format("unknown key \"{}\" in a gradient (linear, radial, stops)", key));
-                return std::nullopt;
+const DefinitionFields<Paint> kGradient =
+    DefinitionFields<Paint>()
+        .Custom("linear",
+                [](Paint& paint, const DataValue& v, DataContext& context) {
+                    glm::vec4 line;
+                    if (!ReadVector(v, context, line)) return false;
+                    paint.kind = Paint::Kind::Linear;
+                    paint.start = {line.x, line.y};
+                    paint.end = {line.z, line.w};
+                    return true;
+                })
+        .Custom("radial",
+                [](Paint& paint, const DataValue& v, DataContext& context) {
+                    glm::vec3 circle;
+                    if (!ReadVector(v, context, circle)) return false;
+                    paint.kind = Paint::Kind::Radial;
+                    paint.start = {circle.x, circle.y};
+                    paint.radius = circle.z;
+                    return true;
+                })
+        .Custom("stops", ReadStops)
+        .OnUnknown([](std::string_view key, const std::string& known, DataContext& context) {
+            context.Error(fmt::format("unknown key \"{}\" in a gradient ({})", key, known));
+        });
+
+// A colour, or a gradient { "linear" | "radial": ..., "stops": [...] }.
+bool ReadPaint(const DataValue& v, DataContext& context, std::optional<Paint>& out) {
+    if (!v.IsObject()) {
+        glm::vec4 c;
+        if (!ReadColor(v, context, c)) return false;
+        out = Paint::Solid(c);
+        return true;
+    }
+    Paint paint;
+    if (!kGradient.Read(v, context, paint)) return false;
+    if (paint.kind == Paint::Kind::Solid || paint.stops.empty()) {
+        context.Error("a gradient needs \"linear\" or \"radial\", and \"stops\"");
+        return false;
+    }
+    std::stable_sort(paint.stops.begin(), paint.stops.end(),
+                     [](const GradientStop& a, const GradientStop& b) { return a.offset < b.offset; });
+    out = std::move(paint);
+    return true;
+}
+
+template <typename E>
+auto NamedValue(E OpDefinition::*member, std::vector<std::pair<std::string_view, E>> names, std::string expected) {
+    return [member, names = std::move(names), expected = std::move(expected)](OpDefinition& op, const DataValue& v,
+                                                                              DataContext& context) {
+        for (const auto& [name, value] : names)
+            if (v.IsString() && v.AsString() == name) {
+                op.*member = value;
+                return true;
             }
-        }
-        if (paint.kind == Paint::Kind::Solid || paint.stops.empty()) {
-            Error(where, "a gradient needs \"linear\" or \"radial\", and \"stops\"");
-            return std::nullopt;
-        }
-        std::stable_sort(paint.stops.begin(), paint.stops.end(),
-                         [](const GradientStop& a, const GradientStop& b) { return a.offset < b.offset; });
-        return paint;
+        context.Error(expected);
+        return false;
+    };
+}
+
+auto FloatField(float OpDefinition::*member) {
+    return [member](OpDefinition& op, const DataValue& v, DataContext& context) {
+        return ReadFloat(v, context, op.*member);
+    };
+}
+
+template <glm::length_t N>
+auto VectorField(std::optional<glm::vec<N, float, glm::defaultp>> OpDefinition::*member) {
+    return [member](OpDefinition& op, const DataValue& v, DataContext& context) {
+        glm::vec<N, float, glm::defaultp> read;
+        if (!ReadVector(v, context, read)) return false;
+        op.*member = read;
+        return true;
+    };
+}
+
+// Read leniently, as always: anything but true is false.
+auto LenientFlag(std::optional<bool> OpDefinition::*member) {
+    return [member](OpDefinition& op, const DataValue& v, DataContext&) {
+        op.*member = v.IsBool() && v.AsBool();
+        return true;
+    };
+}
+
+constexpr const char* kShapes[] = {"rect", "circle", "ellipse", "polygon", "line",
+                                   "polyline", "arc", "wave", "text", "group"};
+
+// The keys of an operation. The shape's own value is read by the shape (see OpReader).
+const DefinitionFields<OpDefinition> kOp =
+    DefinitionFields<OpDefinition>()
+        .Skip("rect").Skip("circle").Skip("ellipse").Skip("polygon").Skip("line").Skip("polyline").Skip("arc")
+        .Skip("wave").Skip("group")
+        .Custom("text",
+                [](OpDefinition& op, const DataValue& v, DataContext& context) {
+                    if (!v.IsString()) {
+                        context.Error("expected a string");
+                        return false;
+                    }
+                    op.text = v.AsString();
+                    return true;
+                })
+        .Custom("fill", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.fill); })
+        .Custom("stroke", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.stroke); })
+        .Custom("width", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.width); })
+        .Custom("cap", NamedValue(&OpDefinition::cap,
+                                  {{"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}},
+                                  "expected butt, round or square"))
+        .Custom("join", NamedValue(&OpDefinition::join,
+                                   {{"miter", LineJoin::Miter}, {"round", LineJoin::Round}, {"bevel", LineJoin::Bevel}},
+                                   "expected miter, round or bevel"))
+        .Custom("miterLimit",
+                [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.miterLimit); })
+        .Custom("opacity", FloatField(&OpDefinition::opacity))
+        .Custom("radius", FloatField(&OpDefinition::radius))
+        .Custom("closed", LenientFlag(&OpDefinition::closed))
+        .Custom("amplitude", FloatField(&OpDefinition::amplitude))
+        .Custom("wavelength", FloatField(&OpDefinition::wavelength))
+        .Custom("phase", FloatField(&OpDefinition::phase))
+        .Custom("at", VectorField(&OpDefinition::at))
+        .Custom("size", FloatField(&OpDefinition::size))
+        .Custom("align", NamedValue(&OpDefinition::align,
+                                    {{"UpperLeft", TextAnchor::UpperLeft},
+                                     {"UpperCenter", TextAnchor::UpperCenter},
+                                     {"UpperRight", TextAnchor::UpperRight},
+                                     {"MiddleLeft", TextAnchor::MiddleLeft},
+                                     {"MiddleCenter", TextAnchor::MiddleCenter},
+                                     {"MiddleRight", TextAnchor::MiddleRight},
+                                     {"LowerLeft", TextAnchor::LowerLeft},
+                                     {"LowerCenter", TextAnchor::LowerCenter},
+                                     {"LowerRight", TextAnchor::LowerRight}},
+                                    "expected a TextAnchor name (UpperLeft ... LowerRight)"))
+        .Custom("wrap", LenientFlag(&OpDefinition::wrap))
+        .Custom("lineSpacing", FloatField(&OpDefinition::lineSpacing))
+        .Custom("translate", VectorField(&OpDefinition::translate))
+        .Custom("rotate", FloatField(&OpDefinition::rotate))
+        .Custom("scale",
+                [](OpDefinition& op, const DataValue& v, DataContext& context) {
+                    if (v.IsNumber()) {
+                        op.scale = glm::vec2(static_cast<float>(v.AsNumber()));
+                        return true;
+                    }
+                    glm::vec2 scale;
+                    if (!ReadVector(v, context, scale)) return false;
+                    op.scale = scale;
+                    return true;
+                })
+        .Custom("repeat", VectorField(&OpDefinition::repeat))
+        .Custom("step", VectorField(&OpDefinition::step))
+        .OnUnknown([](std::string_view key, const std::string&, DataContext& context) {
+            context.Error(fmt::format("unknown key \"{}\"", key));
+        });
+
+// Reads one drawing's operations. Each operation stops at its first mistake, which is
+// reported with the file, the drawing and the operation's place; it is left out, and the
+// others are kept.
+class OpReader {
+public:
+    OpReader(const std::string& source, const std::string& drawing, std::vector<std::string>& errors)
+        : source_(source), drawing_(drawing), errors_(errors) {}
+
+    // An error line of this drawing.
+    void Report(const std::string& where, const std::string& message) {
+        errors_.push_back(where.empty() ? fmt::format("{}: drawing \"{}\": {}", source_, drawing_, message)
+                                        : fmt::format("{}: drawing \"{}\": {}: {}", source_, drawing_, where, message));
+    }
+    // A context that reports each of its errors.
+    DataContext Context(std::string path = {}) {
+        return DataContext([this](const std::string& where, const std::string& message) { Report(where, message); },
+                           std::move(path));
     }
 
-    std::vector<Op> Ops(const json& list, const std::string& where) {
+    std::vector<Op> Ops(const DataValue& list, const std::string& where) {
         std::vector<Op> ops;
-        if (!list.is_array()) {
-            Error(where, "expected a list of drawing operations");
+        if (!list.IsArray()) {
+            Report(where, "expected a list of drawing operations");
             return ops;
         }
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (std::optional<Op> op = ReadOp(list[i], fmt::format("{}[{}]", where, i))) ops.push_back(std::move(*op));
+        for (std::size_t i = 0; i < list.AsArray().size(); ++i)
+            if (std::optional<Op> op = ReadOp(list.AsArray()[i], fmt::format("{}[{}]", where, i)))
+                ops.push_back(std::move(*op));
         return ops;
     }
 
 private:
-    std::optional<Op> ReadOp(const json& v, const std::string& where) {
-        static const std::vector<std::string> kShapes = {"rect",     "circle", "ellipse", "polygon", "line",
-                                                         "polyline", "arc",    "wave",    "text",    "group"};
-        static const std::vector<std::string> kKeys = {
-            "rect",    "circle", "ellipse",     "polygon",   "line",       "polyline", "arc",    "wave",
-            "text",    "group",  "fill",        "stroke",    "width",      "cap",      "join",   "miterLimit",
-            "opacity", "radius", "closed",      "amplitude", "wavelength", "phase",    "at",     "size",
-            "align",   "wrap",   "lineSpacing", "translate", "rotate",     "scale",    "repeat", "step"};
-        if (!v.is_object()) {
-            Error(where, "expected an operation object ({\"rect\": ...}, {\"circle\": ...}, ...)");
+    std::optional<Op> ReadOp(const DataValue& v, const std::string& where) {
+        bool failed = false;
+        DataContext context(
+            [this, &failed](const std::string& at, const std::string& message) {
+                if (!failed) Report(at, message);
+                failed = true;
+            },
+            where);
+        if (!v.IsObject()) {
+            context.Error("expected an operation object ({\"rect\": ...}, {\"circle\": ...}, ...)");
             return std::nullopt;
         }
-        bool ok = true;
-        for (const auto& [key, value] : v.items())
-            if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) {
-                Error(where, fmt::format("unknown key \"{}\"", key));
-                ok = false;
-            }
-        if (!ok) return std::nullopt;
         // One shape per operation; a text may also give the "rect" it sits in.
         std::vector<std::string> shapes;
-        for (const std::string& s : kShapes)
-            if (v.contains(s) && !(s == "rect" && v.contains("text"))) shapes.push_back(s);
+        for (const char* s : kShapes)
+            if (v.Get(s) && !(std::string_view(s) == "rect" && v.Get("text"))) shapes.push_back(s);
+        OpDefinition definition;
+        kOp.Read(v, context, definition);
+        if (failed) return std::nullopt;
         if (shapes.size() != 1) {
-            Error(where, shapes.empty() ? "names no shape (rect, circle, ellipse, polygon, line, polyline, arc, wave, "
-                                          "text or group)"
-                                        : fmt::format("names more than one shape ({} and {})", shapes[0], shapes[1]));
+            context.Error(shapes.empty() ? "names no shape (rect, circle, ellipse, polygon, line, polyline, arc, wave, "
+                                           "text or group)"
+                                         : fmt::format("names more than one shape ({} and {})", shapes[0], shapes[1]));
             return std::nullopt;
         }
         const std::string& shape = shapes.front();
-
         Op op;
-        if (v.contains("opacity") && !Number(v["opacity"], op.opacity, where + ".opacity")) return std::nullopt;
-        op.opacity = std::clamp(op.opacity, 0.0f, 1.0f);
-        if (shape == "group") return ReadGroup(v, where, std::move(op));
-        if (shape == "text") return ReadText(v, where, std::move(op));
+        op.opacity = std::clamp(definition.opacity, 0.0f, 1.0f);
+        op.style = definition.style;
+        op.style.cap = definition.cap;
+        op.style.join = definition.join;
+        op.fill = definition.fill;
+        op.stroke = definition.stroke;
+        std::optional<Op> result;
+        if (shape == "group")
+            result = ReadGroup(*v.Get("group"), definition, where, context, std::move(op));
+        else if (shape == "text")
+            result = ReadText(v, definition, context, std::move(op));
+        else
+            result = ReadShape(shape, *v.Get(shape), definition, context, std::move(op));
+        if (failed) return std::nullopt;
+        return result;
+    }
 
-        if (v.contains("fill") && !(op.fill = ReadPaint(v["fill"], where + ".fill"))) return std::nullopt;
-        if (v.contains("stroke") && !(op.stroke = ReadPaint(v["stroke"], where + ".stroke"))) return std::nullopt;
-        if (!ReadStrokeStyle(v, where, op.style)) return std::nullopt;
+    std::optional<Op> ReadShape(const std::string& shape, const DataValue& geometry, const OpDefinition& definition,
+                                DataContext& context, Op op) {
         if (!op.fill && !op.stroke) {
-            Error(where, "draws nothing: give it a \"fill\" or a \"stroke\"");
+            context.Error("draws nothing: give it a \"fill\" or a \"stroke\"");
             return std::nullopt;
         }
-        const json& geometry = v[shape];
-        const std::string at = where + "." + shape;
+        const DataContext::At at = context.Field(shape);
         if (shape == "rect") {
             glm::vec4 r;
-            float radius = 0.0f;
-            if (!Numbers(geometry, &r.x, 4, at)) return std::nullopt;
-            if (v.contains("radius") && !Number(v["radius"], radius, where + ".radius")) return std::nullopt;
-            op.fillPath.AddRoundedRect({r.x, r.y}, {r.z, r.w}, radius);
+            if (!ReadVector(geometry, context, r)) return std::nullopt;
+            op.fillPath.AddRoundedRect({r.x, r.y}, {r.z, r.w}, definition.radius);
         } else if (shape == "circle") {
             glm::vec3 c;
-            if (!Numbers(geometry, &c.x, 3, at)) return std::nullopt;
+            if (!ReadVector(geometry, context, c)) return std::nullopt;
             op.fillPath.AddEllipse({c.x, c.y}, glm::vec2(c.z));
         } else if (shape == "ellipse") {
             glm::vec4 e;
-            if (!Numbers(geometry, &e.x, 4, at)) return std::nullopt;
+            if (!ReadVector(geometry, context, e)) return std::nullopt;
             op.fillPath.AddEllipse({e.x, e.y}, {e.z, e.w});
         } else if (shape == "polygon") {
             std::vector<glm::vec2> points;
-            if (!Points(geometry, points, 3, at)) return std::nullopt;
+            if (!ReadPoints(geometry, context, points, 3)) return std::nullopt;
             op.fillPath.AddPolygon(points, true);
         } else if (shape == "line" || shape == "polyline" || shape == "wave") {
             std::vector<glm::vec2> points;
-            bool closed = false;
+            const bool closed = shape == "polyline" && definition.closed.value_or(false);
             if (shape == "polyline") {
-                if (!Points(geometry, points, 2, at)) return std::nullopt;
-                if (v.contains("closed")) closed = v["closed"].is_boolean() && v["closed"].get<bool>();
+                if (!ReadPoints(geometry, context, points, 2)) return std::nullopt;
             } else {
                 glm::vec4 l;
-                if (!Numbers(geometry, &l.x, 4, at)) return std::nullopt;
+                if (!ReadVector(geometry, context, l)) return std::nullopt;
                 points = {{l.x, l.y}, {l.z, l.w}};
-                if (shape == "wave" && !Wave(v, where, points)) return std::nullopt;
+                if (shape == "wave" && !Wave(definition, context, points)) return std::nullopt;
             }
             op.fillPath.AddPolygon(points, closed);
             if (op.fill && !closed) {
-                Error(where, "a line has no inside to fill: use \"stroke\"");
+                const DataContext::At outside(context, Parent(context.Path()));
+                context.Error("a line has no inside to fill: use \"stroke\"");
                 return std::nullopt;
             }
         } else if (shape == "arc") {
             float a[5];
-            if (!Numbers(geometry, a, 5, at)) return std::nullopt;
+            if (!ReadFloats(geometry, context, a, 5)) return std::nullopt;
             std::vector<glm::vec2> points;
             const float sweep = a[4] - a[3];
             const int steps = CeilCount(std::abs(sweep) / 2.0f, 2, 720);
@@ -331,15 +497,16 @@ private:
         return op;
     }
 
-    bool Wave(const json& v, const std::string& where, std::vector<glm::vec2>& points) {
-        float amplitude = 2.0f, wavelength = 40.0f, phase = 0.0f;
-        if (v.contains("amplitude") && !Number(v["amplitude"], amplitude, where + ".amplitude")) return false;
-        if (v.contains("wavelength") && !Number(v["wavelength"], wavelength, where + ".wavelength")) return false;
-        if (v.contains("phase") && !Number(v["phase"], phase, where + ".phase")) return false;
+    // "ops[3].line" -> "ops[3]".
+    static std::string Parent(const std::string& path) { return path.substr(0, path.rfind('.')); }
+
+    bool Wave(const OpDefinition& definition, DataContext& context, std::vector<glm::vec2>& points) {
+        const float amplitude = definition.amplitude, wavelength = definition.wavelength, phase = definition.phase;
         const glm::vec2 a = points[0], b = points[1];
         const float length = glm::distance(a, b);
         if (length <= 0.0f || wavelength <= 0.0f) {
-            Error(where, "a wave needs a length and a positive wavelength");
+            const DataContext::At outside(context, Parent(context.Path()));
+            context.Error("a wave needs a length and a positive wavelength");
             return false;
         }
         const glm::vec2 dir = (b - a) / length, normal(-dir.y, dir.x);
@@ -353,119 +520,63 @@ private:
         return true;
     }
 
-    bool ReadStrokeStyle(const json& v, const std::string& where, StrokeStyle& style) {
-        if (v.contains("width") && !Number(v["width"], style.width, where + ".width")) return false;
-        if (v.contains("miterLimit") && !Number(v["miterLimit"], style.miterLimit, where + ".miterLimit")) return false;
-        if (v.contains("cap")) {
-            const std::string cap = v["cap"].is_string() ? v["cap"].get<std::string>() : "";
-            if (cap == "butt")
-                style.cap = LineCap::Butt;
-            else if (cap == "round")
-                style.cap = LineCap::Round;
-            else if (cap == "square")
-                style.cap = LineCap::Square;
-            else {
-                Error(where + ".cap", "expected butt, round or square");
-                return false;
-            }
-        }
-        if (v.contains("join")) {
-            const std::string join = v["join"].is_string() ? v["join"].get<std::string>() : "";
-            if (join == "miter")
-                style.join = LineJoin::Miter;
-            else if (join == "round")
-                style.join = LineJoin::Round;
-            else if (join == "bevel")
-                style.join = LineJoin::Bevel;
-            else {
-                Error(where + ".join", "expected miter, round or bevel");
-                return false;
-            }
-        }
-        return true;
-    }
-
-    std::optional<Op> ReadText(const json& v, const std::string& where, Op op) {
+    std::optional<Op> ReadText(const DataValue& v, const OpDefinition& definition, DataContext& context, Op op) {
         op.kind = Op::Kind::Text;
-        if (!v["text"].is_string()) {
-            Error(where + ".text", "expected a string");
-            return std::nullopt;
-        }
-        op.text = v["text"].get<std::string>();
-        op.textStyle.size = 32.0f;
-        op.textStyle.anchor = TextAnchor::MiddleCenter;
-        if (v.contains("rect")) {
+        op.text = definition.text;
+        op.textStyle.size = definition.size;
+        op.textStyle.anchor = definition.align;
+        op.textStyle.lineSpacing = definition.lineSpacing;
+        if (const DataValue* rect = v.Get("rect")) {
+            const DataContext::At at = context.Field("rect");
             glm::vec4 r;
-            if (!Numbers(v["rect"], &r.x, 4, where + ".rect")) return std::nullopt;
+            if (!ReadVector(*rect, context, r)) return std::nullopt;
             op.boxMin = {r.x, r.y};
             op.boxSize = {r.z, r.w};
-        } else if (v.contains("at")) {
-            if (!Numbers(v["at"], &op.boxMin.x, 2, where + ".at")) return std::nullopt;
+        } else if (definition.at) {
+            op.boxMin = *definition.at;
             op.textStyle.wrap = false;
         } else {
-            Error(where, "a text needs a \"rect\" to sit in or a point \"at\"");
+            context.Error("a text needs a \"rect\" to sit in or a point \"at\"");
             return std::nullopt;
         }
-        if (v.contains("size") && !Number(v["size"], op.textStyle.size, where + ".size")) return std::nullopt;
-        if (v.contains("lineSpacing") && !Number(v["lineSpacing"], op.textStyle.lineSpacing, where + ".lineSpacing"))
-            return std::nullopt;
-        if (v.contains("wrap")) op.textStyle.wrap = v["wrap"].is_boolean() && v["wrap"].get<bool>();
-        if (v.contains("align")) {
-            const std::string name = v["align"].is_string() ? v["align"].get<std::string>() : "";
-            const std::optional<TextAnchor> anchor = EnumFromName<TextAnchor>(name);
-            if (!anchor) {
-                Error(where + ".align", "expected a TextAnchor name (UpperLeft ... LowerRight)");
-                return std::nullopt;
-            }
-            op.textStyle.anchor = *anchor;
-        }
-        op.fill = Paint::Solid({0.0f, 0.0f, 0.0f, 1.0f});
-        if (v.contains("fill") && !(op.fill = ReadPaint(v["fill"], where + ".fill"))) return std::nullopt;
-        if (v.contains("stroke") && !(op.stroke = ReadPaint(v["stroke"], where + ".stroke"))) return std::nullopt;
-        if (!ReadStrokeStyle(v, where, op.style)) return std::nullopt;
+        if (definition.wrap) op.textStyle.wrap = *definition.wrap;
+        if (!op.fill) op.fill = Paint::Solid({0.0f, 0.0f, 0.0f, 1.0f});
         return op;
     }
 
-    std::optional<Op> ReadGroup(const json& v, const std::string& where, Op op) {
+    std::optional<Op> ReadGroup(const DataValue& children, const OpDefinition& definition, const std::string& where,
+                                DataContext& context, Op op) {
         op.kind = Op::Kind::Group;
-        glm::vec2 translate(0.0f), scale(1.0f);
-        float rotate = 0.0f;
-        if (v.contains("translate") && !Numbers(v["translate"], &translate.x, 2, where + ".translate"))
-            return std::nullopt;
-        if (v.contains("rotate") && !Number(v["rotate"], rotate, where + ".rotate")) return std::nullopt;
-        if (v.contains("scale")) {
-            if (v["scale"].is_number())
-                scale = glm::vec2(v["scale"].get<float>());
-            else if (!Numbers(v["scale"], &scale.x, 2, where + ".scale"))
-                return std::nullopt;
-        }
-        if (v.contains("repeat")) {
-            glm::vec2 repeat;
-            if (!Numbers(v["repeat"], &repeat.x, 2, where + ".repeat")) return std::nullopt;
-            op.repeat = glm::ivec2(glm::clamp(glm::round(repeat), glm::vec2(0.0f), glm::vec2(1000.0f)));
+        op.fill.reset();
+        op.stroke.reset();
+        if (definition.repeat) {
+            op.repeat = glm::ivec2(glm::clamp(glm::round(*definition.repeat), glm::vec2(0.0f), glm::vec2(1000.0f)));
             if (op.repeat.x * op.repeat.y > kMaxCopies) {
-                Error(where + ".repeat", fmt::format("too many copies (at most {})", kMaxCopies));
+                const DataContext::At at = context.Field("repeat");
+                context.Error(fmt::format("too many copies (at most {})", kMaxCopies));
                 return std::nullopt;
             }
         }
-        if (v.contains("step") && !Numbers(v["step"], &op.step.x, 2, where + ".step")) return std::nullopt;
-        op.transform = Translate(translate) * Rotate(rotate) * Scale(scale);
+        op.step = definition.step.value_or(glm::vec2(0.0f));
+        op.transform = Translate(definition.translate.value_or(glm::vec2(0.0f))) * Rotate(definition.rotate) *
+                       Scale(definition.scale);
         // The text's nesting is bounded when it is parsed; this keeps the walk bounded on its own.
         if (groupDepth_ >= kMaxJsonDepth) {
-            Error(where, fmt::format("groups nest deeper than {} levels", kMaxJsonDepth));
+            context.Error(fmt::format("groups nest deeper than {} levels", kMaxJsonDepth));
             return std::nullopt;
         }
         // Copies of copies multiply: the cap holds for all the groups around an operation
         // together, or a few nested repeats would draw for hours.
         const long long copies = copies_ * std::max(1, op.repeat.x * op.repeat.y);
         if (copies > kMaxCopies) {
-            Error(where + ".repeat", fmt::format("too many copies with the groups around it (at most {})", kMaxCopies));
+            const DataContext::At at = context.Field("repeat");
+            context.Error(fmt::format("too many copies with the groups around it (at most {})", kMaxCopies));
             return std::nullopt;
         }
         const long long outerCopies = copies_;
         copies_ = copies;
         ++groupDepth_;
-        op.children = Ops(v["group"], where + ".group");
+        op.children = Ops(children, where + ".group");
         --groupDepth_;
         copies_ = outerCopies;
         return op;
@@ -478,6 +589,42 @@ private:
     int groupDepth_ = 0;
     long long copies_ = 1;  // of the group being read, counting the groups around it
 };
+
+// A drawing's own keys but what it draws.
+struct DrawingHead {
+    std::optional<glm::vec2> size;  // when given and positive
+    bool sizeGiven = false;
+    std::optional<glm::vec2> pixels;
+    glm::vec4 slice{0.0f};
+    bool usable = true;  // false after bad pixels or slices
+};
+
+const DefinitionFields<DrawingHead> kHead =
+    DefinitionFields<DrawingHead>()
+        .Custom("size",
+                [](DrawingHead& head, const DataValue& v, DataContext& context) {
+                    head.sizeGiven = true;
+                    glm::vec2 size;
+                    if (ReadVector(v, context, size) && size.x > 0.0f && size.y > 0.0f) head.size = size;
+                    return true;
+                })
+        .Custom("pixels",
+                [](DrawingHead& head, const DataValue& v, DataContext& context) {
+                    glm::vec2 pixels;
+                    head.usable = ReadVector(v, context, pixels) && head.usable;
+                    if (head.usable) head.pixels = pixels;
+                    return head.usable;
+                })
+        .Skip("background")
+        .Custom("slice",
+                [](DrawingHead& head, const DataValue& v, DataContext& context) {
+                    head.usable = ReadVector(v, context, head.slice) && head.usable;
+                    return head.usable;
+                })
+        .Skip("ops")
+        .OnUnknown([](std::string_view key, const std::string& known, DataContext& context) {
+            context.Error(fmt::format("unknown key \"{}\" ({})", key, known));
+        });
 
 // depth counts the groups around op; the parser never makes more than kMaxJsonDepth.
 void DrawOp(const Op& op, const glm::mat3& m, float opacity, Rasteriser& r, const Font* font, int depth = 0) {
@@ -536,7 +683,7 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
                                                                          std::string_view value,
                                                                          const std::string& sourceName,
                                                                          std::vector<std::string>& errors) {
-    DrawingParser parser(sourceName, name, errors);
+    OpReader reader(sourceName, name, errors);
     std::string parseError;
     const std::optional<std::vector<JsonMember>> members = JsonObjectMembers(*document, value, sourceName, &parseError);
     if (!members) {
@@ -550,51 +697,44 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
     drawing->info.name = name;
     drawing->info.source = sourceName;
     drawing->document = document;
-    std::optional<json> size, pixels, slice;
+    // Its size and slices are read now; what it draws stays text until it is first drawn.
+    DataValue::Object head;
     bool readable = true;
-    auto read = [&](const JsonMember& member, std::optional<json>& out) {
-        json parsed;
-        if (ParseJsonPart(*document, member.value, sourceName, parsed, &parseError))
-            out = std::move(parsed);
-        else
-            errors.push_back(parseError), readable = false;
-    };
     for (const JsonMember& member : *members) {
-        if (member.key == "size")
-            read(member, size);
-        else if (member.key == "pixels")
-            read(member, pixels);
-        else if (member.key == "slice")
-            read(member, slice);
-        else if (member.key == "background")
+        DataValue parsed;
+        if (member.key == "background") {
             drawing->backgroundText = member.value;
-        else if (member.key == "ops")
+        } else if (member.key == "ops") {
             drawing->opsText = member.value;
-        else
-            parser.Error("", fmt::format("unknown key \"{}\" (size, pixels, background, slice, ops)", member.key));
+        } else if (member.key == "size" || member.key == "pixels" || member.key == "slice") {
+            if (!ParseDataValuePart(*document, member.value, sourceName, parsed, parseError)) {
+                errors.push_back(parseError);
+                readable = false;
+            }
+        }
+        head.emplace_back(member.key, std::move(parsed));
     }
     if (!readable) return nullptr;
-    const bool sized =
-        size && parser.Numbers(*size, &drawing->info.size.x, 2, "size") && drawing->info.size.x > 0.0f &&
-        drawing->info.size.y > 0.0f;
-    if (!sized) {
-        parser.Error("", size ? "size: must be positive" : "needs a \"size\": [width, height]");
+    DrawingHead fields;
+    DataContext context = reader.Context();
+    kHead.Read(DataValue(std::move(head)), context, fields);
+    if (!fields.size) {
+        reader.Report("", fields.sizeGiven ? "size: must be positive" : "needs a \"size\": [width, height]");
         return nullptr;
     }
-    bool usable = true;
-    glm::vec2 pixelSize = drawing->info.size;
-    if (pixels && !parser.Numbers(*pixels, &pixelSize.x, 2, "pixels")) usable = false;
+    drawing->info.size = *fields.size;
+    bool usable = fields.usable;
+    const glm::vec2 pixelSize = fields.pixels.value_or(drawing->info.size);
     // Clamped before the cast: a size beyond int's range is reported as out of range below.
     drawing->info.pixels =
         glm::ivec2(glm::clamp(glm::round(pixelSize), glm::vec2(0.0f), glm::vec2(static_cast<float>(kMaxPixels + 1))));
     if (drawing->info.pixels.x < 1 || drawing->info.pixels.y < 1 || drawing->info.pixels.x > kMaxPixels ||
         drawing->info.pixels.y > kMaxPixels) {
-        parser.Error("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));
+        reader.Report("pixels", fmt::format("must be from 1 to {} each way", kMaxPixels));
         usable = false;
     }
-    if (slice && !parser.Numbers(*slice, &drawing->info.slice.x, 4, "slice")) usable = false;
-    drawing->info.slice = glm::max(drawing->info.slice, glm::vec4(0.0f));
-    if (drawing->opsText.empty()) parser.Error("", "needs \"ops\": [ ... ]");
+    drawing->info.slice = glm::max(fields.slice, glm::vec4(0.0f));
+    if (drawing->opsText.empty()) reader.Report("", "needs \"ops\": [ ... ]");
     return usable ? std::move(drawing) : nullptr;
 }
 
@@ -602,20 +742,22 @@ void DrawingLibrary::ReadContents(Drawing& drawing) const {
     if (drawing.contentsRead) return;
     drawing.contentsRead = true;
     std::vector<std::string> errors;
-    DrawingParser parser(drawing.info.source, drawing.info.name, errors);
+    OpReader reader(drawing.info.source, drawing.info.name, errors);
     std::string parseError;
-    json value;
+    DataValue value;
     if (!drawing.backgroundText.empty()) {
-        if (!ParseJsonPart(*drawing.document, drawing.backgroundText, drawing.info.source, value, &parseError))
+        if (!ParseDataValuePart(*drawing.document, drawing.backgroundText, drawing.info.source, value, parseError)) {
             errors.push_back(parseError);
-        else
-            drawing.background = parser.ReadPaint(value, "background");
+        } else {
+            DataContext context = reader.Context("background");
+            ReadPaint(value, context, drawing.background);
+        }
     }
     if (!drawing.opsText.empty()) {
-        if (!ParseJsonPart(*drawing.document, drawing.opsText, drawing.info.source, value, &parseError))
+        if (!ParseDataValuePart(*drawing.document, drawing.opsText, drawing.info.source, value, parseError))
             errors.push_back(parseError);
         else
-            drawing.ops = parser.Ops(value, "ops");
+            drawing.ops = reader.Ops(value, "ops");
     }
     drawing.document.reset();  // the file's text goes once nothing needs it
     drawing.backgroundText = drawing.opsText = {};

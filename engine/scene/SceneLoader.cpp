@@ -5,11 +5,10 @@
 #include <set>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/scene/DataReader.h"
 
 namespace engine {
 
@@ -29,86 +28,6 @@ public:
 const std::string& SceneDefinitionName(const SceneDefinition& definition) { return definition.name; }
 
 namespace {
-
-// Builds DataValues straight from the parser's events: no intermediate JSON tree.
-class DataValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
-public:
-    DataValue result;
-    bool failed = false;
-
-    bool null() override { return Add(DataValue()); }
-    bool boolean(bool b) override { return Add(DataValue(b)); }
-    bool number_integer(number_integer_t i) override { return Add(DataValue(static_cast<std::int64_t>(i))); }
-    bool number_unsigned(number_unsigned_t u) override { return Add(DataValue(static_cast<std::int64_t>(u))); }
-    bool number_float(number_float_t d, const string_t&) override { return Add(DataValue(static_cast<double>(d))); }
-    bool string(string_t& text) override { return Add(DataValue(std::move(text))); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override {
-        stack_.push_back({true, {}, {}, {}});
-        return true;
-    }
-    bool key(string_t& name) override {
-        stack_.back().key = std::move(name);
-        return true;
-    }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override {
-        stack_.push_back({false, {}, {}, {}});
-        return true;
-    }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        failed = true;
-        return false;
-    }
-
-private:
-    struct Open {
-        bool isObject;
-        std::string key;
-        DataValue::Object members;
-        DataValue::Array items;
-    };
-
-    bool Add(DataValue value) {
-        if (stack_.empty()) {
-            result = std::move(value);
-        } else if (stack_.back().isObject) {
-            stack_.back().members.emplace_back(std::move(stack_.back().key), std::move(value));
-        } else {
-            stack_.back().items.push_back(std::move(value));
-        }
-        return true;
-    }
-    bool Close() {
-        Open open = std::move(stack_.back());
-        stack_.pop_back();
-        return Add(open.isObject ? DataValue(std::move(open.members)) : DataValue(std::move(open.items)));
-    }
-
-    std::vector<Open> stack_;
-};
-
-// Parses JSON with comments into a DataValue; on failure, error holds "file:line:column: message".
-bool ParseDataValue(std::string_view text, const std::string& source, DataValue& out, std::string& error) {
-    // Before any value is built: everything that walks a DataValue recurses.
-    if (JsonTooDeepAt(text)) {
-        nlohmann::json unused;
-        ParseJson(text, source, unused, &error, true);
-        return false;
-    }
-    DataValueBuilder builder;
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                              true, true);
-    if (ok && !builder.failed) {
-        out = std::move(builder.result);
-        return true;
-    }
-    // The rare bad file: parse again for the message with its line and column.
-    nlohmann::json unused;
-    if (ParseJson(text, source, unused, &error, true)) error = source + ": cannot be read as JSON";
-    return false;
-}
 
 // ---- reading files -------------------------------------------------------------------
 

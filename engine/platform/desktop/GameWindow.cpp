@@ -116,11 +116,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         error = {WindowOpenError::Kind::NoRenderer, "the renderer could not start: " + rendererError};
         return nullptr;
     }
-    if (options.adsOverlay) game->renderer_->SetAdsOverlay(options.adsOverlay, kAdPointsToReference);
+    game->renderer_->SetOverlay(options.overlay);
     game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
-    SetViewCapture([renderer = game->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
-        return RenderToBitmap(*renderer, scene, pixels);
-    });
+    CaptureViewsWith(*game->renderer_);
     game->renderer_->SetQuickFirstFrame(true);
     glfwShowWindow(window);
     if (kept && kept->fullScreen) game->ToggleFullScreen();
@@ -229,7 +227,7 @@ void GameWindow::WaitForEvents(double deadline) {
 }
 
 void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
-    LoopTurns turns(runtime, options_.adsOverlay);
+    LoopTurns turns(runtime, options_.overlay);
     // Nothing has been drawn into the new window yet, and the runtime must learn its size.
     exposed_ = true;
     resized_ = true;

@@ -21,8 +21,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/ads/LocalAdNetwork.h"
 #include "engine/platform/PointerTaps.h"
+#include "engine/ui/OverlayCanvas.h"
 
 struct GLFWwindow;
 
@@ -37,8 +37,8 @@ struct GameWindowOptions {
     // In screen coordinates at content scale 1; scaled to the monitor's content scale, and
     // shrunk (keeping the shape) when it would not fit the monitor's work area.
     glm::ivec2 size{540, 960};
-    // The ads overlay as it stands, drawn over the game; absent when the host shows no ads.
-    std::function<AdsOverlay()> adsOverlay;
+    // Drawn over the game (the ads); none by default.
+    OverlayLayer overlay;
     // Called once, right after the first frame is presented: work the first sight of the
     // game should not wait for (making the sounds, opening the sound device).
     std::function<void()> afterFirstFrame;

@@ -51,11 +51,8 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
         error = "the renderer could not start: " + rendererError;
         return nullptr;
     }
-    if (loop->options_.adsOverlay)
-        loop->renderer_->SetAdsOverlay(loop->options_.adsOverlay, kAdPointsToReference);
-    SetViewCapture([renderer = loop->renderer_.get()](const Scene* scene, glm::ivec2 pixels) {
-        return RenderToBitmap(*renderer, scene, pixels);
-    });
+    loop->renderer_->SetOverlay(loop->options_.overlay);
+    CaptureViewsWith(*loop->renderer_);
     loop->UpdateCanvasSize();
     loop->InstallCallbacks();
     return loop;
@@ -185,7 +182,7 @@ void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
     platform_ = &platform;
     runtime.SetSafeArea(safeArea_);
-    turns_.emplace(runtime, options_.adsOverlay);
+    turns_.emplace(runtime, options_.overlay);
     opened_ = NowSeconds();
     last_ = opened_;
     // 0 frames a second: the browser's own frame callback, which pauses in hidden tabs.

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/LocalAdNetwork.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/PointerTaps.h"
 #include "engine/scene/Viewport.h"
+#include "engine/ui/OverlayCanvas.h"
 
 namespace engine {
 
@@ -32,7 +32,8 @@ class WebPlatform;
 struct WebGameLoopOptions {
     // A CSS selector of the page's canvas.
     std::string canvas = "#canvas";
-    std::function<AdsOverlay()> adsOverlay;
+    // Drawn over the game (the ads); none by default.
+    OverlayLayer overlay;
     // Once, as soon as the first frame is drawn (the page's ready signal): the browser
     // shows it when the callback that drew it returns.
     std::function<void()> onFirstFrame;

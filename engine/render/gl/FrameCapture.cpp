@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ViewCapture.h"
 #include "engine/render/gl/Renderer.h"
 
 namespace engine {
@@ -55,6 +56,18 @@ std::optional<Bitmap> RenderToBitmap(Renderer& renderer, const Scene* scene, glm
     glDeleteRenderbuffers(1, &depth);
     glDeleteRenderbuffers(1, &colour);
     return result;
+}
+
+void CaptureViewsWith(Renderer& renderer) {
+    CaptureViewsWith([&renderer](glm::ivec2) { return &renderer; });
+}
+
+void CaptureViewsWith(std::function<Renderer*(glm::ivec2 size)> prepare) {
+    SetViewCapture([prepare = std::move(prepare)](const Scene* scene, glm::ivec2 size) -> std::optional<Bitmap> {
+        Renderer* renderer = prepare(size);
+        if (!renderer) return std::nullopt;
+        return RenderToBitmap(*renderer, scene, size);
+    });
 }
 
 }  // namespace engine

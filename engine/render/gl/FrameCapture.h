@@ -3,6 +3,7 @@
 // size is made, drawn into, read back and deleted, and the framebuffer and viewport bound
 // before are bound again. Needs the renderer's context current.
 
+#include <functional>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -15,5 +16,12 @@ class Renderer;
 class Scene;
 
 std::optional<Bitmap> RenderToBitmap(Renderer& renderer, const Scene* scene, glm::ivec2 size);
+
+// Installs the view capture (engine/render/ViewCapture.h) as pictures drawn by
+// RenderToBitmap: with renderer, whose context is current whenever the game asks; or with
+// the renderer prepare gives for a picture's size (its context made current; nullptr: no
+// picture). The host removes it with SetViewCapture({}) before the renderer goes.
+void CaptureViewsWith(Renderer& renderer);
+void CaptureViewsWith(std::function<Renderer*(glm::ivec2 size)> prepare);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // Draws a frame of the game with OpenGL ES 3.0 (GLSL ES 3.00), so the same code runs as
 // WebGL2: the 3D room through the camera the player sees, letterboxed to the portrait
 // reference rectangle (black bars outside), then every canvas in draw order (the rects
-// hit-testing uses), then the ad overlay when one is set.
+// hit-testing uses), then the overlay layer when one is set.
 //
 // A frame, in order:
 //   1. the whole framebuffer is cleared to black, the game's rectangle to the active
@@ -12,7 +12,10 @@
 //   3. canvases (ForEachGraphicInDrawOrder): images (colour x sprite, nine-sliced when the
 //      drawing says so), texts; all of them, over the room, as hit-testing sees them (a
 //      canvas's render camera does not hide it);
-//   4. the ads overlay (test banner, full-screen rewarded ad).
+//   4. the overlay layer a host hands in (engine/ui/OverlayCanvas.h).
+//
+// What is drawn is worked out by engine/render/DrawList.h, without the GPU; this is the
+// backend that owns the GPU's objects and executes the lists.
 //
 // Textures come from drawings (engine/render/DrawingLibrary.h), rasterised the first frame
 // something in view shows them, at about the size shown (the drawing's own pixels halved
@@ -21,13 +24,13 @@
 // the CPU images are dropped once uploaded. Meshes are cached by shape and size. Shader
 // variants are built the first time a frame needs them.
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
-#include "engine/ads/LocalAdNetwork.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/OverlayCanvas.h"
 
 namespace engine {
 
@@ -35,24 +38,9 @@ class Scene;
 class DrawingLibrary;
 class Font;
 
-struct RenderStats {
-    int drawCalls = 0;
-    int meshesDrawn = 0;  // those in the camera's view
-    int triangles = 0;
-    int uiQuads = 0;
-    int uiBatches = 0;  // draw calls of the UI and the ads overlay
-    int cutMeshes = 0;  // meshes drawn from their triangles cut at the camera's eye plane
-    // Kept across frames.
-    int cachedMeshes = 0;
-    int cachedTextures = 0;
-    // Pixels of the drawings' textures as made (their largest level): drawings are made at
-    // the size they are shown at, and only once something in view shows them.
-    long texturePixels = 0;
-};
-
 class Renderer {
 public:
-    static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxPointLights = engine::kMaxPointLights;
 
     Renderer();
     ~Renderer();
@@ -65,15 +53,12 @@ public:
     bool Initialise(std::string& error);
 
     // Draws into the framebuffer bound now (0: the window), framebufferSize pixels. A null
-    // scene draws a black frame (and the ads overlay).
+    // scene draws a black frame (and the overlay).
     void DrawFrame(const Scene* scene, glm::ivec2 framebufferSize);
 
-    // The ads overlay to draw over everything, asked for once per frame; an empty function
-    // draws none. Its rects are in SDK points from the top-left of the screen;
-    // pointsToReference is reference units (1080 x 1920 layout) per point: the driver lays
-    // ads out on a 390-point-wide screen, so 1080 / 390. The overlay is then drawn into the
-    // letterboxed game rectangle like the UI.
-    void SetAdsOverlay(std::function<AdsOverlay()> overlay, float pointsToReference);
+    // The layer drawn over everything, each frame (the ads' banner and full-screen ad, say);
+    // one without a draw function draws nothing.
+    void SetOverlay(OverlayLayer overlay);
 
     // Where drawings come from. Default: a library of its own that reads every file in
     // <content root>/drawings/ of the scene's runtime when it first needs a drawing.

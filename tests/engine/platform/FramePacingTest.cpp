@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/LifeToken.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -87,7 +88,7 @@ TEST(RuntimeActivityWatch, TellsAReplacedScenePendingCallsAndEveryAdsOverlayChan
     runtime.RegisterScene("A", [](Scene& s) { s.CreateObject("Thing"); });
     ASSERT_TRUE(runtime.LoadSceneNow("A"));
     AdsOverlay overlay;
-    const std::function<AdsOverlay()> source = [&overlay] { return overlay; };
+    const OverlayLayer source = AdsOverlayLayer([&overlay] { return overlay; });
     RuntimeActivityWatch watch(runtime.activeScene());
 
     LoopActivity first;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/ads/AdsOverlayLayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/render/DrawingLibrary.h"
@@ -291,7 +292,7 @@ TEST_F(RendererTest, AdsOverlayShowsABannerAndAFullScreenAdWithItsCountdown) {
     LoadShowcase();
     AdsOverlay overlay;
     overlay.banner = AdRect{35, 600, 320, 50};
-    renderer_->SetAdsOverlay([&overlay] { return overlay; }, 1080.0f / 390.0f);
+    renderer_->SetOverlay(AdsOverlayLayer([&overlay] { return overlay; }, 1080.0f / 390.0f));
     const glm::ivec2 size(360, 640);
     const Picture banner = Render(size, "ads-banner");
     // Points to pixels: 360 / 390 pixels a point here.
