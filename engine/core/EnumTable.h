@@ -12,7 +12,8 @@
 // go up from zero in the list's order (stored files keep values by index: add at the end).
 // ENGINE_ENUM / ENGINE_ENUM_WITH_MAX do the same at namespace scope; the plain forms name
 // every value of the list (a list that ends in Max makes "Max" a name like the others).
-// ENGINE_ENUM_SPELLED takes X(Value, "name") entries, for names spelled apart from the value.
+// ENGINE_ENUM_SPELLED and ENGINE_ENUM_MEMBER_SPELLED take X(Value, "name") entries, for names
+// spelled apart from the value.
 
 #include <array>
 #include <cstddef>
@@ -44,6 +45,9 @@
 #define ENGINE_ENUM_MEMBER_WITH_MAX(Type, Underlying, LIST)        \
     enum class Type : Underlying { LIST(ENGINE_ENUM_VALUE_) Max }; \
     friend constexpr auto EnumNamesOf(Type) { return std::array{LIST(ENGINE_ENUM_NAME_)}; }
+#define ENGINE_ENUM_MEMBER_SPELLED(Type, Underlying, LIST)             \
+    enum class Type : Underlying { LIST(ENGINE_ENUM_SPELLED_VALUE_) }; \
+    friend constexpr auto EnumNamesOf(Type) { return std::array{LIST(ENGINE_ENUM_SPELLED_NAME_)}; }
 
 namespace engine {
 
