@@ -3,10 +3,10 @@
 # (not committed): the title (fresh, with its question, and with a save to continue), the
 # four walls of the room, the item bar and item close-ups, the menu and its pages, the
 # walkthrough, the game's and the clear scene's questions, the clear scene, and every one of
-# the 55 close-up viewpoints, the whole playthrough shot along the way (play/), and every
-# lock's wrong answers and opening frame by frame (locks/); then the title and the room on a
-# 19.5:9 phone (1170 x 2532 headless, with a notch), and the web page in chromium at
-# 390 x 844 and at 768 x 1024 (page-*.png).
+# the 55 close-up viewpoints, the same screens in large text (large/), the whole playthrough
+# shot along the way (play/), and every lock's wrong answers and opening frame by frame
+# (locks/); then the title and the room on a 19.5:9 phone (1170 x 2532 headless, with a
+# notch), and the web page in chromium at 390 x 844 and at 768 x 1024 (page-*.png).
 #
 # The viewpoints are shot from a copy of the content in which each viewpoint is a scene of
 # its own: the game scene with the close-up camera left standing at that viewpoint and the
@@ -112,6 +112,53 @@ tap NextButton
 screenshot $out/walkthrough-2.png
 tap NextButton
 screenshot $out/walkthrough-3.png
+EOF
+
+# Large text, switched on at the title: the title, a close-up and its hint, the menu and its
+# long pages, each walkthrough page and what More turns the first and the last to.
+mkdir -p "$out/large"
+drive large --ads off <<EOF || status=1
+frames 3
+tap TextSizeSwitch
+frames 1
+screenshot $out/large/title.png
+tap StartButton
+wait 2
+tap LeftArrow
+tap MonoireTap
+wait 1
+screenshot $out/large/closeup.png
+tap HintButton
+frames 1
+screenshot $out/large/hint.png
+tap HintCloseButton
+tap BackArrow
+tap RightArrow
+tap MenuButton
+frames 1
+screenshot $out/large/menu.png
+tap HowToButton
+frames 1
+screenshot $out/large/how-to.png
+tap BackButton
+tap WalkthroughButton
+frames 1
+screenshot $out/large/walkthrough-question.png
+tap ButtonYes
+frames 1
+screenshot $out/large/walkthrough-1.png
+tap ScrollDownButton
+frames 1
+screenshot $out/large/walkthrough-1-more.png
+tap NextButton
+frames 1
+screenshot $out/large/walkthrough-2.png
+tap NextButton
+frames 1
+screenshot $out/large/walkthrough-3.png
+tap ScrollDownButton
+frames 1
+screenshot $out/large/walkthrough-3-more.png
 EOF
 
 # The real playthrough, shot as a player sees it: after every tap (a run of taps on the same

@@ -580,7 +580,7 @@ void DrawList::AddText(const Text& text, glm::vec2 min, glm::vec2 max, float uni
     if (text.text.empty()) return;
     const Font* font = r_.TextFont();
     if (!font) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * unit)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.ShownFontSize() * unit)));
     const TextLayout* layout = Layout(&text, text.text, pixelSize, max - min, text.alignment, *font);
     AddGlyphs(*layout, *font, pixelSize, min, Premultiplied(text.color));
 }

@@ -52,4 +52,8 @@ struct TextStyle {
 
 TextLayout LayoutText(const Font& font, std::string_view utf8, glm::vec2 box, const TextStyle& style);
 
+// A text is drawn at a whole number of pixels, up to half a pixel larger than its size on
+// some screens: a box that must hold it is measured this much larger (half a pixel at 17).
+inline constexpr float kTextSizeMargin = 1.03f;
+
 }  // namespace engine

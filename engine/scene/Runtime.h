@@ -74,6 +74,10 @@ public:
     void SetSafeArea(EdgeInsets insets) { safeArea_ = insets; }
     // How the game lies on the screen as it stands: what canvases, taps and the driver use.
     Viewport screen() const { return Viewport::Fit(screenSize_, safeArea_); }
+    // Every text is drawn at its font size times this (the player's text-size choice; 1 as
+    // laid out). Boxes that grow with their text (ColumnLayout) follow at the next frame.
+    float textScale() const { return textScale_; }
+    void SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
     void QueueTap(glm::vec2 screenPoint) { taps_.push_back(screenPoint); }
     void SetTapInterceptor(TapInterceptor interceptor) { tapInterceptor_ = std::move(interceptor); }
     int AddFrameHook(FrameHook hook);
@@ -94,6 +98,7 @@ private:
     std::optional<std::string> pendingScene_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     EdgeInsets safeArea_;
+    float textScale_ = 1.0f;
     std::vector<glm::vec2> taps_;
     TapInterceptor tapInterceptor_;
     std::vector<std::pair<int, FrameHook>> frameHooks_;

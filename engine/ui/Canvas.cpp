@@ -112,6 +112,8 @@ void ForEachGraphicInDrawOrder(const Scene& scene, const std::function<void(Grap
     }
 }
 
+float Text::ShownFontSize() const { return fontSize * gameObject().scene().runtime().textScale(); }
+
 Viewport Canvas::viewport() const { return gameObject().scene().runtime().screen(); }
 
 UiRect Canvas::ScreenRect() const { return {{0.0f, 0.0f}, viewport().reference * UnitsPerReference()}; }

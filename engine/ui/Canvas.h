@@ -100,6 +100,9 @@ public:
     std::string text;  // UTF-8; English and Japanese alike
     float fontSize = 48.0f;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    // The size it is drawn at: fontSize times the runtime's text scale.
+    float ShownFontSize() const;
 };
 
 // Visits the shown graphics of the scene in draw order.

@@ -138,16 +138,14 @@ TEST_F(HintsContentTest, EveryAnswerTierAgreesWithTheLevelData) {
     }
 }
 
-// A hint tier spilling out of its box would run into the next tier on the phone.
+// A hint tier spilling out of its box would run into the next tier on the phone, at either text size.
 TEST_F(HintsContentTest, EveryTierFitsThePanel) {
     const std::shared_ptr<const engine::Font> font = engine::Font::Default();
     if (!font) GTEST_SKIP() << "no font on this machine";
-    LoadContentScene("GameScene");
-    ASSERT_NE(Hints::instance, nullptr);
     auto fits = [&](const engine::Ref<engine::Text>& box, const std::string& text) {
         const glm::vec2 size = box->gameObject().GetComponent<engine::RectTransform>()->CanvasRect().size();
         engine::TextStyle style;
-        style.size = box->fontSize;
+        style.size = box->ShownFontSize() * engine::kTextSizeMargin;
         style.anchor = box->alignment;
         const engine::TextLayout layout = engine::LayoutText(*font, text, size, style);
         constexpr float kSlack = 0.5f;
@@ -156,12 +154,19 @@ TEST_F(HintsContentTest, EveryTierFitsThePanel) {
         EXPECT_TRUE(inside) << "\"" << text << "\" needs " << layout.max.x - layout.min.x << " x "
                             << layout.max.y - layout.min.y << " in " << size.x << " x " << size.y;
     };
-    const Hints& hints = *Hints::instance;
-    ASSERT_EQ(hints.tierTexts.size(), static_cast<std::size_t>(kHintTierCount));
-    fits(hints.tierTexts[0], hints.allSolved.en + "\n" + hints.allSolved.ja);
-    for (const HintPuzzle& puzzle : hints.puzzles) {
-        fits(hints.titleText, puzzle.titleEn + " / " + puzzle.titleJa);
-        for (int t = 0; t < kHintTierCount; ++t) fits(hints.tierTexts[t], puzzle.tiers[t].en + "\n" + puzzle.tiers[t].ja);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        settings_.SetInt("TextSize", large ? 1 : 0);
+        LoadContentScene("GameScene");
+        ASSERT_NE(Hints::instance, nullptr);
+        const Hints& hints = *Hints::instance;
+        ASSERT_EQ(hints.tierTexts.size(), static_cast<std::size_t>(kHintTierCount));
+        fits(hints.tierTexts[0], hints.allSolved.en + "\n" + hints.allSolved.ja);
+        for (const HintPuzzle& puzzle : hints.puzzles) {
+            fits(hints.titleText, puzzle.titleEn + " / " + puzzle.titleJa);
+            for (int t = 0; t < kHintTierCount; ++t)
+                fits(hints.tierTexts[t], puzzle.tiers[t].en + "\n" + puzzle.tiers[t].ja);
+        }
     }
 }
 

@@ -2,19 +2,30 @@
 // up by name, their buttons are big enough for a finger, their texts fit their boxes and the
 // labels on buttons stand out from them.
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Scripts/Accessibility/TextSizeSwitch.h"
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
+#include "Scripts/Feedback/TapFeedback.h"
+#include "Scripts/GameManager/GameManager.h"
+#include "Scripts/HamburgerMenu/HamburgerMenu.h"
+#include "Scripts/Items/ItemDatabase.h"
+#include "Scripts/TitleAndClear/ClearManager.h"
+#include "Scripts/TitleAndClear/TitleManager.h"
+#include "Scripts/ZoomPanel/ZoomPanel.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/content/ContentTest.h"
 
 namespace game::testing {
@@ -28,13 +39,13 @@ struct SceneNames {
 const std::vector<SceneNames>& FixedNames() {
     static const std::vector<SceneNames> table = {
         {"TitleScene", {"StartButton", "ContinueButton", "PrivacyButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas",
-                        "WhitePanel", "MusicSwitch", "SoundSwitch"}},
+                        "WhitePanel", "MusicSwitch", "SoundSwitch", "TextSizeSwitch"}},
         {"ClearScene", {"ExitButton", "BackToTitleButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel"}},
         {"GameScene", {"PanelItemBoxParent", "Slot0", "Slot9", "RightArrow", "LeftArrow", "BackArrow", "MainCameraPosition",
                        "ItemEnglishName", "ItemJapaneseName", "MenuButton", "TitleButton", "WalkthroughButton", "ExitWay",
                        "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos",
                        "HintPanel", "HintNextButton", "HintCloseButton", "NotebookButton", "NotebookPanel",
-                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer"}},
+                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer", "TextSizeSwitch"}},
     };
     return table;
 }
@@ -68,26 +79,116 @@ TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
     }
 }
 
-// A line that spills out of its box runs into the next label or off a button on the phone.
+// A line that spills out of its box runs into the next label or off a button on the phone,
+// at either text size; a page too long for large text scrolls, and what it shows stays in view.
 TEST_P(ScenesTest, EveryTextFitsItsBox) {
     const std::shared_ptr<const engine::Font> font = engine::Font::Default();
     if (!font) GTEST_SKIP() << "no font on this machine";
-    LoadContentScene(GetParam().scene);
-    for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {
-        if (text->text.empty()) continue;
-        const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
-        ASSERT_NE(rt, nullptr) << text->gameObject().Path();
-        const glm::vec2 box = rt->CanvasRect().size();
-        engine::TextStyle style;
-        style.size = text->fontSize;
-        style.anchor = text->alignment;
-        const engine::TextLayout layout = engine::LayoutText(*font, text->text, box, style);
-        constexpr float kSlack = 0.5f;
-        const bool fits = layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
-                          layout.max.y <= box.y + kSlack;
-        EXPECT_TRUE(fits) << text->gameObject().Path() << " \"" << text->text << "\" needs " << layout.max.x - layout.min.x
-                          << " x " << layout.max.y - layout.min.y << " (" << layout.lines.size() << " lines) in "
-                          << box.x << " x " << box.y;
+    constexpr float kSlack = 0.5f;
+    auto inside = [](const engine::UiRect& r, const engine::UiRect& view) {
+        return r.min.x >= view.min.x - kSlack && r.min.y >= view.min.y - kSlack && r.max.x <= view.max.x + kSlack &&
+               r.max.y <= view.max.y + kSlack;
+    };
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        settings_.SetInt("TextSize", large ? 1 : 0);
+        LoadContentScene(GetParam().scene);
+        EXPECT_FLOAT_EQ(runtime_.textScale(), large ? TextSizeSwitch::kLargeScale : 1.0f);
+        for (engine::ScrollView* view : scene().FindObjectsOfType<engine::ScrollView>(true)) {
+            const engine::UiRect area = view->gameObject().GetComponent<engine::RectTransform>()->CanvasRect();
+            view->first = 0;
+            view->Layout();
+            for (int page = 0;; ++page) {
+                for (std::size_t i = 0; i < view->gameObject().ChildCount(); ++i) {
+                    const engine::GameObject& block = view->gameObject().Child(i);
+                    if (!block.activeSelf()) continue;
+                    const auto* rt = block.GetComponent<engine::RectTransform>();
+                    EXPECT_TRUE(inside(rt->CanvasRect(), area)) << block.Path() << " spills out of its view, scrolled "
+                                                                << page << " times";
+                }
+                if (!view->CanScrollDown()) break;
+                view->ScrollDown();
+            }
+            view->first = 0;
+            view->Layout();
+        }
+        for (engine::Text* text : scene().FindObjectsOfType<engine::Text>(true)) {
+            if (text->text.empty()) continue;
+            const auto* rt = text->gameObject().GetComponent<engine::RectTransform>();
+            ASSERT_NE(rt, nullptr) << text->gameObject().Path();
+            const glm::vec2 box = rt->CanvasRect().size();
+            engine::TextStyle style;
+            style.size = text->ShownFontSize() * engine::kTextSizeMargin;
+            style.anchor = text->alignment;
+            const engine::TextLayout layout = engine::LayoutText(*font, text->text, box, style);
+            const bool fits = layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
+                              layout.max.y <= box.y + kSlack;
+            EXPECT_TRUE(fits) << text->gameObject().Path() << " \"" << text->text << "\" needs "
+                              << layout.max.x - layout.min.x << " x " << layout.max.y - layout.min.y << " ("
+                              << layout.lines.size() << " lines) in " << box.x << " x " << box.y;
+        }
+    }
+}
+
+// Whether `text` fits the box of `label` at the size it is drawn at.
+::testing::AssertionResult FitsBox(const engine::Font& font, const engine::Text& label, const std::string& text) {
+    const glm::vec2 box = label.gameObject().GetComponent<engine::RectTransform>()->CanvasRect().size();
+    engine::TextStyle style;
+    style.size = label.ShownFontSize() * engine::kTextSizeMargin;
+    style.anchor = label.alignment;
+    const engine::TextLayout layout = engine::LayoutText(font, text, box, style);
+    constexpr float kSlack = 0.5f;
+    if (layout.min.x >= -kSlack && layout.min.y >= -kSlack && layout.max.x <= box.x + kSlack &&
+        layout.max.y <= box.y + kSlack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label.gameObject().Path() << " \"" << text << "\" needs "
+                                         << layout.max.x - layout.min.x << " x " << layout.max.y - layout.min.y
+                                         << " in " << box.x << " x " << box.y;
+}
+
+// The texts the game writes as it plays: every question in its scene's dialog, every item's
+// names in the close-up and the pick-up caption, every refusal.
+TEST_F(ContentTest, WhatTheGameWritesFitsItsBoxAtEitherSize) {
+    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    if (!font) GTEST_SKIP() << "no font on this machine";
+    struct Question {
+        const char* scene;
+        const char* en;
+        const char* ja;
+    };
+    const Question questions[] = {
+        {"TitleScene", TitleManager::kNewGameQuestionEn, TitleManager::kNewGameQuestionJa},
+        {"TitleScene", TitleManager::kExternalSiteQuestionEn, TitleManager::kExternalSiteQuestionJa},
+        {"GameScene", GameManager::kBackToTitleQuestionEn, GameManager::kBackToTitleQuestionJa},
+        {"GameScene", HamburgerMenu::kWalkthroughQuestionEn, HamburgerMenu::kWalkthroughQuestionJa},
+        {"ClearScene", ClearManager::kExitQuestionEn, ClearManager::kExitQuestionJa},
+        {"ClearScene", ClearManager::kBackToTitleQuestionEn, ClearManager::kBackToTitleQuestionJa},
+    };
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        settings_.SetInt("TextSize", large ? 1 : 0);
+        for (const Question& q : questions) {
+            LoadContentScene(q.scene);
+            ASSERT_NE(Comfirmation::instance, nullptr);
+            EXPECT_TRUE(FitsBox(*font, *Comfirmation::instance->textEn, q.en));
+            EXPECT_TRUE(FitsBox(*font, *Comfirmation::instance->textJa, q.ja));
+        }
+        LoadContentScene("GameScene");
+        ASSERT_NE(ItemDatabase::instance, nullptr);
+        ASSERT_NE(ZoomPanel::instance, nullptr);
+        ASSERT_NE(TapFeedback::instance, nullptr);
+        const TapFeedback& feedback = *TapFeedback::instance;
+        for (int i = 0; i < static_cast<int>(Item::Type::Max); ++i) {
+            const std::array<std::string, 2> names = ItemDatabase::instance->GetZoomItemName(static_cast<Item::Type>(i));
+            EXPECT_TRUE(FitsBox(*font, *ZoomPanel::instance->itemEnglishName, names[0]));
+            EXPECT_TRUE(FitsBox(*font, *ZoomPanel::instance->itemJapaneseName, names[1]));
+            EXPECT_TRUE(FitsBox(*font, *feedback.pickupEnglish, names[0]));
+            EXPECT_TRUE(FitsBox(*font, *feedback.pickupJapanese, names[1]));
+        }
+        for (std::string_view en : {kNoItemEnglish, kItemNotSelectedEnglish})
+            EXPECT_TRUE(FitsBox(*font, *feedback.messageEnglish, std::string(en)));
+        for (std::string_view ja : {kNoItemJapanese, kItemNotSelectedJapanese})
+            EXPECT_TRUE(FitsBox(*font, *feedback.messageJapanese, std::string(ja)));
     }
 }
 
@@ -224,6 +325,36 @@ TEST_F(ContentTest, EverySceneHonoursTheSavedSoundChoice) {
         EXPECT_FLOAT_EQ(audio_.Played().back().volume, 1.0f);
         audio_.ClearPlayed();
     }
+}
+
+// The text size is read as the sound switches are (anything but 1 is the normal size), in
+// every scene, and the game's switch changes it at once and writes it.
+TEST_F(ContentTest, EverySceneHonoursTheSavedTextSize) {
+    struct Case {
+        std::optional<int> stored;
+        float scale;
+    };
+    const Case cases[] = {{std::nullopt, 1.0f}, {0, 1.0f}, {1, TextSizeSwitch::kLargeScale}, {2, 1.0f}};
+    for (const Case& c : cases) {
+        for (const char* name : {"TitleScene", "GameScene", "ClearScene"}) {
+            SCOPED_TRACE(std::string(name) + " with " + (c.stored ? std::to_string(*c.stored) : "nothing") + " stored");
+            if (c.stored)
+                settings_.SetInt("TextSize", *c.stored);
+            else
+                settings_.DeleteKey("TextSize");
+            LoadContentScene(name);
+            EXPECT_FLOAT_EQ(runtime_.textScale(), c.scale);
+        }
+    }
+    LoadContentScene("GameScene");
+    Tap("MenuButton");
+    Tap("TextSizeSwitch");
+    EXPECT_FLOAT_EQ(runtime_.textScale(), TextSizeSwitch::kLargeScale);
+    EXPECT_EQ(settings_.GetInt("TextSize"), 1);
+    EXPECT_EQ(At("MenuCanvas/MenuPanel/Page0/TextSizeSwitch").GetComponent<engine::Image>()->sprite, "switch-on");
+    Tap("TextSizeSwitch");
+    EXPECT_FLOAT_EQ(runtime_.textScale(), 1.0f);
+    EXPECT_EQ(settings_.GetInt("TextSize"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The hints and the notebook on the phone: a hint's tiers and a picture of a close-up are
-// kept in the browser's storage, survive a reload, and the picture is drawn by WebGL; the
+// The hints and the notebook on the phone: a hint's tiers, a picture of a close-up and the
+// text size are kept in the browser's storage, survive a reload, and the picture is drawn by WebGL; the
 // live region gives a screen reader the view entered and the hint shown.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -21,7 +21,7 @@ async function tap(page, name) {
   await page.waitForTimeout(250);
 }
 
-test('hint tiers and notebook pictures are kept over a reload, and a picture fills the screen', async () => {
+test('hint tiers, notebook pictures and the text size are kept over a reload, and a picture fills the screen', async () => {
   const { context, page, consoleLines } = await game.open();
   await waitUntilReady(page, consoleLines);
   await tap(page, 'StartButton');
@@ -43,10 +43,16 @@ test('hint tiers and notebook pictures are kept over a reload, and a picture fil
   await tap(page, 'CameraButton');
   await tap(page, 'CameraButton');
   assert.equal(await run(page, 'expect-log Notebook: kept picture 2.jpg'), '', consoleLines.join('\n'));
+  // Large text, kept beside the sound switches.
+  await tap(page, 'MenuButton');
+  await tap(page, 'TextSizeSwitch');
+  assert.equal(await run(page, 'expect-log TextSize: Large'), '');
+  await tap(page, 'MenuButton');
   await page.evaluate(() => Module.tatamiTest.flushed());
 
   await page.reload();
   await waitUntilReady(page, consoleLines);
+  assert.equal(await run(page, 'expect-log TextSize: Large'), '', 'the text size did not survive the reload');
   await tap(page, 'ContinueButton');
   await waitForScene(page, 'GameScene', consoleLines);
   await tap(page, 'MenuButton');
