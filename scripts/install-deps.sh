@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Only what is missing is
 # installed, so a second run costs a dpkg query and nothing else.
-#   scripts/install-deps.sh            native build and tests
+#   scripts/install-deps.sh            native build and tests, and the source checks
+#                                      (clang-format and clang-tidy of clang 14)
 #   scripts/install-deps.sh --web      also the Emscripten toolchain, and what the web page
 #                                      is packed with (fonttools, ImageMagick) and tested in
 #                                      (chromium, node and npm for playwright-core)
@@ -11,7 +12,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build pkg-config g++ libglfw3-dev libgles-dev libegl-dev libegl-mesa0
   libgl1-mesa-dri libglm-dev libstb-dev nlohmann-json3-dev libfmt-dev libopenal-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic
+  clang-format-14 clang-tidy-14 clang-tools-14)
 for arg in "$@"; do
   case "$arg" in
     --web)

@@ -107,7 +107,7 @@ struct FieldReader<glm::vec<N, float, glm::defaultp>> {
     // vec4 (colours) accepts 3 values with alpha 1.
     static bool Read(const DataValue& v, LoadContext& ctx, glm::vec<N, float, glm::defaultp>& out) {
         glm::vec<N, float, glm::defaultp> read(1.0f);
-        if (!detail::ReadFloats(v, ctx, &read[0], N, N == 4 ? 3 : N)) return false;
+        if (!detail::ReadFloats(v, ctx, &read[0], N, N == 4 ? N - 1 : N)) return false;
         out = read;
         return true;
     }

@@ -2,7 +2,7 @@
 // A small game scene for the side chest (with its magazine and the puzzle box), the picture
 // frame and the piano: the views of ViewsFixture.h, the save store, the sound effects, the
 // item bar with its catalogue and pickup restore, and the three room objects with their
-// parts placed where their close-ups see them.
+// parts placed where their close-ups see them. Built from the pieces of RoomObjectScene.h.
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -24,6 +24,7 @@
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 #include "tests/support/SceneParts.h"
 
 namespace game::testing {
@@ -34,7 +35,8 @@ using View = SubCameraZoomSetter::subCameraPositions;
 
 inline int Index(View v) { return static_cast<int>(v); }
 
-inline std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+using room::IntList;
+using room::Vec;
 
 // A point seen from viewpoint v, `right` and `up` scene units off the middle of its view at
 // `distance` ahead (the viewpoints only turn about y and tilt down by 10 degrees).
@@ -52,57 +54,30 @@ inline glm::vec3 SeenFrom(View a, View b) {
     return 0.5f * (InFrontOfViewpoint(Index(a), 40.0f) + InFrontOfViewpoint(Index(b), 40.0f));
 }
 
+// A tap target on the component at target (0.6 units a side unless told).
 inline std::string Collider(const std::string& target, const std::string& method, float size = 0.6f) {
-    return fmt::format(
-        R"({{ "type": "BoxCollider", "size": [{0}, {0}, {0}], "onTap": {{ "target": "{1}", "method": "{2}" }} }})",
-        size, target, method);
+    return room::TapCollider(target, method, size);
 }
 
 // A pickup at `path` (its name is the item's).
 inline std::string Pickup(Item::Type type, glm::vec3 position, const std::string& path) {
-    const std::string name(Item::TypeName(type));
-    return fmt::format(R"({{ "name": "{0}", "tag": "Items", "position": {1},
-       "components": [ {2}, {{ "component": "PickupObj", "type": "{0}" }} ] }})",
-                       name, Vec(position), Collider(path + "#PickupObj", "OnClickObj", 0.5f));
+    return room::Pickup(type, position, 0.5f, path);
 }
 
-inline std::string Record(Item::Type type) {
-    const std::string name(Item::TypeName(type));
-    return fmt::format(
-        R"({{ "type": "{0}", "sprite": "icon-{0}", "itemJapaneseName": "{0}の和名", "itemEnglishName": "{0}", "itemObjectName": "{0}" }})",
-        name);
-}
-
-// The level data of the two locks.
-inline const std::vector<int> kDrawerCode = {7, 0, 5};
-inline const std::vector<int> kMelody = {5, 5, 6, 5, 5, 6, 5, 6, 7, 6};
+// The level data of the two locks, as the shipped rooms hold it.
+inline const std::vector<int> kDrawerCode = room::ShippedInts("SideChest", "SideChest", "answer");
+inline const std::vector<int> kMelody = room::ShippedInts("Piano", "Piano", "answer");
 
 inline std::string Services() {
-    const std::string effects = EffectNamesJson();
-    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
-    const std::string records = Record(Item::Type::KeyJubako) + ", " + Record(Item::Type::ScrewDriver) + ", " +
-                                Record(Item::Type::MusicScore) + ", " + Record(Item::Type::HanamiParts00);
-    return fmt::format(R"JSON(,
-    {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
-    {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
-        {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
-    {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
-    {{ "name": "Database", "components": [ {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }} ] }},
-    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }}, {{ "type": "ItemManager" }} ] }},
-    {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
-        {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }},
+    const std::string records = room::CatalogueRecords(
+        {Item::Type::KeyJubako, Item::Type::ScrewDriver, Item::Type::MusicScore, Item::Type::HanamiParts00});
+    return fmt::format(R"JSON(,{services},
     {screwDriver},
     {musicScore})JSON",
-                       fmt::arg("effects", effects), fmt::arg("records", records), fmt::arg("slots", slots),
+                       fmt::arg("services", room::ItemAndSoundServices(records)),
                        // Lying in the room view, below the closet of the views' scene.
                        fmt::arg("screwDriver", Pickup(Item::Type::ScrewDriver, {6.5f, 0.75f, 6.0f}, "ScrewDriver")),
                        fmt::arg("musicScore", Pickup(Item::Type::MusicScore, {8.5f, 0.75f, 6.0f}, "MusicScore")));
-}
-
-inline std::string IntList(const std::vector<int>& values) {
-    std::string list;
-    for (int v : values) list += (list.empty() ? "" : ", ") + std::to_string(v);
-    return "[" + list + "]";
 }
 
 // The side chest in the room view (top left of the closet), its drawer with the key and the
@@ -200,11 +175,8 @@ inline std::string PianoObjects() {
     std::string keyRefs;
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 local = (-1.75f + 0.5f * static_cast<float>(i)) * rightAxis + glm::vec3(0.0f, 0.87f, 0.0f);
-        keys += fmt::format(
-            R"({}{{ "name": "Key{}", "position": {}, "components": [ {} ] }})", i ? ", " : "", i, Vec(local),
-            fmt::format(
-                R"({{ "type": "BoxCollider", "size": [0.4, 0.4, 0.4], "onTap": {{ "target": "Piano#Piano", "method": "OnKeyClick", "arg": {} }} }})",
-                i));
+        keys += (i ? ", " : "") +
+                room::ObjectAt(fmt::format("Key{}", i), local, room::TapCollider("Piano#Piano", "OnKeyClick", 0.4f, i));
         keyRefs += fmt::format(R"({}"Keyboard/Key{}")", i ? ", " : "", i);
     }
     return fmt::format(
@@ -226,16 +198,10 @@ inline std::string PianoObjects() {
 }
 
 inline std::string SceneText() {
-    std::string text = ViewsSceneText(Services() + SideChestObjects() + PictureObjects() + PianoObjects());
     // The chest's own back buttons, over the back arrow like the shared one.
-    const std::string templates = R"("templates": {)";
-    const std::size_t at = text.find(templates);
-    text.insert(at + templates.size(), R"(
-    "DrawerBackButton": { "name": "DrawerBackButton",
-      "components": [ { "type": "RectTransform", "rect": [0, -860, 160, 160] }, { "type": "Image" }, { "type": "Button" } ] },
-    "KeyBackButton": { "name": "KeyBackButton",
-      "components": [ { "type": "RectTransform", "rect": [0, -860, 160, 160] }, { "type": "Image" }, { "type": "Button" } ] },)");
-    return text;
+    return room::WithTemplates(ViewsSceneText(Services() + SideChestObjects() + PictureObjects() + PianoObjects()),
+                               room::BackButtonTemplate("DrawerBackButton", true) + ",\n    " +
+                                   room::BackButtonTemplate("KeyBackButton", true));
 }
 
 // Vectors compared within float noise.
@@ -243,9 +209,8 @@ MATCHER_P(Near, expected, "") { return glm::distance(arg, expected) < 1e-4f; }
 
 }  // namespace chest_fixture
 
-class ChestPictureAndPianoTest : public GameTest {
+class ChestPictureAndPianoTest : public room::RoomObjectTest {
 protected:
-    using Flag = SaveManager::GimmickFlag;
     using View = SubCameraZoomSetter::subCameraPositions;
 
     void SetUp() override { RegisterZoomProbe(); }
@@ -254,14 +219,9 @@ protected:
     void StartGame(std::initializer_list<Flag> flags = {}, std::initializer_list<Item::Type> taken = {},
                    std::initializer_list<Item::Type> used = {}) {
         if (flags.size() || taken.size() || used.size()) {
-            SaveData data;
-            for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
-            for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-            for (Item::Type t : used) {
-                data.getItems[static_cast<std::size_t>(t)] = true;
-                data.usedItems[static_cast<std::size_t>(t)] = true;
-            }
-            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+            SaveData data = SaveRecord(flags, taken, used);
+            for (Item::Type t : used) data.getItems[static_cast<std::size_t>(t)] = true;  // used: taken first
+            WriteSave(data);
         }
         LoadSceneText("GameScene", chest_fixture::SceneText());
         audio_.ClearPlayed();
@@ -284,16 +244,8 @@ protected:
     glm::vec3 LocalPosition(const std::string& path) { return Object(path).transform().localPosition(); }
     glm::vec3 LocalEuler(const std::string& path) { return Object(path).transform().localEulerAngles(); }
 
-    // Whether a player's tap on the shown object would reach it now.
-    bool CanTap(const std::string& name) {
-        engine::GameObject* target = scene().Find(name);
-        if (!target) return false;
-        std::string why;
-        const std::optional<glm::vec2> point = engine::TapPointOf(scene(), *target, why);
-        return point && engine::TapReaches(engine::HitTest(scene(), *point), *target);
-    }
-    // How many objects of that name exist (back buttons are destroyed at the end of a frame).
-    std::size_t Count(const std::string& name) { return scene().FindAll(name).size(); }
+    bool CanTap(const std::string& name) { return Reachable(name); }
+    std::size_t Count(const std::string& name) { return CountOf(name); }
 
     // The capture's informational lines equal to text.
     static long Lines(const engine::LogCapture& capture, const std::string& text) {
@@ -301,34 +253,12 @@ protected:
         return static_cast<long>(std::count(lines.begin(), lines.end(), text));
     }
 
+    // Every sound played since the last call.
     std::vector<std::string> Effects() {
         std::vector<std::string> names;
         for (const auto& p : audio_.Played()) names.push_back(p.clip);
         audio_.ClearPlayed();
         return names;
-    }
-    bool SavedFlag(Flag flag) {
-        const std::optional<std::string> text = ReadDataFile("SaveData.json");
-        if (!text) return false;
-        return SaveDataFromJson(*text).data.gimmick[static_cast<std::size_t>(flag)];
-    }
-    bool SavedUsed(Item::Type type) {
-        const std::optional<std::string> text = ReadDataFile("SaveData.json");
-        if (!text) return false;
-        return SaveDataFromJson(*text).data.usedItems[static_cast<std::size_t>(type)];
-    }
-    // The slot index holding the kind, or -1.
-    int SlotOf(Item::Type type) {
-        for (std::size_t i = 0; i < ItemBox::kSlotCount; ++i) {
-            const auto& slot = ItemBox::instance->slots[i];
-            if (slot && slot->GetItem() && slot->GetItem()->type == type) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    void Select(Item::Type type) {
-        const int slot = SlotOf(type);
-        ASSERT_GE(slot, 0) << Item::TypeName(type) << " is in no slot";
-        Tap("Slot" + std::to_string(slot));
     }
 };
 

@@ -5,7 +5,7 @@
 // cushion and go board and its closet with its mark lock. Every tap target stands where the
 // camera sees it: room objects in front of the room view, parts of a close-up in front of
 // its viewpoint, each at its own place so a tap reaches only it. All back buttons lie over
-// the back arrow, so only the newest can be tapped.
+// the back arrow, so only the newest can be tapped. Built from the pieces of RoomObjectScene.h.
 
 #include <fmt/format.h>
 
@@ -31,6 +31,7 @@
 #include "engine/core/Files.h"
 #include "engine/scene/Transform.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 #include "tests/support/SceneParts.h"
 
 namespace game::testing {
@@ -47,54 +48,35 @@ inline glm::vec3 SeenFrom(Pos view, float dx, float dy, float distance = 6.0f) {
 // belongs to the camera tests' probe.
 inline glm::vec3 SeenInRoom(float dx, float dy) { return {7.5f + dx, 3.25f + dy, 6.0f}; }
 
-inline std::string Json(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+using room::Vec;
 
-// An object with a tap target bound to method of the component at target.
+// An object with a tap target (0.4 units a side) bound to method of the component at target.
 inline std::string Tappable(const std::string& name, glm::vec3 at, const std::string& target, const std::string& method,
-                            const std::string& extraComponents = "", const std::string& arg = "") {
-    return fmt::format(
-        R"({{ "name": "{}", "position": {}, "components": [ {{ "type": "BoxCollider", "size": [0.4, 0.4, 0.4],
-        "onTap": {{ "target": "{}", "method": "{}"{} }} }}{} ] }})",
-        name, Json(at), target, method, arg.empty() ? "" : ", \"arg\": " + arg,
-        extraComponents.empty() ? "" : ", " + extraComponents);
+                            const std::string& extraComponents = "", std::optional<int> arg = std::nullopt) {
+    return room::ObjectAt(
+        name, at,
+        room::TapCollider(target, method, 0.4f, arg) + (extraComponents.empty() ? "" : ", " + extraComponents));
 }
 
-inline std::string Pickup(const std::string& name, glm::vec3 at) {
-    return fmt::format(
-        R"({{ "name": "{0}", "tag": "Items", "position": {1},
-        "components": [ {{ "type": "BoxCollider", "size": [0.4, 0.4, 0.4], "onTap": {{ "target": "{0}#PickupObj", "method": "OnClickObj" }} }},
-                        {{ "component": "PickupObj", "type": "{0}" }} ] }})",
-        name, Json(at));
-}
+inline std::string Pickup(const std::string& name, glm::vec3 at) { return room::Pickup(name, at, 0.4f); }
 
 // The level's answers: the dango give 3142, the scroll SAKURA, behind it the suits, and the
 // letter the second closet's marks.
 struct ClosetAnswers {
-    std::string monoire = "[3, 1, 4, 2]";
-    std::string boxLeft = "\"SAKURA\"";
-    std::string boxRight = R"(["Heart", "Spade", "Diamond", "Club", "Heart", "Diamond"])";
-    std::string oshiire = "[0, 1, 2, 3, 0]";
+    std::string monoire = room::ShippedField("Monoire", "Monoire", "answer");
+    std::string boxLeft = room::ShippedField("Monoire", "BoxInMonoireLeft", "answer");
+    std::string boxRight = room::ShippedField("Monoire", "BoxInMonoireRight", "answer");
+    std::string oshiire = room::ShippedField("Oshiire", "Oshiire", "answer");
 };
 
 inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
-    const std::string effects = EffectNamesJson();
-    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
-    std::string records;
-    for (const char* item : {"KeyTebunko", "Pencil"})
-        records += fmt::format(
-            R"({}{{ "type": "{}", "sprite": "icon", "zoomTemplate": "@ItemModel", "itemJapaneseName": "和名",
-            "itemEnglishName": "{}", "itemObjectName": "{}" }})",
-            records.empty() ? "" : ",\n", item, item, item);
+    const std::string records = room::CatalogueRecords({Item::Type::KeyTebunko, Item::Type::Pencil}, "ItemModel");
 
     const std::string monoire = "Monoire#Monoire";
     const std::string left = "BoxLeft#BoxInMonoireLeft";
     const std::string right = "BoxRight#BoxInMonoireRight";
     const std::string zabuton = "Zabutons#ZabutonsInMonoire";
     const std::string oshiire = "Oshiire#Oshiire";
-    auto wire = [](const std::string& target, const std::string& method) {
-        return fmt::format(R"([ {{ "target": "{}", "method": "{}" }} ])", target, method);
-    };
-
     std::string dials;
     for (int i = 0; i < 4; ++i)
         dials +=
@@ -110,17 +92,16 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
         wheels +=
             (i ? ",\n" : "") + Tappable(fmt::format("Wheel{}", i),
                                         SeenFrom(Pos::Monoire_BoxLeft_Key, -1.25f + 0.5f * static_cast<float>(i), 0.5f),
-                                        "WordLock#PassWordPanel", "OnClick", R"({ "type": "Text", "text": " " })",
-                                        std::to_string(i));
+                                        "WordLock#PassWordPanel", "OnClick", R"({ "type": "Text", "text": " " })", i);
     std::string suitButtons;
     std::string suitMarks;
     for (int i = 0; i < 4; ++i) {
         const float dx = -0.9f + 0.6f * static_cast<float>(i);
         suitButtons +=
             (i ? ",\n" : "") + Tappable(fmt::format("Suit{}", i), SeenFrom(Pos::Monoire_BoxRight_Key, dx, -0.5f), right,
-                                        "OnKeyButton", "", std::to_string(i));
+                                        "OnKeyButton", "", i);
         suitMarks += fmt::format(R"({}{{ "name": "SuitMark{}", "position": {} }})", i ? ", " : "", i,
-                                 Json(SeenFrom(Pos::Monoire_BoxRight_Key, dx, 0.5f)));
+                                 Vec(SeenFrom(Pos::Monoire_BoxRight_Key, dx, 0.5f)));
     }
     std::string oshiireButtons;
     std::string oshiireMarks;
@@ -128,21 +109,14 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
         const float dx = -0.9f + 0.6f * static_cast<float>(i);
         oshiireButtons += (i ? ",\n" : "") + Tappable(fmt::format("OshiireButton{}", i),
                                                       SeenFrom(Pos::WashitsuSecond_OshiireKey, dx, -0.5f), oshiire,
-                                                      "OnKeyButton", "", std::to_string(i));
+                                                      "OnKeyButton", "", i);
         oshiireMarks += fmt::format(R"({}{{ "name": "OshiireMark{}", "position": {} }})", i ? ", " : "", i,
-                                    Json(SeenFrom(Pos::WashitsuSecond_OshiireKey, dx, 0.5f)));
+                                    Vec(SeenFrom(Pos::WashitsuSecond_OshiireKey, dx, 0.5f)));
     }
 
     return fmt::format(
         R"JSON(,
-    {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
-    {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
-        {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
-    {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
-    {{ "name": "Items", "components": [ {{ "type": "ItemBox" }},
-        {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }}, {{ "type": "ItemManager" }} ] }},
-    {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
-        {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }},
+    {services},
 
     {tapMonoire},
     {{ "name": "Monoire",
@@ -223,13 +197,14 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
     {oshiireButtons},
     {oshiireMarks}
 )JSON",
-        fmt::arg("effects", effects), fmt::arg("slots", slots), fmt::arg("records", records),
+        fmt::arg("services", room::ItemAndSoundServices(records)),
         fmt::arg("tapMonoire", Tappable("MonoireInRoom", SeenInRoom(-1.2f, 0.0f), monoire, "OnClick")),
-        fmt::arg("enLeft", wire(left, "EnableClickBoxLeft")), fmt::arg("disLeft", wire(left, "DisableClickBoxLeft")),
-        fmt::arg("enRight", wire(right, "EnableClickBoxRight")),
-        fmt::arg("disRight", wire(right, "DisableClickBoxRight")),
-        fmt::arg("enZabuton", wire(zabuton, "EnableClickZabuton")),
-        fmt::arg("disZabuton", wire(zabuton, "DisableClickZabuton")), fmt::arg("monoireAnswer", answers.monoire),
+        fmt::arg("enLeft", room::Wire(left, "EnableClickBoxLeft")),
+        fmt::arg("disLeft", room::Wire(left, "DisableClickBoxLeft")),
+        fmt::arg("enRight", room::Wire(right, "EnableClickBoxRight")),
+        fmt::arg("disRight", room::Wire(right, "DisableClickBoxRight")),
+        fmt::arg("enZabuton", room::Wire(zabuton, "EnableClickZabuton")),
+        fmt::arg("disZabuton", room::Wire(zabuton, "DisableClickZabuton")), fmt::arg("monoireAnswer", answers.monoire),
         fmt::arg("keyPanel", Tappable("MonoireKeyPanel", SeenFrom(Pos::Monoire, -1.2f, 0.8f), monoire, "OnKeyClick")),
         fmt::arg("fusumaSurface",
                  Tappable("MonoireFusuma", SeenFrom(Pos::Monoire, -1.2f, -0.8f), monoire, "OnFusumaClick")),
@@ -249,7 +224,7 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
                  Tappable("BoxRightLock", SeenFrom(Pos::Monoire_BoxRight, 0.0f, 0.8f), right, "OnBoxKeyClick")),
         fmt::arg("pencil", Pickup("Pencil", SeenFrom(Pos::Monoire_BoxRight, 0.0f, -0.8f))),
         fmt::arg("suitButtons", suitButtons), fmt::arg("suitMarks", suitMarks),
-        fmt::arg("zabutonAt", Json(SeenFrom(Pos::Monoire, 0.0f, -1.3f))), fmt::arg("zabuton", zabuton),
+        fmt::arg("zabutonAt", Vec(SeenFrom(Pos::Monoire, 0.0f, -1.3f))), fmt::arg("zabuton", zabuton),
         fmt::arg("tapWashitsuZabuton", Tappable("WashitsuZabuton", SeenInRoom(1.2f, 0.0f),
                                                 "WashitsuSecond#WashitsuSecond", "OnZabutonClick")),
         fmt::arg("tapGoban",
@@ -265,23 +240,15 @@ inline std::string ClosetObjects(const ClosetAnswers& answers = {}) {
 
 // The views scene with the closet group's objects and its back-button templates.
 inline std::string ClosetSceneText(const ClosetAnswers& answers = {}) {
-    std::string text = ViewsSceneText(ClosetObjects(answers));
     // Every own back button over the back arrow, like the shared one.
-    std::string templates;
-    for (const char* name :
-         {"MonoireDoorBack", "MonoireKeyBack", "BoxLeftBack", "BoxLeftKeyBack", "BoxRightBack", "BoxRightKeyBack"})
-        templates += fmt::format(
-            R"(    "{0}": {{ "name": "{0}", "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }},
-)",
-            name);
-    templates += R"(    "ItemModel": { "name": "ItemModel" },
-)";
-    const std::string anchor = R"("templates": {)";
-    text.insert(text.find(anchor) + anchor.size(), "\n" + templates);
-    return text;
+    return room::WithTemplates(ViewsSceneText(ClosetObjects(answers)),
+                               room::BackButtonTemplates({"MonoireDoorBack", "MonoireKeyBack", "BoxLeftBack",
+                                                          "BoxLeftKeyBack", "BoxRightBack", "BoxRightKeyBack"}) +
+                                   R"(,
+    "ItemModel": { "name": "ItemModel" })");
 }
 
-class ClosetTest : public GameTest {
+class ClosetTest : public room::RoomObjectTest {
 protected:
     void SetUp() override { RegisterZoomProbe(); }
 
@@ -289,12 +256,7 @@ protected:
     // file, a new game).
     void StartGame(std::initializer_list<Flag> flags = {}, std::initializer_list<Item::Type> taken = {},
                    const ClosetAnswers& answers = {}) {
-        if (flags.size() || taken.size()) {
-            SaveData data;
-            for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
-            for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
-        }
+        if (flags.size() || taken.size()) WriteSave(SaveRecord(flags, taken));
         LoadSceneText("GameScene", ClosetSceneText(answers));
         monoire_ = Find("Monoire")->GetComponent<Monoire>();
         left_ = Find("BoxLeft")->GetComponent<BoxInMonoireLeft>();
@@ -310,10 +272,9 @@ protected:
     void StartWithClosetOpen(std::initializer_list<Flag> more = {}, std::initializer_list<Item::Type> taken = {}) {
         std::vector<Flag> flags{Flag::OpenedMonoire};
         flags.insert(flags.end(), more.begin(), more.end());
-        SaveData data;
+        SaveData data = SaveRecord({}, taken);
         for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
-        for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
+        WriteSave(data);
         StartGame();
         EnterCloset();
         Tap("MonoireFusuma");
@@ -347,14 +308,6 @@ protected:
         engine::GameObject* o = scene().FindByPath(name);
         return o && o->activeInHierarchy();
     }
-    // The back buttons that exist now (not yet destroyed), by name, oldest first.
-    std::vector<std::string> BackButtons() {
-        std::vector<std::string> names;
-        engine::GameObject* parent = scene().FindByPath("Canvas/BackButtons");
-        for (std::size_t i = 0; i < parent->ChildCount(); ++i)
-            if (!parent->Child(i).destroyPending()) names.push_back(parent->Child(i).name());
-        return names;
-    }
     std::vector<std::string> Effects() {
         std::vector<std::string> names;
         for (const auto& p : audio_.Played()) names.push_back(p.clip);
@@ -363,10 +316,7 @@ protected:
     bool Saved(Flag flag) { return SaveManager::instance->GetGimmickFlag(flag); }
     // The save file holds exactly these flags and taken items.
     void ExpectSaveFile(std::initializer_list<Flag> flags, std::initializer_list<Item::Type> taken = {}) {
-        SaveData data;
-        for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
-        for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-        EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(data));
+        EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(SaveRecord(flags, taken)));
     }
     bool Enabled(const std::string& colliderObject) {
         return Find(colliderObject)->GetComponent<engine::BoxCollider>()->enabled;

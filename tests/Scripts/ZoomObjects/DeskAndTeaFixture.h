@@ -3,7 +3,8 @@
 // the wall cupboards: the views with their 55 viewpoint markers and the back arrow, the save
 // store, the item catalogue, the item bar, the pickups, the sounds, and the five room objects
 // wired as the game scene wires them. Every tap target a player reaches lies in front of the
-// camera of the view it belongs to, so tests tap by name.
+// camera of the view it belongs to, so tests tap by name. Built from the pieces of
+// RoomObjectScene.h.
 
 #include <fmt/format.h>
 
@@ -25,8 +26,7 @@
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
-#include "tests/Scripts/Items/ItemScene.h"
-#include "tests/support/GameTest.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 
 namespace game::testing {
 
@@ -34,11 +34,20 @@ using View = SubCameraZoomSetter::subCameraPositions;
 using Flag = SaveManager::GimmickFlag;
 using Kind = Item::Type;
 
-// Level data of the desk drawer (star, moon, flower) and the right cupboard.
-inline const std::vector<int> kDeskAnswer{2, 1, 3};
-inline const std::vector<int> kRightCupboardAnswer{2, 0, 1, 0};
-// The left cupboard's toggles that make the X (slot 0 top-left, row by row).
-inline const std::vector<int> kLeftCupboardOn{0, 2, 4, 6, 8};
+// Level data of the desk drawer (star, moon, flower) and the right cupboard, as the shipped
+// rooms hold it.
+inline const std::vector<int> kDeskAnswer = room::ShippedInts("Fudzukue", "Fudzukue", "answer");
+inline const std::vector<int> kRightCupboardAnswer = room::ShippedInts("Jibukuro", "Jibukuro", "answerRight");
+// The left cupboard's pattern, and the toggles that make it, the X (slot 0 top-left, row by
+// row).
+inline const std::string kLeftCupboardAnswer = room::ShippedField("Jibukuro", "PictureMatchingPanel", "collectAnswer");
+inline const std::vector<int> kLeftCupboardOn = [] {
+    std::vector<int> on;
+    const nlohmann::json answer = nlohmann::json::parse(kLeftCupboardAnswer, nullptr, /*allow_exceptions=*/false);
+    for (std::size_t i = 0; answer.is_array() && i < answer.size(); ++i)
+        if (answer[i] == true) on.push_back(static_cast<int>(i));
+    return on;
+}();
 
 // A point seen in the close-up of view: distance ahead of its marker, moved dx to the right and
 // dy up on the screen.
@@ -49,55 +58,28 @@ inline glm::vec3 InView(View view, float dx, float dy, float distance = 5.0f) {
     return InFrontOfViewpoint(i, distance) + dx * right + glm::vec3(0.0f, dy, 0.0f);
 }
 
-inline std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+using room::IntList;
+using room::Vec;
 
+// A tap target on the component at target (0.5 units a side unless told).
 inline std::string TapTarget(const std::string& target, const std::string& method, float size = 0.5f) {
-    return fmt::format(
-        R"({{ "type": "BoxCollider", "size": [{0}, {0}, {0}], "onTap": {{ "target": "{1}", "method": "{2}" }} }})",
-        size, target, method);
+    return room::TapCollider(target, method, size);
 }
-
 inline std::string TapTargetArg(const std::string& target, const std::string& method, int arg, float size = 0.5f) {
-    return fmt::format(
-        R"({{ "type": "BoxCollider", "size": [{0}, {0}, {0}], "onTap": {{ "target": "{1}", "method": "{2}", "arg": {3} }} }})",
-        size, target, method, arg);
+    return room::TapCollider(target, method, size, arg);
 }
 
 // A pickup named after its kind; parentPath: where it hangs in the tree ("" at the root).
 inline std::string Pickup(Kind kind, glm::vec3 position, const std::string& parentPath = "") {
     const std::string name(Item::TypeName(kind));
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    return fmt::format(
-        R"({{ "name": "{0}", "tag": "Items", "position": {1},
-      "components": [ {{ "type": "BoxCollider", "size": [0.3, 0.3, 0.3], "onTap": {{ "target": "{2}#PickupObj", "method": "OnClickObj" }} }},
-                      {{ "component": "PickupObj", "type": "{0}" }} ] }})",
-        name, Vec(position), path);
-}
-
-inline std::string QuotedNames(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) out += (out.empty() ? "\"" : ", \"") + name + "\"";
-    return out;
-}
-
-inline std::string IntList(const std::vector<int>& values) {
-    std::string out;
-    for (int v : values) out += (out.empty() ? "" : ", ") + std::to_string(v);
-    return out;
+    return room::Pickup(kind, position, 0.3f, parentPath.empty() ? name : parentPath + "/" + name);
 }
 
 inline std::string DeskAndTeaSceneText() {
-    std::string markers;
-    std::string table;
-    for (int i = 0; i < static_cast<int>(View::Max); ++i) {
-        markers += fmt::format(R"({}{{ "name": "VP{}", "position": {}, "rotation": {} }})", i ? ",\n" : "", i,
-                               Vec(ViewpointPosition(i)), Vec(ViewpointRotation(i)));
-        table += fmt::format(R"({}"Viewpoints/VP{}")", i ? ", " : "", i);
-    }
-
-    std::string records;
-    for (std::size_t i = 0; i < kItemTypeCount; ++i)
-        records += (i ? ",\n      " : "      ") + ItemRecordJson(static_cast<Kind>(i), "ItemModel");
+    const room::ViewpointMarkers views = room::MarkersAt([](int i) {
+        return std::pair{ViewpointPosition(i), ViewpointRotation(i)};
+    });
+    const std::string records = room::CatalogueRecords(room::EveryItemType(), "ItemModel");
 
     // The pickups this group does not hold lie far out of every view.
     std::string otherPickups;
@@ -109,17 +91,7 @@ inline std::string DeskAndTeaSceneText() {
         otherPickups += ",\n    " + Pickup(kind, {-500.0f - 2.0f * static_cast<float>(i), 0.0f, -500.0f});
     }
 
-    std::string slots;
-    for (int i = 0; i < 10; ++i)
-        slots += fmt::format(
-            R"({0}{{ "name": "Slot{1}", "components": [
-              {{ "type": "RectTransform", "rect": [{2}, 0, 100, 100] }}, {{ "type": "Image" }},
-              {{ "type": "Button", "onClick": [ {{ "target": "Services#ItemBox", "method": "OnSlotClick", "arg": {1} }} ] }},
-              {{ "type": "Slot", "backImage": "Canvas/PanelItemBoxParent/Slot{1}/Back", "image": "Canvas/PanelItemBoxParent/Slot{1}/Icon#Image" }} ],
-            "children": [
-              {{ "name": "Back", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 100, 100] }}, {{ "type": "Image", "raycastTarget": false }} ] }},
-              {{ "name": "Icon", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 80, 80] }}, {{ "type": "Image", "raycastTarget": false }} ] }} ] }})",
-            i ? ",\n          " : "", i, -450 + 100 * i);
+    const std::string slots = room::ItemBarSlotsWithIcons("Services#ItemBox", false);
 
     // The desk drawer's lock: three wheels over four pictures.
     std::string deskWheels;
@@ -141,8 +113,6 @@ inline std::string DeskAndTeaSceneText() {
     }
     std::string leftPictureObjects;
     for (int i = 0; i < 9; ++i) leftPictureObjects += fmt::format(R"({}{{ "name": "Picture{}" }})", i ? ", " : "", i);
-    std::string leftAnswer;
-    for (int i = 0; i < 9; ++i) leftAnswer += std::string(i ? ", " : "") + (i % 2 == 0 ? "true" : "false");
     std::string rightWheels;
     std::string rightTargets;
     for (int i = 0; i < 4; ++i) {
@@ -157,17 +127,7 @@ inline std::string DeskAndTeaSceneText() {
         R"JSON({{
   "scene": "GameScene",
   "objects": [
-    {{ "name": "Main Camera", "tag": "MainCamera", "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubCamera", "components": [ {{ "type": "Camera", "depth": 1 }} ] }},
-    {{ "name": "MainCameraPosition", "position": [7.5, 3.25, -2] }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views", "components": [
-        {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
-        {{ "type": "MainCameraPositionSetter" }},
-        {{ "type": "SubCameraZoomSetter", "subCamera": "SubCamera#Camera", "cameraPositions": [{table}],
-          "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {views},
     {{ "name": "Services", "components": [
         {{ "type": "SaveManager" }},
         {{ "type": "ItemDatabaseEntity", "items": [
@@ -192,7 +152,7 @@ inline std::string DeskAndTeaSceneText() {
           "DisableClickTebunko": [ {{ "target": "LetterBox#Tebunko", "method": "DisableClickTebunko" }} ],
           "EnableClickSketch": [ {{ "target": "SketchBook#SketchBook", "method": "EnableClickSketch" }} ],
           "DisableClickSketch": [ {{ "target": "SketchBook#SketchBook", "method": "DisableClickSketch" }} ],
-          "answer": [{deskAnswer}] }} ] }},
+          "answer": {deskAnswer} }} ] }},
     {{ "name": "DeskDrawerRoot", "position": {drawerRoot},
       "children": [
         {{ "name": "FudukueDrawer", "position": [-0.3, 0, 0],
@@ -248,7 +208,7 @@ inline std::string DeskAndTeaSceneText() {
         "itemLeft": "TeaPot", "itemRight": "SakuraParts01", "pointLightLeft": "LightLeft", "pointLightRight": "LightRight",
         "plate": "Plate", "spriteMatchPanel": "RightLock#SpriteMatchPanel", "pictureMatchingPanel": "LeftLock#PictureMatchingPanel",
         "sakuramochi": "RightPictures/Sakuramochi#Image", "kakuzara": "RightPictures/Kakuzara#Image",
-        "maruzara": "RightPictures/Maruzara#Image", "answerRight": [{rightAnswer}] }} ] }},
+        "maruzara": "RightPictures/Maruzara#Image", "answerRight": {rightAnswer} }} ] }},
     {{ "name": "JibukuroLeftDoor", "position": {leftDoor},
       "components": [ {{ "type": "BoxCollider", "size": [2, 2, 0.1] }} ],
       "children": [ {{ "name": "LeftKey", "position": [0, 0, -0.3], "components": [ {leftKeyTap} ] }} ] }},
@@ -260,7 +220,7 @@ inline std::string DeskAndTeaSceneText() {
     {{ "name": "LightLeft", "active": false }},
     {{ "name": "LightRight", "active": false }},
     {{ "name": "Plate" }},
-    {{ "name": "LeftLock", "components": [ {{ "type": "PictureMatchingPanel", "collectAnswer": [{leftAnswer}],
+    {{ "name": "LeftLock", "components": [ {{ "type": "PictureMatchingPanel", "collectAnswer": {leftAnswer},
         "pictures": [{leftPictures}] }} ] }},
     {{ "name": "LeftPictures", "children": [ {leftPictureObjects} ] }}{leftButtons},
     {{ "name": "RightLock", "components": [ {{ "type": "SpriteMatchPanel", "targetRenderers": [{rightTargets}] }} ] }},
@@ -271,17 +231,12 @@ inline std::string DeskAndTeaSceneText() {
 
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ],
       "children": [
-        {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-        {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
+        {arrows},
         {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, -700, 1000, 100] }} ],
           "children": [
           {slots} ] }},
-        {{ "name": "BackArrow", "active": false,
-          "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }},
-            {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
-        {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }} ] }},
+        {backArrow},
+        {backButtons} ] }},
     {{ "name": "ItemCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 5 }} ],
       "children": [
         {{ "name": "ItemZoom", "components": [ {{ "type": "ZoomPanel", "zoomPanel": "ItemCanvas/ItemZoom/Panel" }} ],
@@ -292,16 +247,18 @@ inline std::string DeskAndTeaSceneText() {
   "templates": {{
     "SharedBackButton": {{ "name": "SharedBackButton",
       "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
-    "TebunkoBackButton": {{ "name": "TebunkoBackButton",
-      "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }},
-    "SketchBackButton": {{ "name": "SketchBackButton",
-      "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }},
+    {ownBackButtons},
     "ItemModel": {{ "name": "ItemModel" }}
   }}
 }}
 )JSON",
-        fmt::arg("markers", markers), fmt::arg("table", table), fmt::arg("records", records),
-        fmt::arg("bgm", QuotedNames(AudioManager::BGMNames())), fmt::arg("se", QuotedNames(AudioManager::SENames())),
+        fmt::arg("views", room::ViewsObjects(
+                              views, R"({ "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] })",
+                              "SubCamera#Camera")),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("records", records),
+        fmt::arg("bgm", room::Quoted(AudioManager::BGMNames())), fmt::arg("se", room::Quoted(AudioManager::SENames())),
+        fmt::arg("ownBackButtons", room::BackButtonTemplates({"TebunkoBackButton", "SketchBackButton"})),
         fmt::arg("deskTap", TapTarget("Desk#Fudzukue", "OnClick", 1.0f)), fmt::arg("deskAnswer", IntList(kDeskAnswer)),
         fmt::arg("drawerRoot", Vec(InView(View::Desk, 0.3f, -1.0f))),
         fmt::arg("screwDriver", Pickup(Kind::ScrewDriver, {0.0f, 0.6f, 0.0f}, "DeskDrawerRoot/FudukueDrawer")),
@@ -328,7 +285,7 @@ inline std::string DeskAndTeaSceneText() {
         fmt::arg("rightDoor", Vec(InView(View::JibukuroRight, 0.0f, 0.0f))),
         fmt::arg("rightKeyTap", TapTarget("Cupboards#Jibukuro", "OnRightKeyClick")),
         fmt::arg("pickupSakura", Pickup(Kind::SakuraParts01, InView(View::JibukuroRight, 0.0f, 0.0f, 5.5f))),
-        fmt::arg("leftAnswer", leftAnswer), fmt::arg("leftPictures", leftPictures),
+        fmt::arg("leftAnswer", kLeftCupboardAnswer), fmt::arg("leftPictures", leftPictures),
         fmt::arg("leftPictureObjects", leftPictureObjects), fmt::arg("leftButtons", leftButtons),
         fmt::arg("rightTargets", rightTargets), fmt::arg("rightWheels", rightWheels),
         fmt::arg("otherPickups", otherPickups), fmt::arg("slots", slots));
@@ -336,7 +293,7 @@ inline std::string DeskAndTeaSceneText() {
 
 // The fixture of the desk, tea and cupboard tests: load (or reload) the scene, give the player
 // items through the save record, tap, and read back views, sounds and the save file.
-class DeskAndTeaTest : public GameTest {
+class DeskAndTeaTest : public room::RoomObjectTest {
 protected:
     // The fixture is complete scene data: whatever a test does, nothing reaches the error log
     // unless the test asks for it.
@@ -346,18 +303,6 @@ protected:
         }
     }
 
-    // Writes a save record before the scene loads, as a continued game finds it.
-    void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
-    }
-    static SaveData Record(std::initializer_list<Flag> flags, std::initializer_list<Kind> got = {},
-                           std::initializer_list<Kind> used = {}) {
-        SaveData data;
-        for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
-        for (Kind k : got) data.getItems[static_cast<std::size_t>(k)] = true;
-        for (Kind k : used) data.usedItems[static_cast<std::size_t>(k)] = true;
-        return data;
-    }
     // Loads the game scene; without a save file, as a new game from the title leaves it (a
     // blank record).
     void Load() {
@@ -373,13 +318,6 @@ protected:
         expectErrors_ = true;
     }
 
-    // What the save file holds now (a blank record while there is no file yet).
-    SaveData Saved() {
-        const std::optional<std::string> text = ReadDataFile("SaveData.json");
-        return text ? SaveDataFromJson(*text).data : SaveData{};
-    }
-    bool SavedFlag(Flag flag) { return Saved().gimmick[static_cast<std::size_t>(flag)]; }
-
     // The close-up the player looks at, or Max in the room view.
     View CurrentView() {
         engine::GameObject* camera = scene().FindByPath("SubCamera");
@@ -389,23 +327,13 @@ protected:
         return View::Max;
     }
 
-    // Whether a tap at the object's on-screen centre would reach it (false for hidden objects,
-    // disabled tap targets and those covered by something else).
-    bool Reachable(const std::string& name) {
-        engine::GameObject* target = Find(name);
-        if (!target) return false;
-        std::string why;
-        const std::optional<glm::vec2> point = engine::TapPointOf(scene(), *target, why);
-        return point && engine::TapReaches(engine::HitTest(scene(), *point), *target);
-    }
-
     // Shown, by path (finds hidden objects too).
     bool Shown(const std::string& path) {
         engine::GameObject* object = scene().FindByPath(path);
         EXPECT_NE(object, nullptr) << "no object at " << path;
         return object && object->activeInHierarchy();
     }
-    int Count(const std::string& name) { return static_cast<int>(scene().FindAll(name).size()); }
+    int Count(const std::string& name) { return static_cast<int>(CountOf(name)); }
 
     // Effects played since the last call.
     std::vector<std::string> Sounds() {
@@ -418,11 +346,8 @@ protected:
     }
 
     // Log lines since the last MarkLog (informational lines only).
-    void MarkLog() { logSeen_ = log_.InfoTexts().size(); }
-    std::vector<std::string> LogSinceMark() {
-        const std::vector<std::string> all = log_.InfoTexts();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(logSeen_, all.size())), all.end()};
-    }
+    void MarkLog() { logSeen_ = LogMark(); }
+    std::vector<std::string> LogSinceMark() { return LinesSince(logSeen_); }
     bool LoggedSinceMark(const std::string& text) {
         for (const std::string& line : LogSinceMark())
             if (line.find(text) != std::string::npos) return true;

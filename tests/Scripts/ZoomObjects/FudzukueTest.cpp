@@ -79,7 +79,7 @@ TEST_F(FudzukueTest, TheSolvingWheelSavesAtOnceOpensTheDrawerHalfASecondLaterAnd
     Tap("DeskWheel2");
     EXPECT_EQ(Sounds(), Strings(6, "Button03"));
     EXPECT_EQ(WheelSprite(2), "flower");
-    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(Record({Flag::OpenedFudukueDrawer})))
+    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(SaveRecord({Flag::OpenedFudukueDrawer})))
         << "saved with the solving tap";
     EXPECT_FALSE(DrawerCollider().enabled);
     EXPECT_FLOAT_EQ(DrawerLocal().x, -0.3f);
@@ -140,7 +140,7 @@ TEST_F(FudzukueTest, LeavingTheLockUnsolvedKeepsTheWheelsAndARestartShowsThemAtT
 }
 
 TEST_F(FudzukueTest, ASolvedDrawerOpensInPlaceAndShowsTheScrewdriverUntilItIsTaken) {
-    WriteSave(Record({Flag::OpenedFudukueDrawer}));
+    WriteSave(SaveRecord({Flag::OpenedFudukueDrawer}));
     Load();
     EXPECT_TRUE(Desk().isDrawerGimmickOpen);
     EXPECT_FALSE(Desk().isDrawerOpen);
@@ -170,7 +170,7 @@ TEST_F(FudzukueTest, ASolvedDrawerOpensInPlaceAndShowsTheScrewdriverUntilItIsTak
 
     Tap("FudukueDrawer");
     Tap("ScrewDriver");
-    EXPECT_TRUE(Saved().getItems[static_cast<std::size_t>(Kind::ScrewDriver)]);
+    EXPECT_TRUE(SavedRecord().getItems[static_cast<std::size_t>(Kind::ScrewDriver)]);
     Tap("SharedBackButton");
     Frames(1);
     Tap("FudukueDrawer");
@@ -201,7 +201,7 @@ TEST_F(FudzukueTest, EachDeskObjectKeepsTheOtherTwoOutUntilItsBackButton) {
         {"SketchBook", "SketchBackButton", View::Sketch, {false, false, false}, true},
     };
     // The solved drawer opens at the desk's viewpoint, where the other two stand in view.
-    WriteSave(Record({Flag::OpenedFudukueDrawer}));
+    WriteSave(SaveRecord({Flag::OpenedFudukueDrawer}));
     Load();
     Tap("Desk");
     for (const Case& c : cases) {

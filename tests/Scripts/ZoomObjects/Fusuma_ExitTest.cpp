@@ -53,8 +53,8 @@ TEST_F(Fusuma_ExitTest, TheLockIgnoresEverythingButTheExitKey) {
     EXPECT_TRUE(Effects().empty());
     EXPECT_TRUE(Shown("FusumaLeft"));
     EXPECT_TRUE(BackButtons().empty());
-    EXPECT_TRUE(InBar(Type::SakuraParts00));
-    EXPECT_TRUE(InBar(Type::Key00));
+    EXPECT_TRUE(InItemBar(Type::SakuraParts00));
+    EXPECT_TRUE(InItemBar(Type::Key00));
     EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(Record({Type::Key00, Type::SakuraParts00})));
 }
 
@@ -64,7 +64,7 @@ TEST_F(Fusuma_ExitTest, TheKeyIsUsedUpTheUnlockSavedAndThePanelSlidesAwayInTheDo
     EXPECT_EQ(CloseUp(), Pos::Fusuma_Exit);
     EXPECT_EQ(Effects(), (std::vector<std::string>{"OpenExitKey", "FusumaOpen"}));
     EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
-    EXPECT_FALSE(InBar(Type::Key00));
+    EXPECT_FALSE(InItemBar(Type::Key00));
     SaveData saved = Record({Type::Key00, Type::SakuraParts00}, {Flag::OpendExitFusuma});
     saved.usedItems[static_cast<std::size_t>(Type::Key00)] = true;
     EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(saved));
@@ -145,7 +145,7 @@ TEST_F(Fusuma_ExitTest, ARestartWithTheDoorUnlockedStartsShutAndOpensOnTheFirstT
     EXPECT_EQ(CloseUp(), Pos::Fusuma_Exit);
     EXPECT_EQ(Effects(), std::vector<std::string>{"FusumaOpen"});
     EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
-    EXPECT_TRUE(InBar(Type::Key00));  // the key was not needed
+    EXPECT_TRUE(InItemBar(Type::Key00));  // the key was not needed
     Frames(kSlideFrames);
     EXPECT_FALSE(Shown("FusumaLeft"));
 }

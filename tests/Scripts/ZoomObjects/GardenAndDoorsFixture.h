@@ -10,7 +10,8 @@
 // (its inner panels are its tap targets, so the garden behind it is reached only when it is
 // open); the exit's left panel stands in the East view and is what the exit's viewpoint looks
 // at. Every other viewpoint stands far off on its own, looking along +z at its own parts.
-// All back buttons lie over the back arrow, so only the newest one can be tapped.
+// All back buttons lie over the back arrow, so only the newest one can be tapped. Built from
+// the pieces of RoomObjectScene.h.
 
 #include <fmt/format.h>
 
@@ -38,7 +39,7 @@
 #include "engine/core/Files.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Registry.h"
-#include "tests/support/GameTest.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 #include "tests/support/SceneParts.h"
 
 namespace game::testing::garden {
@@ -83,57 +84,37 @@ inline glm::vec3 ViewpointTurn(Pos view) { return view == Pos::Fusuma_Exit ? glm
 // A point seen from a far-off viewpoint, dx right and dy up of the middle of its picture.
 inline glm::vec3 InView(Pos view, float dx, float dy = 0.0f) { return ViewpointAt(view) + glm::vec3(dx, dy, 8.0f); }
 
-inline std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+using room::Vec;
+using room::Wire;
 
-// A tap target bound to method of target (with an int argument when arg is given).
+// A tap target (a flat 0.8 square) bound to method of target (with an int argument when arg
+// is given).
 inline std::string TapTarget(const std::string& name, glm::vec3 at, const std::string& target,
                              const std::string& method, std::optional<int> arg = std::nullopt,
                              const std::string& more = "") {
-    return fmt::format(
-        R"({{ "name": "{}", "position": {}, "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.2],
-           "onTap": {{ "target": "{}", "method": "{}"{} }} }} ]{} }})",
-        name, Vec(at), target, method, arg ? fmt::format(", \"arg\": {}", *arg) : "", more);
-}
-
-inline std::string Wire(const std::string& target, const std::string& method) {
-    return fmt::format(R"([ {{ "target": "{}", "method": "{}" }} ])", target, method);
+    return room::ObjectAt(name, at, room::TapCollider(target, method, glm::vec3(0.8f, 0.8f, 0.2f), arg), more);
 }
 
 struct GardenSceneOptions {
     // The shoji's pattern, slot order (level data: slots 0, 2 and 3).
-    std::string shojiAnswer = "[true, false, true, true, false, false]";
+    std::string shojiAnswer = room::ShippedField("ShojiFacingGarden", "ShojiFacingGarden", "answer");
 };
 
 inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {}) {
-    std::string markers;
-    std::string table;
-    for (int i = 0; i < static_cast<int>(Pos::Max); ++i) {
+    const room::ViewpointMarkers views = room::MarkersAt([](int i) {
         const auto view = static_cast<Pos>(i);
-        markers += fmt::format(R"({}{{ "name": "VP{}", "position": {}, "rotation": {} }})", i ? ",\n" : "", i,
-                               Vec(ViewpointAt(view)), Vec(ViewpointTurn(view)));
-        table += fmt::format(R"({}"Viewpoints/VP{}")", i ? ", " : "", i);
-    }
+        return std::pair{ViewpointAt(view), ViewpointTurn(view)};
+    });
 
     const std::string effects = EffectNamesJson();
 
     const std::vector<Item::Type> kinds = {Item::Type::Key00, Item::Type::SakuraParts00, Item::Type::SakuraParts01,
                                            Item::Type::SakuraParts02};
-    std::string records;
+    const std::string records = room::CatalogueRecords(kinds, "ItemModel");
+    // Out of every view: the items come into the bar from the save record.
     std::string pickups;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const std::string name(Item::TypeName(kinds[i]));
-        records += fmt::format(
-            R"({}{{ "type": "{}", "sprite": "icon", "zoomTemplate": "@ItemModel", "itemJapaneseName": "和名",
-              "itemEnglishName": "{}", "itemObjectName": "{}" }})",
-            i ? ",\n" : "", name, name, name);
-        // Out of every view: the items come into the bar from the save record.
-        pickups += fmt::format(
-            R"(    {{ "name": "{0}", "tag": "Items", "position": [-1000, {1}, 0],
-      "components": [ {{ "type": "BoxCollider", "onTap": {{ "target": "{0}#PickupObj", "method": "OnClickObj" }} }},
-                      {{ "component": "PickupObj", "type": "{0}" }} ] }},
-)",
-            name, 10 * i);
-    }
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        pickups += "    " + room::Pickup(kinds[i], {-1000.0f, 10.0f * static_cast<float>(i), 0.0f}, 1.0f) + ",\n";
 
     const std::string slots = ItemBarSlotsJson("Canvas/PanelItemBoxParent", 0);
 
@@ -155,17 +136,7 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
 
     std::string objects = fmt::format(
         R"JSON(
-    {{ "name": "Main Camera", "tag": "MainCamera", "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubCamera", "position": {subStart}, "components": [ {{ "type": "Camera", "depth": 1 }} ] }},
-    {{ "name": "MainCameraPosition", "position": {marker} }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views", "components": [
-        {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
-        {{ "type": "MainCameraPositionSetter" }},
-        {{ "type": "SubCameraZoomSetter", "subCamera": "SubCamera#Camera", "cameraPositions": [{table}],
-           "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {views},
     {{ "name": "SaveManager", "components": [ {{ "type": "SaveManager" }} ] }},
     {{ "name": "Audio", "components": [
         {{ "type": "AudioManager", "audioSourceBGM": "Audio#AudioSource", "audioSourceSE": "Audio/SE#AudioSource", "seList": [{effects}] }},
@@ -219,18 +190,22 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
        "onTap": {{ "target": "{exitDoor}", "method": "FusumaLeftClick" }} }} ] }},
     {keyHole},
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ], "children": [
-        {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-           {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-        {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-           {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
-        {{ "name": "BackArrow", "active": false, "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }},
-           {{ "type": "Image" }}, {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
-        {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }},
+        {arrows},
+        {backArrow},
+        {backButtons},
         {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, 860, 1000, 100] }} ], "children": [
 {slots} ] }} ] }}
 )JSON",
-        fmt::arg("subStart", Vec(kSubCameraStart)), fmt::arg("marker", Vec(kMarker)), fmt::arg("markers", markers),
-        fmt::arg("table", table), fmt::arg("effects", effects), fmt::arg("records", records),
+        fmt::arg(
+            "views",
+            room::ViewsObjects(
+                views,
+                fmt::format(
+                    R"({{ "name": "SubCamera", "position": {}, "components": [ {{ "type": "Camera", "depth": 1 }} ] }})",
+                    Vec(kSubCameraStart)),
+                "SubCamera#Camera", kMarker)),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("effects", effects), fmt::arg("records", records),
         fmt::arg("pickups", pickups), fmt::arg("shoji", Vec(kShoji)), fmt::arg("filled", filled),
         fmt::arg("answer", options.shojiAnswer), fmt::arg("shojiView", Vec(kShojiView)),
         fmt::arg("lock", Vec(InView(Pos::ShojiFacingGarden_Key, 0.0f))), fmt::arg("petalSlots", petalSlots),
@@ -258,33 +233,22 @@ inline std::string GardenAndDoorsSceneText(const GardenSceneOptions& options = {
         fmt::arg("keyHole", TapTarget("ExitKeyHole", InView(Pos::ExitKey, 0.0f), exitDoor, "ExitKeyClick")),
         fmt::arg("slots", slots));
 
-    std::string templates = R"(
-    "SharedBackButton": { "name": "SharedBackButton", "components": [ { "type": "RectTransform", "rect": [0, -860, 160, 160] }, { "type": "Image" }, { "type": "Button" } ] },
-    "ItemModel": { "name": "ItemModel" })";
-    for (const char* back : {"GardenBack", "HintsBack", "TreeBack", "EndaiBack"})
-        templates += fmt::format(
-            R"(,
-    "{0}": {{ "name": "{0}", "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }})",
-            back);
+    const std::string templates = room::BackButtonTemplate("SharedBackButton", true) + R"(,
+    "ItemModel": { "name": "ItemModel" },
+    )" + room::BackButtonTemplates({"GardenBack", "HintsBack", "TreeBack", "EndaiBack"});
 
     return fmt::format(R"({{ "scene": "GameScene", "objects": [{}], "templates": {{{}
   }} }})",
                        objects, templates);
 }
 
-class GardenAndDoorsTest : public GameTest {
+class GardenAndDoorsTest : public room::RoomObjectTest {
 protected:
     GardenAndDoorsTest() { RegisterTieredBoxProbe(); }
 
-    // The save record the next load starts from.
-    void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
-    }
+    // The save record: these kinds taken, these flags solved.
     static SaveData Record(std::initializer_list<Item::Type> acquired, std::initializer_list<Flag> solved = {}) {
-        SaveData data;
-        for (Item::Type type : acquired) data.getItems[static_cast<std::size_t>(type)] = true;
-        for (Flag flag : solved) data.gimmick[static_cast<std::size_t>(flag)] = true;
-        return data;
+        return SaveRecord(solved, acquired);
     }
     // Loads (or reloads, as a restart of the game scene does) the scene.
     void Load(const GardenSceneOptions& options = {}) {
@@ -314,15 +278,6 @@ protected:
     }
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
 
-    // Whether a player's tap on the shown object would reach it.
-    bool Reachable(const std::string& name) {
-        engine::GameObject* target = Find(name);
-        if (!target) return false;
-        std::string why;
-        const std::optional<glm::vec2> point = engine::TapPointOf(scene(), *target, why);
-        return point && engine::TapReaches(engine::HitTest(scene(), *point), *target);
-    }
-
     // The close-up camera's viewpoint, or nullopt in the room view (or between viewpoints).
     std::optional<Pos> CloseUp() {
         engine::GameObject& camera = At("SubCamera");
@@ -332,30 +287,8 @@ protected:
         return std::nullopt;
     }
 
-    // Names of the back buttons that exist, oldest first.
-    std::vector<std::string> BackButtons() {
-        std::vector<std::string> names;
-        engine::GameObject& parent = At("Canvas/BackButtons");
-        for (std::size_t i = 0; i < parent.ChildCount(); ++i)
-            if (!parent.Child(i).destroyPending()) names.push_back(parent.Child(i).name());
-        return names;
-    }
+    std::vector<std::string> Effects() const { return EffectsPlayed(); }
 
-    std::vector<std::string> Effects() {
-        std::vector<std::string> names;
-        for (const Played& sound : audio_.Played())
-            if (sound.kind == Played::Kind::Effect) names.push_back(sound.clip);
-        return names;
-    }
-
-    int SlotOf(Item::Type type) {
-        for (std::size_t i = 0; i < ItemBox::kSlotCount; ++i) {
-            const engine::Ref<Slot>& slot = ItemBox::instance->slots[i];
-            if (slot && slot->GetItem() && slot->GetItem()->type == type) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    bool InBar(Item::Type type) { return SlotOf(type) >= 0; }
     std::optional<Item::Type> Selected() {
         const std::shared_ptr<Item> item = ItemBox::instance->GetSelectItem();
         return item ? std::optional<Item::Type>(item->type) : std::nullopt;
@@ -380,18 +313,6 @@ protected:
         OpenShojiFromRoom();
         Tap("GardenView");
         ASSERT_EQ(CloseUp(), Pos::Garden);
-    }
-
-    // Log lines written from now on: mark, act, then LinesSince(mark).
-    std::size_t LogMark() { return log_.InfoTexts().size(); }
-    std::vector<std::string> LinesSince(std::size_t mark) {
-        const std::vector<std::string> all = log_.InfoTexts();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end()};
-    }
-    bool LoggedSince(std::size_t mark, const std::string& line) {
-        for (const std::string& text : LinesSince(mark))
-            if (text == line) return true;
-        return false;
     }
 };
 

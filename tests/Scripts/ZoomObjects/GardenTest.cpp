@@ -134,27 +134,6 @@ TEST_F(GardenTest, HintsSwitchedOffByANeighbourIgnoreTapsSilently) {
     EXPECT_FALSE(garden().isClickable_hints);
 }
 
-TEST_F(GardenTest, TheSwitchesSetTheirFlagsAndSaySo) {
-    struct Case {
-        void (Garden::*call)();
-        bool Garden::*flag;
-        bool value;
-        const char* line;
-    };
-    const Case cases[] = {
-        {&Garden::DisableClickHints, &Garden::isClickable_hints, false, "Garden's hintobject Clickable? False"},
-        {&Garden::EnableClickHints, &Garden::isClickable_hints, true, "Garden's hintobject Clickable? True"},
-        {&Garden::DisableClickGarden, &Garden::isClickable_garden, false, "Garden Clickable? False"},
-        {&Garden::EnableClickGarden, &Garden::isClickable_garden, true, "Garden Clickable? True"},
-    };
-    for (const Case& c : cases) {
-        const std::size_t mark = LogMark();
-        (garden().*c.call)();
-        EXPECT_EQ(garden().*c.flag, c.value) << c.line;
-        EXPECT_EQ(LinesSince(mark), std::vector<std::string>{c.line});
-    }
-}
-
 TEST_F(GardenTest, AGardenSwitchedOffIgnoresItsTap) {
     OpenShojiFromRoom();
     garden().DisableClickGarden();

@@ -169,9 +169,9 @@ TEST_F(JibukuroTest, ASolvedLockOpensItsDoorAtOnceAndLightsOnlyAnItemStillInside
             const Side& s = *side;
             SCOPED_TRACE(std::string(s.name) + ", " + c.what);
             if (c.taken)
-                WriteSave(Record({s.flag}, {s.kind}));
+                WriteSave(SaveRecord({s.flag}, {s.kind}));
             else
-                WriteSave(Record({s.flag}));
+                WriteSave(SaveRecord({s.flag}));
             Load();
             EXPECT_TRUE(Shown(s.door));
             EXPECT_FALSE(Shown(s.item));
@@ -191,7 +191,7 @@ TEST_F(JibukuroTest, ASolvedLockOpensItsDoorAtOnceAndLightsOnlyAnItemStillInside
             EXPECT_FALSE(Shown(s.door)) << "a wait of 0 s ends within the tap's frame";
             if (!c.taken) {
                 Tap(s.item);
-                EXPECT_TRUE(Saved().getItems[static_cast<std::size_t>(s.kind)]);
+                EXPECT_TRUE(SavedRecord().getItems[static_cast<std::size_t>(s.kind)]);
             }
             Tap("SharedBackButton");
             EXPECT_EQ(Sounds(), Strings{"FusumaClose"});
@@ -269,7 +269,7 @@ TEST_F(JibukuroTest, BackingOutOfAnUnsolvedLockKeepsThePanelAsSetAndFreesTheLock
 }
 
 TEST_F(JibukuroTest, ASolvedLeftLockShowsItsAnswerAfterARestart) {
-    WriteSave(Record({Flag::OpenedJibukuroLeft}));
+    WriteSave(SaveRecord({Flag::OpenedJibukuroLeft}));
     Load();
     Frames(1);
     for (int i = 0; i < 9; ++i) {
@@ -282,7 +282,7 @@ TEST_F(JibukuroTest, ASolvedLeftLockShowsItsAnswerAfterARestart) {
 TEST_F(JibukuroTest, TheRightLockIsSetUpAtEveryStartSolvedOrNot) {
     for (bool solved : {false, true}) {
         SCOPED_TRACE(solved ? "solved" : "unsolved");
-        WriteSave(solved ? Record({Flag::OpenedJibukuroRight}) : Record({}));
+        WriteSave(solved ? SaveRecord({Flag::OpenedJibukuroRight}) : SaveRecord({}));
         Load();
         const SpriteMatchPanel& wheels = *scene().FindByPath("RightLock")->GetComponent<SpriteMatchPanel>();
         EXPECT_EQ(wheels.collcctAnswers, (std::vector<std::int32_t>{2, 0, 1, 0}));
@@ -298,7 +298,7 @@ TEST_F(JibukuroTest, TheRightLockIsSetUpAtEveryStartSolvedOrNot) {
     }
     // Three taps bring a wheel round to the rice cake again.
     Tap("CupboardRight");
-    WriteSave(Record({}));
+    WriteSave(SaveRecord({}));
     Load();
     Tap("CupboardRight");
     Tap("RightKey");

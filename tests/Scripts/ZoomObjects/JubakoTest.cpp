@@ -51,7 +51,7 @@ TEST_F(JubakoTest, WithoutTheKeyTheLidStaysOnAndBackReturnsToTheGarden) {
     EXPECT_EQ(Box().passNumberPanel->collectAnswer, (std::vector<std::int32_t>{1, 4, 2, 9, 6, 3}));
     EnterGarden();
 
-    std::size_t from = InfoCount();
+    std::size_t from = LogMark();
     Tap("Jubako");
     EXPECT_EQ(CurrentView(), View::Jubako);
     EXPECT_TRUE(Shown("HideFanCube"));
@@ -60,16 +60,16 @@ TEST_F(JubakoTest, WithoutTheKeyTheLidStaysOnAndBackReturnsToTheGarden) {
     EXPECT_EQ(Hints().calls, std::vector<std::string>{"Disable"});
     EXPECT_EQ(Stack(), Prefix(2));
     EXPECT_TRUE(
-        InOrder(InfoSince(from), {"Jubako Clicked", "currentState: ZoomedIn", "state:ZoomedIn -> CoverClosed"}));
+        InOrder(LinesSince(from), {"Jubako Clicked", "currentState: ZoomedIn", "state:ZoomedIn -> CoverClosed"}));
 
-    from = InfoCount();
+    from = LogMark();
     Tap("Jubako");
     EXPECT_EQ(Stack(), Prefix(2));
     EXPECT_TRUE(Shown("Jubako/Cover"));
-    EXPECT_TRUE(InOrder(InfoSince(from), {"Jubako Clicked", "currentState: CoverClosed", "Use Item type: KeyJubako",
+    EXPECT_TRUE(InOrder(LinesSince(from), {"Jubako Clicked", "currentState: CoverClosed", "Use Item type: KeyJubako",
                                           "state: ZoomedIn -> CoverClosed -> CoverClosed"}));
 
-    from = InfoCount();
+    from = LogMark();
     Tap("JubakoBack");
     Frames(1);
     EXPECT_EQ(CurrentView(), View::Garden);
@@ -79,7 +79,7 @@ TEST_F(JubakoTest, WithoutTheKeyTheLidStaysOnAndBackReturnsToTheGarden) {
     EXPECT_EQ(Hints().calls, (std::vector<std::string>{"Disable", "Enable"}));
     EXPECT_EQ(Stack(), Prefix(1));
     EXPECT_TRUE(
-        InOrder(InfoSince(from),
+        InOrder(LinesSince(from),
                 {"UndoAction", "currentState: CoverClosed", "boxStateStack.Count: 0", "Stack Clear and added ZoomedIn",
                  "Set SubCameraPosGarden", "Back to Garden From Jubako",
                  "SecondLayerVisible -> SecondLayerCoverClosed -> FistLayerVisible -> CoverClosed -> ZoomedIn"}));
@@ -143,10 +143,10 @@ TEST_F(JubakoTest, KeyAndCodeOpenTheBoxOnceAndBackRetracesEveryStep) {
     };
     for (const Back& back : backs) {
         SCOPED_TRACE(back.trail);
-        const std::size_t from = InfoCount();
+        const std::size_t from = LogMark();
         Tap("JubakoBack");
         EXPECT_EQ(Stack(), Prefix(back.depth));
-        EXPECT_EQ(InfoSince(from).back(), back.trail);
+        EXPECT_EQ(LinesSince(from).back(), back.trail);
         if (back.depth == 4) {
             EXPECT_TRUE(Shown("Jubako/SecondLayerCover"));  // without the lock
             EXPECT_FALSE(Shown("Canvas/JubakoLock"));
@@ -178,13 +178,13 @@ TEST_F(JubakoTest, BackingOutOfTheLockHidesItAndTheBoxTakesTapsAgain) {
     ASSERT_TRUE(Shown("Canvas/JubakoLock"));
     Tap("Dial0");  // partial input
 
-    const std::size_t from = InfoCount();
+    const std::size_t from = LogMark();
     Tap("JubakoBack");
     EXPECT_EQ(Stack(), Prefix(3));
     EXPECT_FALSE(Shown("Canvas/JubakoLock"));
     EXPECT_TRUE(Enabled("Jubako"));
     EXPECT_TRUE(Shown("Jubako/FirstLayer"));
-    EXPECT_TRUE(InOrder(InfoSince(from), {"secondlayerkey inactive and jubakocollider enable",
+    EXPECT_TRUE(InOrder(LinesSince(from), {"secondlayerkey inactive and jubakocollider enable",
                                           "SecondLayerVisible -> SecondLayerCoverClosed -> FirstLayerVisible"}));
 
     Tap("Jubako");  // the lock is shown again, unsolved
@@ -219,14 +219,14 @@ TEST_F(JubakoTest, AfterARestartTheSolvedBoxOpensWithoutKeyCodeOrSound) {
         EXPECT_TRUE(Enabled("Jubako"));
         EXPECT_EQ(Stack(), Prefix(4));
 
-        const std::size_t from = InfoCount();
+        const std::size_t from = LogMark();
         Tap("Jubako");
         EXPECT_EQ(Stack(), Prefix(5));
         EXPECT_FALSE(Shown("Jubako/SecondLayerCover"));
         EXPECT_EQ(Shown("HanamiParts02"), !pieceTaken);
         EXPECT_FALSE(Enabled("Jubako"));
         EXPECT_FALSE(Box().isClickable_jubako);
-        EXPECT_TRUE(InOrder(InfoSince(from),
+        EXPECT_TRUE(InOrder(LinesSince(from),
                             {pieceTaken ? "Has HanamiParts02?True" : "Has HanamiParts02?False",
                              "state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed -> "
                              "SecondLayerVisible",
@@ -269,9 +269,9 @@ TEST_F(JubakoTest, WhileSwitchedOffTheBoxIgnoresTapsAtAnyDepthWithoutALogLine) {
     EnterGarden();
     Box().DisableClickFudzukueDrawar();
     EXPECT_TRUE(log_.Contains("Jubako Clickable? False"));
-    std::size_t from = InfoCount();
+    std::size_t from = LogMark();
     Tap("Jubako");
-    EXPECT_TRUE(InfoSince(from).empty());
+    EXPECT_TRUE(LinesSince(from).empty());
     EXPECT_EQ(Stack(), Prefix(1));
     EXPECT_EQ(CurrentView(), View::Garden);
 
@@ -282,9 +282,9 @@ TEST_F(JubakoTest, WhileSwitchedOffTheBoxIgnoresTapsAtAnyDepthWithoutALogLine) {
 
     Box().DisableClickFudzukueDrawar();
     GiveAndSelect(Item::Type::KeyJubako);
-    from = InfoCount();
+    from = LogMark();
     Tap("Jubako");
-    EXPECT_TRUE(InfoSince(from).empty());
+    EXPECT_TRUE(LinesSince(from).empty());
     EXPECT_EQ(Stack(), Prefix(2));
     EXPECT_TRUE(InItemBar(Item::Type::KeyJubako));  // the key was not used
 }

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(KettleAndChabitsuTest, TheEmptyTeapotIsFilledAtTheKettleAndTheFilledOneWaitsThereUntilTaken) {
-    WriteSave(Record({}, {Kind::TeaPot}));
+    WriteSave(SaveRecord({}, {Kind::TeaPot}));
     Load();
     EXPECT_FALSE(Shown("TeaPotWithTea"));
     Tap("TeaSet");
@@ -56,7 +56,7 @@ TEST_F(KettleAndChabitsuTest, TheEmptyTeapotIsFilledAtTheKettleAndTheFilledOneWa
     EXPECT_EQ(Sounds(), Strings{"PouredHotWater"});
     EXPECT_TRUE(LoggedSinceMark("Check select ItemTrue"));
     EXPECT_TRUE(Shown("TeaPotWithTea"));
-    EXPECT_TRUE(Saved().usedItems[static_cast<std::size_t>(Kind::TeaPot)]);
+    EXPECT_TRUE(SavedRecord().usedItems[static_cast<std::size_t>(Kind::TeaPot)]);
     EXPECT_TRUE(ItemBox::instance->slots[0]->IsEmpty());
 
     Load();
@@ -65,7 +65,7 @@ TEST_F(KettleAndChabitsuTest, TheEmptyTeapotIsFilledAtTheKettleAndTheFilledOneWa
     Tap("TeaSet");
     Tap("TeaPotWithTea");
     EXPECT_FALSE(Shown("TeaPotWithTea"));
-    EXPECT_TRUE(Saved().getItems[static_cast<std::size_t>(Kind::TeaPotWithTea)]);
+    EXPECT_TRUE(SavedRecord().getItems[static_cast<std::size_t>(Kind::TeaPotWithTea)]);
 
     Load();
     EXPECT_FALSE(Shown("TeaPotWithTea"));
@@ -73,7 +73,7 @@ TEST_F(KettleAndChabitsuTest, TheEmptyTeapotIsFilledAtTheKettleAndTheFilledOneWa
 }
 
 TEST_F(KettleAndChabitsuTest, TheChestTakesThreeTapsToPourAndOnlyTheFilledTeapotPours) {
-    WriteSave(Record({}, {Kind::TeaPotWithTea, Kind::Pencil}, {Kind::TeaPot}));
+    WriteSave(SaveRecord({}, {Kind::TeaPotWithTea, Kind::Pencil}, {Kind::TeaPot}));
     Load();
     EXPECT_TRUE(TeaHidden());
     EXPECT_FALSE(LidOpen());
@@ -104,7 +104,7 @@ TEST_F(KettleAndChabitsuTest, TheChestTakesThreeTapsToPourAndOnlyTheFilledTeapot
     EXPECT_EQ(Sounds(), Strings{"PouredHotTea"});
     EXPECT_TRUE(TeaShown());
     EXPECT_EQ(TeaSet().chabitsuClickCount, 0);
-    const SaveData saved = Saved();
+    const SaveData saved = SavedRecord();
     EXPECT_TRUE(saved.gimmick[static_cast<std::size_t>(Flag::PouredTea)]);
     EXPECT_TRUE(saved.usedItems[static_cast<std::size_t>(Kind::TeaPotWithTea)]);
 
@@ -160,11 +160,11 @@ TEST_F(KettleAndChabitsuTest, RestoresTheFilledTeapotAndTheTeaFromTheSaveRecord)
         bool tea;
     };
     const std::vector<Case> cases = {
-        {"new game", Record({}), false, false},
-        {"empty teapot in the bar", Record({}, {Kind::TeaPot}), false, false},
-        {"filled, not picked up", Record({}, {Kind::TeaPot}, {Kind::TeaPot}), true, false},
-        {"filled teapot in the bar", Record({}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot}), false, false},
-        {"poured", Record({Flag::PouredTea}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot, Kind::TeaPotWithTea}),
+        {"new game", SaveRecord({}), false, false},
+        {"empty teapot in the bar", SaveRecord({}, {Kind::TeaPot}), false, false},
+        {"filled, not picked up", SaveRecord({}, {Kind::TeaPot}, {Kind::TeaPot}), true, false},
+        {"filled teapot in the bar", SaveRecord({}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot}), false, false},
+        {"poured", SaveRecord({Flag::PouredTea}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot, Kind::TeaPotWithTea}),
          false, true},
     };
     for (const Case& c : cases) {

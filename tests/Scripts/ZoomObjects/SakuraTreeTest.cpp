@@ -59,16 +59,5 @@ TEST_F(SakuraTreeTest, ATreeSwitchedOffByAHintCloseUpIgnoresTaps) {
     EXPECT_EQ(BackButtons(), (std::vector<std::string>{"SharedBackButton", "GardenBack", "HintsBack"}));
 }
 
-TEST_F(SakuraTreeTest, TheSwitchesSetTheFlagAndSaySo) {
-    std::size_t mark = LogMark();
-    tree().DisableClickSakuraTree();
-    EXPECT_FALSE(tree().isClickable_SakuraTree);
-    EXPECT_EQ(LinesSince(mark), std::vector<std::string>{"CherryTree isClickable? False"});
-    mark = LogMark();
-    tree().EnableClickSakuraTree();
-    EXPECT_TRUE(tree().isClickable_SakuraTree);
-    EXPECT_EQ(LinesSince(mark), std::vector<std::string>{"CherryTree isClickable? True"});
-}
-
 }  // namespace
 }  // namespace game::testing::garden

@@ -48,7 +48,7 @@ TEST_F(ShojiFacingGardenTest, StartsLockedWithEmptySlotsAndTheAnswerTakenFromThe
     EXPECT_TRUE(Shown("Shoji/ShojiInnerLeft"));
     EXPECT_FALSE(shoji().isOpenedFusuma);
     EXPECT_EQ(shoji().collectAnswer, (std::array<bool, 6>{true, false, true, true, false, false}));
-    for (Type petal : kPetals) EXPECT_TRUE(InBar(petal));
+    for (Type petal : kPetals) EXPECT_TRUE(InItemBar(petal));
     EXPECT_TRUE(log_.ErrorTexts().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(ShojiFacingGardenTest, APlacedPetalFillsItsSlotLeavesTheBarAndIsNotRecord
     Place(Type::SakuraParts01, 2);
     EXPECT_EQ(FilledSlots(), (std::vector<bool>{false, false, true, false, false, false}));
     EXPECT_EQ(Effects(), std::vector<std::string>{"Button03"});
-    EXPECT_FALSE(InBar(Type::SakuraParts01));
+    EXPECT_FALSE(InItemBar(Type::SakuraParts01));
     EXPECT_EQ(Selected(), std::nullopt);
     EXPECT_EQ(ReadDataFile("SaveData.json"),
               SaveDataToJson(Record({Type::Key00, Type::SakuraParts00, Type::SakuraParts01, Type::SakuraParts02})));
@@ -124,7 +124,7 @@ TEST_F(ShojiFacingGardenTest, WithoutAPetalSelectedNothingIsPlacedButThePatternI
     Tap("PetalSlot1");  // not a petal
     EXPECT_EQ(FilledSlots(), std::vector<bool>(6, false));
     EXPECT_TRUE(Effects().empty());
-    EXPECT_TRUE(InBar(Type::Key00));
+    EXPECT_TRUE(InItemBar(Type::Key00));
     EXPECT_FALSE(SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden));
 
     // With the pattern already standing, a tap with nothing in hand solves the lock.
@@ -146,7 +146,7 @@ TEST_F(ShojiFacingGardenTest, APetalOnAFilledSlotIsKeptSelectedSoTheLockCanStill
     Tap("PetalSlot0");
     EXPECT_EQ(FilledSlots(), (std::vector<bool>{true, false, false, false, false, false}));
     EXPECT_TRUE(Effects().empty());
-    EXPECT_TRUE(InBar(Type::SakuraParts01));
+    EXPECT_TRUE(InItemBar(Type::SakuraParts01));
     EXPECT_EQ(Selected(), Type::SakuraParts01);
 
     // The same selection goes into a free slot with the next tap.
@@ -164,11 +164,11 @@ TEST_F(ShojiFacingGardenTest, AFilledSlotOutsideThePatternBlocksTheLockUntilARes
     Place(Type::SakuraParts02, 2);
     EXPECT_FALSE(SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden));
     EXPECT_TRUE(Shown("SakuraKey"));
-    for (Type petal : kPetals) EXPECT_FALSE(InBar(petal));
+    for (Type petal : kPetals) EXPECT_FALSE(InItemBar(petal));
 
     Load();
     EXPECT_EQ(FilledSlots(), std::vector<bool>(6, false));
-    for (Type petal : kPetals) EXPECT_TRUE(InBar(petal));
+    for (Type petal : kPetals) EXPECT_TRUE(InItemBar(petal));
     ToLock();
     Place(Type::SakuraParts02, 3);
     Place(Type::SakuraParts00, 0);

@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(SketchBookTest, ThePencilDrawsThePictureOnceAndItStaysForGood) {
-    WriteSave(Record({}, {Kind::Pencil}));
+    WriteSave(SaveRecord({}, {Kind::Pencil}));
     Load();
     EXPECT_FALSE(Shown("SketchPage/Drawing"));
     Tap("Desk");
@@ -51,7 +51,7 @@ TEST_F(SketchBookTest, ThePencilDrawsThePictureOnceAndItStaysForGood) {
     Tap("SketchPage");
     EXPECT_EQ(Sounds(), Strings{"DrawWithPencil"});
     EXPECT_TRUE(Shown("SketchPage/Drawing"));
-    const SaveData saved = Saved();
+    const SaveData saved = SavedRecord();
     EXPECT_TRUE(saved.gimmick[static_cast<std::size_t>(Flag::DrewInSketchBook)]);
     EXPECT_TRUE(saved.usedItems[static_cast<std::size_t>(Kind::Pencil)]);
     EXPECT_TRUE(ItemBox::instance->slots[0]->IsEmpty());

@@ -6,6 +6,7 @@
 // parts placed where the player sees them. A viewpoint that looks again at what its parent
 // close-up shows (the box from the garden, the scroll from the alcove) stands on the parent's
 // line of sight, closer in, so one tap target serves both close-ups as in the real rooms.
+// Built from the pieces of RoomObjectScene.h.
 
 #include <fmt/format.h>
 
@@ -30,7 +31,7 @@
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
-#include "tests/support/GameTest.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 
 namespace game::testing {
 
@@ -88,73 +89,33 @@ inline glm::vec3 Seen(View view, float distance, float right = 0.0f, float up = 
     return vp.position + distance * Forward(vp.yaw) + right * Right(vp.yaw) + glm::vec3(0.0f, up, 0.0f);
 }
 
-inline std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
+using room::Quoted;
+using room::Vec;
 
 inline std::string Collider(const std::string& target, const std::string& method, float size,
                             std::optional<int> arg = std::nullopt) {
-    return fmt::format(
-        R"({{ "type": "BoxCollider", "size": [{0}, {0}, {0}], "onTap": {{ "target": "{1}", "method": "{2}"{3} }} }})",
-        size, target, method, arg ? fmt::format(R"(, "arg": {})", *arg) : "");
+    return room::TapCollider(target, method, size, arg);
 }
-
-inline std::string Tapped(const std::string& name, glm::vec3 at, const std::string& collider,
-                          const std::string& more = "") {
-    return fmt::format(R"({{ "name": "{}", "position": {}, "components": [ {}{} ] }})", name, Vec(at), collider, more);
+inline std::string Tapped(const std::string& name, glm::vec3 at, const std::string& collider) {
+    return room::ObjectAt(name, at, collider);
 }
-
-inline std::string Pickup(Item::Type type, glm::vec3 at) {
-    const std::string name(Item::TypeName(type));
-    return fmt::format(
-        R"({{ "name": "{0}", "tag": "Items", "position": {1}, "components": [ {2}, {{ "component": "PickupObj", "type": "{0}" }} ] }})",
-        name, Vec(at), Collider(name + "#PickupObj", "OnClickObj", 0.4f));
-}
-
-inline std::string Quoted(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) out += (out.empty() ? "\"" : ", \"") + name + "\"";
-    return out;
-}
-
-inline std::string BackTemplate(const std::string& name) {
-    return fmt::format(
-        R"("{0}": {{ "name": "{0}", "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }})",
-        name);
-}
+inline std::string Pickup(Item::Type type, glm::vec3 at) { return room::Pickup(type, at, 0.4f); }
 
 }  // namespace table_alcove
 
+// The box's code as the shipped rooms hold it.
+inline const std::string kJubakoAnswer = room::ShippedField("Jubako", "Jubako", "answer");
+
 // The scene text. jubakoAnswer is the box's level data; the alcove's and the table's parts
 // need none.
-inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1, 4, 2, 9, 6, 3]") {
+inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = kJubakoAnswer) {
     using namespace table_alcove;
-    std::string markers;
-    std::string table;
-    for (int i = 0; i < static_cast<int>(View::Max); ++i) {
+    const room::ViewpointMarkers views = room::MarkersAt([](int i) {
         const Viewpoint vp = ViewpointOf(static_cast<View>(i));
-        markers += fmt::format(R"({}{{ "name": "VP{}", "position": {}, "rotation": [{}, {}, 0] }})", i ? ",\n" : "", i,
-                               Vec(vp.position), kPitch, vp.yaw);
-        table += fmt::format(R"({}"Viewpoints/VP{}")", i ? ", " : "", i);
-    }
-
-    std::string records;
-    for (std::size_t i = 0; i < kItemTypeCount; ++i) {
-        const std::string name(Item::TypeName(static_cast<Item::Type>(i)));
-        records += fmt::format(
-            R"({}{{ "type": "{}", "sprite": "icon-{}", "itemJapaneseName": "{}の和名", "itemEnglishName": "{}", "itemObjectName": "{}" }})",
-            i ? ", " : "", name, name, name, name, name);
-    }
-    std::string slots;
-    for (int i = 0; i < 10; ++i) {
-        slots += fmt::format(
-            R"({0}{{ "name": "Slot{1}", "components": [
-              {{ "type": "RectTransform", "rect": [{2}, 0, 100, 100] }}, {{ "type": "Image" }},
-              {{ "type": "Button", "onClick": [ {{ "target": "ItemBox#ItemBox", "method": "OnSlotClick", "arg": {1} }} ] }},
-              {{ "type": "Slot", "backImage": "Canvas/PanelItemBoxParent/Slot{1}/Back", "image": "Canvas/PanelItemBoxParent/Slot{1}/Icon#Image" }} ],
-            "children": [
-              {{ "name": "Back", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 100, 100] }}, {{ "type": "Image", "raycastTarget": false }} ] }},
-              {{ "name": "Icon", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 80, 80] }}, {{ "type": "Image", "raycastTarget": false, "color": [1, 1, 1, 0] }} ] }} ] }})",
-            i ? ",\n" : "", i, -450 + 100 * i);
-    }
+        return std::pair{vp.position, glm::vec3(kPitch, vp.yaw, 0.0f)};
+    });
+    const std::string records = room::CatalogueRecords(room::EveryItemType());
+    const std::string slots = room::ItemBarSlotsWithIcons("ItemBox#ItemBox", true);
     // The box's code lock: six dial buttons; a press turns the dial, then the box checks.
     std::string dials;
     std::string dialRefs;
@@ -248,22 +209,12 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
                                 Collider("Tokonoma#Tokonoma", "OnBonsaiSoilClick", 1.0f))),
         fmt::arg("piece01", Pickup(Item::Type::HanamiParts01, Seen(View::Tokonoma_Bonsai, 5.4f))));
 
-    return fmt::format(R"JSON(
+    return fmt::format(
+        R"JSON(
 {{
   "scene": "GameScene",
   "objects": [
-    {{ "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, 0], "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
-       "children": [ {{ "name": "SubCamera", "components": [ {{ "type": "Camera", "depth": 1 }} ] }} ] }},
-    {{ "name": "MainCameraPosition", "position": [7.5, 3.25, -2] }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views", "components": [
-         {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter", "backArrow": "Canvas/BackArrow" }},
-         {{ "type": "MainCameraPositionSetter" }},
-         {{ "type": "SubCameraZoomSetter", "subCamera": "SubRig/SubCamera#Camera", "cameraPositions": [{table}],
-            "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
+    {views},
     {{ "name": "SaveManager", "components": [ {{ "type": "SaveManager" }} ] }},
     {{ "name": "Catalogue", "components": [ {{ "type": "ItemDatabaseEntity", "items": [ {records} ] }} ] }},
     {{ "name": "ItemDatabase", "components": [ {{ "type": "ItemDatabase", "itemDatabaseEntity": "Catalogue#ItemDatabaseEntity" }} ] }},
@@ -276,19 +227,15 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
                     {{ "name": "SE", "components": [ {{ "type": "AudioSource" }} ] }} ] }},
 {room},
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ], "children": [
-      {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-          {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-      {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-          {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
-      {{ "name": "BackArrow", "active": false, "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }},
-          {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
+      {arrows},
+      {backArrow},
       {{ "name": "JubakoLock", "components": [ {{ "type": "PassNumberPanel", "dialNumbers": [{dial_refs}] }} ], "children": [
 {dials}
       ] }},
       {{ "name": "PanelItemBoxParent", "components": [ {{ "type": "RectTransform", "rect": [0, -700, 1000, 100] }} ], "children": [
 {slots}
       ] }},
-      {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }}
+      {backButtons}
     ] }}
   ],
   "templates": {{
@@ -296,16 +243,21 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = "[1
   }}
 }}
 )JSON",
-                       fmt::arg("markers", markers), fmt::arg("table", table), fmt::arg("records", records),
-                       fmt::arg("bgm", Quoted(AudioManager::BGMNames())),
-                       fmt::arg("se", Quoted(AudioManager::SENames())), fmt::arg("room", roomObjects),
-                       fmt::arg("dial_refs", dialRefs), fmt::arg("dials", dials), fmt::arg("slots", slots),
-                       fmt::arg("shared", BackTemplate("SharedBackButton")),
-                       fmt::arg("zab1", BackTemplate("ZabutonBack01")), fmt::arg("zab2", BackTemplate("ZabutonBack02")),
-                       fmt::arg("jub", BackTemplate("JubakoBack")));
+        fmt::arg("views",
+                 room::ViewsObjects(views, R"({ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
+       "children": [ { "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] } ] })",
+                                    "SubRig/SubCamera#Camera")),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("records", records),
+        fmt::arg("bgm", Quoted(AudioManager::BGMNames())), fmt::arg("se", Quoted(AudioManager::SENames())),
+        fmt::arg("room", roomObjects), fmt::arg("dial_refs", dialRefs), fmt::arg("dials", dials),
+        fmt::arg("slots", slots), fmt::arg("shared", room::BackButtonTemplate("SharedBackButton")),
+        fmt::arg("zab1", room::BackButtonTemplate("ZabutonBack01")),
+        fmt::arg("zab2", room::BackButtonTemplate("ZabutonBack02")),
+        fmt::arg("jub", room::BackButtonTemplate("JubakoBack")));
 }
 
-class TableAndAlcoveTest : public GameTest {
+class TableAndAlcoveTest : public room::RoomObjectTest {
 protected:
     TableAndAlcoveTest() {
         engine::Registry::Global()
@@ -315,29 +267,15 @@ protected:
     }
 
     // Loads the fixture scene (again, for a restart of the game scene) and runs its first frame.
-    void LoadGame(const std::string& jubakoAnswer = "[1, 4, 2, 9, 6, 3]") {
+    void LoadGame(const std::string& jubakoAnswer = kJubakoAnswer) {
         LoadSceneText("GameScene", TableAndAlcoveSceneText(jubakoAnswer));
         Frames(1);
-    }
-    // A continued game: the save record on disk before the scene loads.
-    void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder::File("SaveData.json"), SaveDataToJson(data)));
     }
     static void Set(SaveData& data, SaveManager::GimmickFlag flag) {
         data.gimmick[static_cast<std::size_t>(flag)] = true;
     }
 
     bool Flag(SaveManager::GimmickFlag flag) const { return SaveManager::instance->GetGimmickFlag(flag); }
-    // The flag as the save file holds it.
-    bool SavedFlag(SaveManager::GimmickFlag flag) {
-        const std::optional<std::string> text = ReadDataFile("SaveData.json");
-        return text && SaveDataFromJson(*text).data.gimmick[static_cast<std::size_t>(flag)];
-    }
-    bool SavedUsed(Item::Type type) {
-        const std::optional<std::string> text = ReadDataFile("SaveData.json");
-        return text && SaveDataFromJson(*text).data.usedItems[static_cast<std::size_t>(type)];
-    }
-
     // Puts the item into the first free slot and selects it with a tap on that slot.
     void GiveAndSelect(Item::Type type) {
         ASSERT_TRUE(ItemBox::instance->SetItem(ItemDatabase::instance->Spawn(type)));
@@ -350,12 +288,6 @@ protected:
         }
         ASSERT_NE(ItemBox::instance->GetSelectItem(), nullptr) << "the slot tap selected nothing";
     }
-    bool InItemBar(Item::Type type) const {
-        for (const auto& slot : ItemBox::instance->slots)
-            if (slot && slot->GetItem() && slot->GetItem()->type == type) return true;
-        return false;
-    }
-
     // The viewpoint the close-up camera stands at, or Max in the room view.
     View CurrentView() {
         engine::GameObject* camera = scene().FindByPath("SubRig/SubCamera");
@@ -375,28 +307,7 @@ protected:
         engine::GameObject* object = scene().FindByPath(path);
         return object && object->GetComponent<engine::BoxCollider>()->enabled;
     }
-    // Whether a player's tap on the shown object would reach it now.
-    bool Reachable(const std::string& name) {
-        engine::GameObject* target = scene().Find(name);
-        if (!target) return false;
-        std::string why;
-        const std::optional<glm::vec2> point = engine::TapPointOf(scene(), *target, why);
-        return point && engine::TapReaches(engine::HitTest(scene(), *point), *target);
-    }
-    int Count(const std::string& name) { return static_cast<int>(scene().FindAll(name).size()); }
-
-    std::vector<std::string> EffectsPlayed() const {
-        std::vector<std::string> effects;
-        for (const auto& sound : audio_.Played())
-            if (sound.kind == engine::NullAudioBackend::PlayedSound::Kind::Effect) effects.push_back(sound.clip);
-        return effects;
-    }
-    // Info lines since the given count of lines, for asserting on the lines one step wrote.
-    std::vector<std::string> InfoSince(std::size_t from) const {
-        std::vector<std::string> all = log_.InfoTexts();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-    }
-    std::size_t InfoCount() const { return log_.InfoTexts().size(); }
+    int Count(const std::string& name) { return static_cast<int>(CountOf(name)); }
 };
 
 // Whether expected appears in lines in this order (other lines may come between).

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(TebunkoTest, TheKeyOpensTheLidOnceAndIsUsedUp) {
     // The key in slot 0 and the pencil in slot 1 (the bar refills in kind order).
-    WriteSave(Record({}, {Kind::KeyTebunko, Kind::Pencil}));
+    WriteSave(SaveRecord({}, {Kind::KeyTebunko, Kind::Pencil}));
     Load();
     EXPECT_TRUE(LetterBox().isClickable_Tebunko);
     ASSERT_TRUE(SlotHolds(0, Kind::KeyTebunko));
@@ -71,7 +71,7 @@ TEST_F(TebunkoTest, TheKeyOpensTheLidOnceAndIsUsedUp) {
     EXPECT_TRUE(LoggedSinceMark("Tebunko toggle?False"));
     EXPECT_TRUE(LoggedSinceMark("Tebunko Clickable? False"));
     EXPECT_FALSE(LetterBox().isClickable_Tebunko);
-    const SaveData saved = Saved();
+    const SaveData saved = SavedRecord();
     EXPECT_TRUE(saved.gimmick[static_cast<std::size_t>(Flag::OpenedTebunko)]);
     EXPECT_TRUE(saved.usedItems[static_cast<std::size_t>(Kind::KeyTebunko)]);
     EXPECT_FALSE(SlotHolds(0, Kind::KeyTebunko));
@@ -103,7 +103,7 @@ TEST_F(TebunkoTest, TheKeyOpensTheLidOnceAndIsUsedUp) {
 }
 
 TEST_F(TebunkoTest, OnceOpenedTheLidComesOffWithATapInThisGameAndTheNext) {
-    WriteSave(Record({}, {Kind::KeyTebunko}));
+    WriteSave(SaveRecord({}, {Kind::KeyTebunko}));
     Load();
     IntoLetterBox();
     SelectSlot(0);

@@ -51,30 +51,30 @@ TEST_F(TokonomaTest, TheBonsaiCloseUpSwitchesTheOtherPartsOffByTheirFlagsOnly) {
     EXPECT_FALSE(Shown("KakejikuClose"));
     EXPECT_TRUE(Shown("KakejikuOpen"));
     EXPECT_EQ(Stack(), std::vector<State>{State::ZoomedIn});
-    std::size_t from = InfoCount();
+    std::size_t from = LogMark();
     EnterAlcove();
-    EXPECT_TRUE(InOrder(InfoSince(from), {"Tokonoma Click", "Set SubCameraPosTokonoma"}));
+    EXPECT_TRUE(InOrder(LinesSince(from), {"Tokonoma Click", "Set SubCameraPosTokonoma"}));
 
-    from = InfoCount();
+    from = LogMark();
     Tap("Bonsai");
     EXPECT_EQ(CurrentView(), View::Tokonoma_Bonsai);
     EXPECT_FALSE(Enabled("Bonsai"));
     EXPECT_TRUE(Shown("AlcovePanel"));
     EXPECT_EQ(Count("SharedBackButton"), 1);
     EXPECT_EQ(Flags(), (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(InOrder(InfoSince(from), Then({"Bonsai Click"}, FlagLines(false, false, false))));
+    EXPECT_TRUE(InOrder(LinesSince(from), Then({"Bonsai Click"}, FlagLines(false, false, false))));
 
     // Taps on the scroll or a hishimochi, should one arrive, are ignored; their colliders stay on.
-    from = InfoCount();
+    from = LogMark();
     Alcove().OnKakejikuClick();
     Alcove().OnHishimochiClick(0);
-    EXPECT_EQ(InfoSince(from), std::vector<std::string>{"Hishimochi Click"});
+    EXPECT_EQ(LinesSince(from), std::vector<std::string>{"Hishimochi Click"});
     EXPECT_EQ(CurrentView(), View::Tokonoma_Bonsai);
     EXPECT_EQ(Stack(), std::vector<State>{State::ZoomedIn});
     EXPECT_EQ(PartColliders(), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(Count("SharedBackButton"), 1);
 
-    from = InfoCount();
+    from = LogMark();
     Tap("SharedBackButton");
     Frames(1);
     EXPECT_EQ(CurrentView(), View::Tokonoma);
@@ -82,7 +82,7 @@ TEST_F(TokonomaTest, TheBonsaiCloseUpSwitchesTheOtherPartsOffByTheirFlagsOnly) {
     EXPECT_FALSE(Shown("AlcovePanel"));
     EXPECT_EQ(Count("SharedBackButton"), 0);
     EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true}));
-    EXPECT_TRUE(InOrder(InfoSince(from), FlagLines(true, true, true)));
+    EXPECT_TRUE(InOrder(LinesSince(from), FlagLines(true, true, true)));
     Tap("Kakejiku");
     EXPECT_EQ(CurrentView(), View::Kakejiku);
 }
@@ -93,9 +93,9 @@ TEST_F(TokonomaTest, TheShovelDigsUpTheSoilOnceAndThePieceShowsAFifthOfASecondLa
     EnterAlcove();
     Tap("Bonsai");
 
-    std::size_t from = InfoCount();
+    std::size_t from = LogMark();
     Tap("BonsaiSoil");  // nothing selected
-    EXPECT_TRUE(InOrder(InfoSince(from), {"BonsaiSoil Click", "Use Item type: Shovel"}));
+    EXPECT_TRUE(InOrder(LinesSince(from), {"BonsaiSoil Click", "Use Item type: Shovel"}));
     EXPECT_TRUE(Enabled("BonsaiSoil"));
     EXPECT_TRUE(EffectsPlayed().empty());
 
@@ -105,9 +105,9 @@ TEST_F(TokonomaTest, TheShovelDigsUpTheSoilOnceAndThePieceShowsAFifthOfASecondLa
     EXPECT_FALSE(Flag(GFlag::DugUpBonsai));
 
     GiveAndSelect(Item::Type::Shovel);
-    from = InfoCount();
+    from = LogMark();
     Tap("BonsaiSoil");
-    EXPECT_EQ(InfoSince(from).back(), "土が掘り返された");
+    EXPECT_EQ(LinesSince(from).back(), "土が掘り返された");
     EXPECT_FALSE(InItemBar(Item::Type::Shovel));
     EXPECT_TRUE(SavedUsed(Item::Type::Shovel));
     EXPECT_TRUE(SavedFlag(GFlag::DugUpBonsai));
@@ -157,17 +157,17 @@ TEST_F(TokonomaTest, EachHishimochiHasItsCloseUpAndSwitchesTheScrollAndAllThreeO
     const std::vector<View> views{View::Hishimochi_00, View::Hishimochi_01, View::Hishimochi_02};
     for (int pos = 0; pos < 3; ++pos) {
         SCOPED_TRACE(pos);
-        std::size_t from = InfoCount();
+        std::size_t from = LogMark();
         Tap(fmt::format("Hishimochi{}", pos));
         EXPECT_EQ(CurrentView(), views[static_cast<std::size_t>(pos)]);
         EXPECT_TRUE(Shown("AlcovePanel"));
         EXPECT_EQ(PartColliders(), (std::vector<bool>{false, false, false, false}));
         EXPECT_TRUE(Enabled("Bonsai"));
         EXPECT_EQ(Flags(), (std::vector<bool>{false, false, false}));
-        EXPECT_TRUE(InOrder(InfoSince(from), Then(FlagLines(false, false, false), {"Hishimochi Click"})));
-        EXPECT_EQ(InfoSince(from).back(), "Hishimochi Click");
+        EXPECT_TRUE(InOrder(LinesSince(from), Then(FlagLines(false, false, false), {"Hishimochi Click"})));
+        EXPECT_EQ(LinesSince(from).back(), "Hishimochi Click");
 
-        from = InfoCount();
+        from = LogMark();
         Tap("SharedBackButton");
         Frames(1);
         EXPECT_EQ(CurrentView(), View::Tokonoma);
@@ -175,7 +175,7 @@ TEST_F(TokonomaTest, EachHishimochiHasItsCloseUpAndSwitchesTheScrollAndAllThreeO
         EXPECT_EQ(PartColliders(), (std::vector<bool>{true, true, true, true}));
         EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true}));
         EXPECT_EQ(Count("SharedBackButton"), 0);
-        EXPECT_TRUE(InOrder(InfoSince(from), FlagLines(true, true, true)));
+        EXPECT_TRUE(InOrder(LinesSince(from), FlagLines(true, true, true)));
     }
     // A position outside the stand leaves the camera where it is.
     Alcove().OnHishimochiClick(3);
@@ -186,55 +186,55 @@ TEST_F(TokonomaTest, EachHishimochiHasItsCloseUpAndSwitchesTheScrollAndAllThreeO
 TEST_F(TokonomaTest, TheScrollRollsUpAndDownOnItsStackAndTwoBacksReturnToTheAlcove) {
     LoadGame();
     EnterAlcove();
-    std::size_t from = InfoCount();
+    std::size_t from = LogMark();
     Tap("Kakejiku");
     EXPECT_EQ(CurrentView(), View::Kakejiku);
     EXPECT_EQ(Stack(), (std::vector<State>{State::ZoomedIn, State::KakejikuOpen}));
     EXPECT_EQ(Flags(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(Count("SharedBackButton"), 1);
-    EXPECT_TRUE(InOrder(InfoSince(from), Then({"ZoomedIn"}, FlagLines(true, false, false))));
+    EXPECT_TRUE(InOrder(LinesSince(from), Then({"ZoomedIn"}, FlagLines(true, false, false))));
 
     // The other parts ignore taps meanwhile.
-    from = InfoCount();
+    from = LogMark();
     Alcove().OnBonsaiClick();
     Alcove().OnHishimochiClick(1);
-    EXPECT_EQ(InfoSince(from), (std::vector<std::string>{"Bonsai Click", "Hishimochi Click"}));
+    EXPECT_EQ(LinesSince(from), (std::vector<std::string>{"Bonsai Click", "Hishimochi Click"}));
     EXPECT_EQ(CurrentView(), View::Kakejiku);
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        from = InfoCount();
+        from = LogMark();
         Tap("Kakejiku");  // rolled up, in place
-        EXPECT_EQ(InfoSince(from).front(), "KakejikuOpen");
+        EXPECT_EQ(LinesSince(from).front(), "KakejikuOpen");
         EXPECT_EQ(CurrentView(), View::Kakejiku);
         EXPECT_FALSE(Shown("KakejikuOpen"));
         EXPECT_TRUE(Shown("KakejikuClose"));
         EXPECT_FALSE(Alcove().isClickable_Kakejiku);
         EXPECT_EQ(Stack(), (std::vector<State>{State::ZoomedIn, State::KakejikuOpen, State::KakejikuClose}));
 
-        from = InfoCount();
+        from = LogMark();
         Tap("Kakejiku");  // rolled up already: scroll taps are off
-        EXPECT_TRUE(InfoSince(from).empty());
+        EXPECT_TRUE(LinesSince(from).empty());
 
-        from = InfoCount();
+        from = LogMark();
         Tap("SharedBackButton");  // the scroll hangs open again; the close-up goes on
         Frames(1);
         EXPECT_EQ(CurrentView(), View::Kakejiku);
         EXPECT_TRUE(Shown("KakejikuOpen"));
         EXPECT_FALSE(Shown("KakejikuClose"));
         EXPECT_EQ(Count("SharedBackButton"), 1);
-        EXPECT_EQ(InfoSince(from), std::vector<std::string>{"Kakejiku Clickable? True"});
+        EXPECT_EQ(LinesSince(from), std::vector<std::string>{"Kakejiku Clickable? True"});
         EXPECT_EQ(Stack(), (std::vector<State>{State::ZoomedIn, State::KakejikuOpen}));
     }
 
-    from = InfoCount();
+    from = LogMark();
     Tap("SharedBackButton");
     Frames(1);
     EXPECT_EQ(CurrentView(), View::Tokonoma);
     EXPECT_EQ(Count("SharedBackButton"), 0);
     EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Stack(), std::vector<State>{State::ZoomedIn});
-    EXPECT_TRUE(InOrder(InfoSince(from),
+    EXPECT_TRUE(InOrder(LinesSince(from),
                         {"Bonsai Clickable? True", "Hishimochi Clickable? True", "Stack Clear and added ZoomedIn"}));
     Tap("Bonsai");
     EXPECT_EQ(CurrentView(), View::Tokonoma_Bonsai);

@@ -139,6 +139,11 @@ TEST(MeshGeometry, OutOfRangeParametersStillGiveAValidMesh) {
     }
 }
 
+// The table below has a row for every field of MeshParams: a field added without one fails
+// to compile here.
+static_assert(sizeof(MeshParams) == sizeof(MeshShape) + sizeof(glm::vec3) + 3 * sizeof(float) + sizeof(int),
+              "MeshParams has a field the hash table below does not change");
+
 TEST(MeshGeometry, ParamsHashAndCompareEveryField) {
     const MeshParams base = Params(MeshShape::Cone, {1, 2, 3}, 0.2f, 90.0f, 0.5f, 12);
     EXPECT_EQ(MeshParamsHash()(base), MeshParamsHash()(MeshParams(base)));
