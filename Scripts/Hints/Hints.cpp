@@ -170,7 +170,7 @@ bool ReadPuzzle(const engine::DataValue& v, engine::LoadContext& ctx, HintPuzzle
             out.item = item;
         } else if (key == "viewpoints") {
             ok = engine::FieldReader<std::vector<SubCameraZoomSetter::subCameraPositions>>::Read(value, ctx,
-                                                                                              out.viewpoints) &&
+                                                                                                 out.viewpoints) &&
                  ok;
         } else if (key == "tiers") {
             if (!value.IsArray() || value.AsArray().size() != out.tiers.size()) {
@@ -179,7 +179,8 @@ bool ReadPuzzle(const engine::DataValue& v, engine::LoadContext& ctx, HintPuzzle
                 ok = false;
                 continue;
             }
-            for (std::size_t i = 0; i < out.tiers.size(); ++i) ok = ReadTier(value.AsArray()[i], ctx, out.tiers[i]) && ok;
+            for (std::size_t i = 0; i < out.tiers.size(); ++i)
+                ok = ReadTier(value.AsArray()[i], ctx, out.tiers[i]) && ok;
         } else if (key != "answer") {
             ctx.Error("unknown hint field " + key);
             ok = false;

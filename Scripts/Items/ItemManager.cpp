@@ -63,8 +63,6 @@ void ItemManager::LoadItemAcquisitionData(const SaveData& data) {
     }
 }
 
-ENGINE_REGISTRATION(ItemManager, registry) {
-    registry.Register<ItemManager>("ItemManager");
-}
+ENGINE_REGISTRATION(ItemManager, registry) { registry.Register<ItemManager>("ItemManager"); }
 
 }  // namespace game

@@ -24,9 +24,7 @@ SubCameraZoomSetter* Zoom() {
 
 }  // namespace
 
-const char* EnkaiTable::DirectionName(direction dir) {
-    return engine::EnumName(dir, "Max").data();
-}
+const char* EnkaiTable::DirectionName(direction dir) { return engine::EnumName(dir, "Max").data(); }
 
 void EnkaiTable::Start() { SetShown(cube, false); }
 

@@ -22,9 +22,7 @@ bool IsShown(const engine::ObjectRef& object) { return object && object->activeS
 
 }  // namespace
 
-const char* Jubako::BoxStateName(BoxState state) {
-    return engine::EnumName(state, "Max").data();
-}
+const char* Jubako::BoxStateName(BoxState state) { return engine::EnumName(state, "Max").data(); }
 
 Jubako::BoxState Jubako::CurrentState() const { return boxStateStack.empty() ? State::ZoomedIn : boxStateStack.top(); }
 
