@@ -19,6 +19,9 @@
 
 #include "engine/scene/Registry.h"
 
+// The parameter's name is the second argument, so it cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_REGISTRATION(Name, registry)                       \
     void EngineRegistration_##Name(::engine::Registry& registry); \
     void EngineRegistration_##Name(::engine::Registry& registry)
+// NOLINTEND(bugprone-macro-parentheses)
