@@ -5,6 +5,7 @@
 
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/CameraManager.h"
+#include "Scripts/Feedback/LeavingPart.h"
 #include "Scripts/Items/PickupObj.h"
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
@@ -128,6 +129,8 @@ void SubCameraZoomSetter::KeepDrawingEntry(const EnteredView& view) {
         return;
     EndEntryShown();
     subCamera->SetDrawnView(view.place, view.turn);
+    // The lock's labels go as the camera leaves its viewpoint; copies stand in while its view is drawn.
+    entryLabels_ = CopyShownLabels(scene());
     entryShownUntil_ = runtime().clock().Time() + kEntryShownSeconds;
     entryShownEnd_ = Invoke([this] { EndEntryShown(); }, kEntryShownSeconds);
 }
@@ -152,6 +155,12 @@ void SubCameraZoomSetter::EndEntryShown() {
     if (entryShownEnd_.Valid()) runtime().routines().CancelInvoke(entryShownEnd_);
     entryShownEnd_ = {};
     if (subCamera) subCamera->ClearDrawnView();
+    for (const engine::ObjectRef& label : entryLabels_)
+        if (engine::GameObject* shown = label.Get()) {
+            shown->SetActive(false);
+            scene().Destroy(shown);
+        }
+    entryLabels_.clear();
 }
 
 bool SubCameraZoomSetter::StandsAt(subCameraPositions pos) const {

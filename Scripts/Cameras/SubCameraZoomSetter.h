@@ -168,7 +168,8 @@ private:
     std::vector<engine::ObjectRef> tapScope_;
     std::vector<engine::ObjectRef> newerOwnButtons_;
     engine::DelayedCallHandle entryShownEnd_;
-    double entryShownUntil_ = 0.0;  // the clock's time
+    double entryShownUntil_ = 0.0;                // the clock's time
+    std::vector<engine::ObjectRef> entryLabels_;  // the lock's digits or letters, drawn as entered
 };
 
 // The viewpoint's name as written in the log ("Piano"); "Max" for values out of range.

@@ -8,6 +8,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Feedback/TapFeedback.h"
 #include "Scripts/Items/ItemBox.h"
+#include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registration.h"
 
@@ -17,19 +18,13 @@ namespace {
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 constexpr int kPieceCount = 4;
-
-void SetEnabled(const engine::Ref<engine::BoxCollider>& collider, bool enabled) {
-    if (collider) collider->enabled = enabled;
-}
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+constexpr glm::vec3 kDrawerOut{-1.1f, -0.1f, 0.0f};
+constexpr double kDrawerSlideSeconds = 0.5;
 
 }  // namespace
 
 void PuzzleBox::Start() {
-    SetEnabled(plateCollider, false);
+    SetColliderEnabled(plateCollider, false);
     for (const engine::ObjectRef& piece : hanamiPuzzlePieces) SetShown(piece, false);
     if (SaveManager* save = SaveManager::instance) {
         for (int i = 0; i < kPieceCount; ++i) {
@@ -56,8 +51,8 @@ void PuzzleBox::OnClickBox() {
     // (the open garden shoji's), a tap would open a second nested close-up over that one.
     if (!zoom->StandsAt(View::SideChest)) return;
     zoom->SetSubCameraPosition(View::SideChest_PuzzleBox);
-    SetEnabled(boxCollider, false);
-    SetEnabled(plateCollider, true);
+    SetColliderEnabled(boxCollider, false);
+    SetColliderEnabled(plateCollider, true);
     isClickable_puzzleBox = false;
     DisableClickSideChest.Raise();
     DisableClickMagagine.Raise();
@@ -67,8 +62,8 @@ void PuzzleBox::OnClickBox() {
 }
 
 void PuzzleBox::ZoomBackButtonClick() {
-    SetEnabled(boxCollider, true);
-    SetEnabled(plateCollider, false);
+    SetColliderEnabled(boxCollider, true);
+    SetColliderEnabled(plateCollider, false);
     isClickable_puzzleBox = true;
     EnableClickSideChest.Raise();
     EnableClickMagagine.Raise();
@@ -115,7 +110,12 @@ void PuzzleBox::CheckClear(int n) {
 
 void PuzzleBox::Open() {
     engine::Log::Info("puzzleBox open");
-    if (boxDrawer) boxDrawer->transform().SetLocalPosition({-1.1f, -0.1f, 0.0f});
+    if (boxDrawer) {
+        const glm::vec3 wasAt = boxDrawer->transform().localPosition();
+        boxDrawer->transform().SetLocalPosition(kDrawerOut);
+        // Seen sliding out, the key riding in it.
+        DrawMovingFrom(*this, boxDrawer.Get(), wasAt, boxDrawer->transform().localEulerAngles(), kDrawerSlideSeconds);
+    }
     if (SaveManager::instance && !SaveManager::instance->GetAcquisitionItemFlag(Item::Type::Key00))
         SetShown(ExitKey, true);
     if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::KeyOpen);

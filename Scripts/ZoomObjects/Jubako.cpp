@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Feedback/LeavingPart.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
@@ -19,6 +20,18 @@ using SE = AudioManager::SE;
 using State = Jubako::BoxState;
 
 bool IsShown(const engine::ObjectRef& object) { return object && object->activeSelf(); }
+
+// The solved tier's cover, with the code as entered on it: seen a moment, then lifted off and
+// set aside.
+LeavingPath CoverLiftedOff(const engine::GameObject& cover) {
+    const glm::vec3 at = cover.transform().localPosition();
+    const std::vector<glm::vec3> path{at + glm::vec3(0.0f, 0.6f, 0.0f), at + glm::vec3(5.0f, 1.0f, 0.0f)};
+    return {0.2, 0.45, path, glm::vec3(0.0f, 0.0f, -12.0f)};
+}
+// The piece under it stands a little proud of the tier: it is drawn settling up from inside
+// while the cover comes off, so that it never shows through the cover.
+constexpr float kPieceSettle = 0.1f;
+constexpr double kPieceSettleSeconds = 0.7;
 
 }  // namespace
 
@@ -174,9 +187,16 @@ void Jubako::OnKeyJubakoSecondLayerCover() {
     if (isJubakoSecondLayerGimmickClear || CurrentState() != State::SecondLayerCoverClosed) return;
     // Every dial turn checks the code (there is no enter button): no turn is a wrong answer.
     if (!passNumberPanel || !passNumberPanel->CheckClear()) return;
+    if (jubakoSecondLayerCover)
+        LeavingPart::Make(jubakoSecondLayerCover.Get(), CoverLiftedOff(*jubakoSecondLayerCover));
     SetShown(jubakoSecondLayerCoverKey, false);
     SetShown(jubakoSecondLayerCover, false);
     SetShown(hanamiParts, true);
+    if (engine::GameObject* piece = hanamiParts.Get()) {
+        const engine::Transform& at = piece->transform();
+        DrawMovingFrom(*this, piece, at.localPosition() - glm::vec3(0.0f, kPieceSettle, 0.0f), at.localEulerAngles(),
+                       kPieceSettleSeconds);
+    }
     PlayEffect(SE::BoxOpen);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedJubakoBottomCover);
     isJubakoSecondLayerGimmickClear = true;

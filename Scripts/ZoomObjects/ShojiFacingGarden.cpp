@@ -7,6 +7,7 @@
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
+#include "Scripts/Feedback/LeavingPart.h"
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
@@ -21,8 +22,9 @@ namespace {
 using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 
-// How far each inner panel slides aside before the panels are taken away: most of its width.
+// How far each inner panel is seen sliding aside as it is taken away: most of its width.
 constexpr float kPanelSlide = 3.0f;
+constexpr double kPanelSlideSeconds = 0.6;
 using SE = AudioManager::SE;
 using Type = Item::Type;
 
@@ -125,6 +127,8 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
 
     if (!CheckClear()) return;
+    // The pattern as the last petal completed it, while the view is still drawn from the lock.
+    LeavingPart::Make(sakuraKey.Get(), {kOpenDelaySeconds, 0.0, {}});
     SetShown(sakuraKey, false);
     SetShown(sakuraKey_sub, true);
     if (SaveManager* save = SaveManager::instance) {
@@ -135,14 +139,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
     PlayEffect(SE::OpenShojiKey);
     // A back tap before the panels go opens them first, and the back closes them again.
-    // Each inner panel slides aside, away from the middle, before they are taken away.
-    std::vector<OpeningMotion> slides;
-    for (const engine::ObjectRef& panel : shojiInner) {
-        if (!panel) continue;
-        const glm::vec3 at = panel->transform().localPosition();
-        slides.push_back({panel.Get(), {at + glm::vec3(at.x < 0.0f ? -kPanelSlide : kPanelSlide, 0.0f, 0.0f)}, {}});
-    }
-    OpenAfterMoving(*this, kOpenDelaySeconds, slides, [this] { Open(); });
+    OpenAfter(*this, kOpenDelaySeconds, [this] { Open(); });
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
         // The last petal in its place for a moment, then the panels seen going.
         zoom->SetSubCameraPositionAfterEntry(View::ShojiFacingGarden);
@@ -163,6 +160,14 @@ bool ShojiFacingGarden::CheckClear() const {
 
 void ShojiFacingGarden::Open() {
     PlayEffect(SE::ShojiOpen);
+    for (const engine::ObjectRef& panel : shojiInner) {
+        if (!panel) continue;
+        // Each inner panel is seen sliding aside, away from the middle.
+        const glm::vec3 at = panel->transform().localPosition();
+        LeavingPart::Make(
+            panel.Get(),
+            {0.0, kPanelSlideSeconds, {at + glm::vec3(at.x < 0.0f ? -kPanelSlide : kPanelSlide, 0.0f, 0.0f)}});
+    }
     for (const engine::ObjectRef& panel : shojiInner) SetShown(panel, false);
 }
 

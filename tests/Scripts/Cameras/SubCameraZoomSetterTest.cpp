@@ -13,6 +13,7 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
 
 namespace game::testing {
@@ -316,6 +317,42 @@ TEST_F(SubCameraZoomSetterTest, WithoutATemplateNoButtonIsCreatedAndTheErrorSays
     EXPECT_EQ(created.ErrorTexts().size(), 1u);
     Zoom().ZoomBackButtonClick(Pos::Desk);  // nothing to destroy: still moves and logs
     EXPECT_TRUE(created.Contains("Destroy"));
+}
+
+// A dial seen from the key's viewpoint, with its digit pinned to it for that viewpoint alone.
+std::string DialAtTheKeysViewpoint() {
+    const int key = static_cast<int>(Pos::MonoireKey);
+    const glm::vec3 at = InFrontOfViewpoint(key, 5.0f);
+    return fmt::format(R"(,
+    {{ "name": "Dial", "position": [{}, {}, {}] }},
+    {{ "name": "Labels", "components": [ {{ "type": "Canvas" }} ], "children": [
+        {{ "name": "DialLabel", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 130, 130] }},
+            {{ "type": "WorldAnchor", "target": "Dial", "viewpoint": "Viewpoints/VP{}" }} ], "children": [
+            {{ "name": "Digit", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 140, 140] }},
+                {{ "type": "Text", "text": "7", "raycastTarget": true }} ] }} ] }} ] }})",
+                       at.x, at.y, at.z, key);
+}
+
+TEST_F(SubCameraZoomSetterTest, AViewDrawnAsEnteredKeepsTheDigitsItShowedThoughTheCameraHasMoved) {
+    LoadSceneText("GameScene", ViewsSceneText(DialAtTheKeysViewpoint()));
+    Zoom().SetSubCameraPosition(Pos::MonoireKey);
+    Frames(1);
+    ASSERT_TRUE(Shown("Labels/DialLabel/Digit"));
+    const glm::vec2 digitAt = Find("Labels/DialLabel")->GetComponent<engine::RectTransform>()->anchoredPosition;
+
+    Zoom().SetSubCameraPositionAfterEntry(Pos::Monoire);
+    Frames(1);
+    // The lock's own digit goes with its viewpoint; a copy stands where it was, taking no taps.
+    EXPECT_FALSE(Shown("Labels/DialLabel/Digit"));
+    engine::GameObject* copy = Find("Labels/DialLabel (leaving)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<engine::RectTransform>()->anchoredPosition, digitAt);
+    const auto* digit = copy->FindChild("Digit")->GetComponent<engine::Text>();
+    EXPECT_EQ(digit->text, "7");
+    EXPECT_FALSE(digit->raycastTarget);
+    // Gone when the view comes round.
+    Wait(SubCameraZoomSetter::kEntryShownSeconds);
+    EXPECT_EQ(Find("Labels/DialLabel (leaving)"), nullptr);
 }
 
 }  // namespace

@@ -264,6 +264,25 @@ TEST_F(PuzzleBoxTest, FourPiecesInAnyOrderOpenTheBoxOnTheLast) {
         EXPECT_TRUE(read.data.gimmick[static_cast<std::size_t>(f)]);
 }
 
+TEST_F(PuzzleBoxTest, TheDrawerIsSeenSlidingOutWhileTheGameHasItOutAtOnce) {
+    StartGame();
+    ZoomIntoBox();
+    for (Item::Type piece :
+         {Item::Type::HanamiParts00, Item::Type::HanamiParts01, Item::Type::HanamiParts02, Item::Type::HanamiParts03}) {
+        HoldAndSelect(piece);
+        Tap("Plate");
+    }
+    ASSERT_TRUE(DrawerOut());
+    const engine::Transform& drawer = scene().FindByPath("PuzzleBox/Drawer")->transform();
+    const auto drawnX = [&drawer] { return drawer.localPosition().x + drawer.drawnOffset().x; };
+    EXPECT_GT(drawnX(), -0.2f);  // drawn still nearly shut
+    Wait(0.25);
+    EXPECT_LT(drawnX(), -0.2f);
+    EXPECT_GT(drawnX(), -1.0f);
+    Wait(0.3);
+    EXPECT_EQ(drawer.drawnOffset(), glm::vec3(0.0f));
+}
+
 TEST_F(PuzzleBoxTest, AReloadShowsTheLaidPiecesAndTheRestOpenTheBox) {
     StartGame({Flag::PutPuzzle00, Flag::PutPuzzle03});
     EXPECT_EQ(PiecesShown(), (std::vector<bool>{true, false, true, false}));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Scripts/Feedback/LeavingPart.h"
 #include "Scripts/Gimmicks/PassNumberPanel.h"
 #include "Scripts/ZoomObjects/Jubako.h"
 #include "tests/Scripts/ZoomObjects/TableAndAlcoveFixture.h"
@@ -166,6 +167,29 @@ TEST_F(JubakoTest, KeyAndCodeOpenTheBoxOnceAndBackRetracesEveryStep) {
     EXPECT_FALSE(Shown("HideFanCube"));
     EXPECT_FALSE(Shown("HanamiParts02"));
     EXPECT_FALSE(log_.Contains("secondlayerkey inactive and jubakocollider enable"));
+}
+
+TEST_F(JubakoTest, TheSolvedTiersCoverIsSeenLiftedOffWhileTheGameHasItGone) {
+    LoadGame();
+    GiveAndSelect(Item::Type::KeyJubako);
+    EnterGarden();
+    Tap("Jubako");
+    Tap("Jubako");
+    Tap("Jubako");
+    EnterCode();
+    EXPECT_FALSE(Shown("Jubako/SecondLayerCover"));
+    const auto standIn = [this] { return scene().FindByPath("Jubako/SecondLayerCover (leaving)"); };
+    ASSERT_NE(standIn(), nullptr);
+    Wait(0.15);
+    ASSERT_NE(standIn(), nullptr);
+    EXPECT_EQ(standIn()->GetComponent<LeavingPart>()->DrawnOffset(), glm::vec3(0.0f));  // the code in view
+    Wait(0.25);
+    ASSERT_NE(standIn(), nullptr);
+    EXPECT_GT(standIn()->GetComponent<LeavingPart>()->DrawnOffset().y, 0.3f);  // lifted
+    Wait(0.3);
+    EXPECT_EQ(standIn(), nullptr);
+    Tap("HanamiParts02");
+    EXPECT_TRUE(InItemBar(Item::Type::HanamiParts02));
 }
 
 TEST_F(JubakoTest, BackingOutOfTheLockHidesItAndTheBoxTakesTapsAgain) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "Scripts/Feedback/LeavingPart.h"
 #include "tests/Scripts/ZoomObjects/GardenAndDoorsFixture.h"
 
 namespace game::testing::garden {
@@ -206,6 +209,32 @@ TEST_F(ShojiFacingGardenTest, SolvingSavesEverythingAtOnceAndOpensTheDoorAFifthO
     // The solved lock is out of reach: it cannot be solved a second time.
     SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::ShojiFacingGarden_Key);
     EXPECT_FALSE(Reachable("PetalSlot4"));
+}
+
+TEST_F(ShojiFacingGardenTest, TheTakenPanelsAreSeenSlidingApartAfterTheirPause) {
+    LoadWithPetals();
+    ToLock();
+    Place(Type::SakuraParts00, 0);
+    Place(Type::SakuraParts01, 2);
+    Place(Type::SakuraParts02, 3);
+    // The pattern the last petal completed stays in view while the view is drawn from the lock.
+    EXPECT_FALSE(Shown("SakuraKey"));
+    EXPECT_NE(scene().FindByPath("SakuraKey (leaving)"), nullptr);
+    Wait(0.2);
+    EXPECT_EQ(scene().FindByPath("SakuraKey (leaving)"), nullptr);
+    ASSERT_FALSE(Shown("Shoji/ShojiInnerLeft"));
+    const auto slid = [this](const char* path) {
+        const engine::GameObject* standIn = scene().FindByPath(path);
+        return standIn ? std::optional<float>(standIn->GetComponent<LeavingPart>()->DrawnOffset().x) : std::nullopt;
+    };
+    Wait(0.3);
+    ASSERT_TRUE(slid("Shoji/ShojiInnerLeft (leaving)"));
+    ASSERT_TRUE(slid("Shoji/ShojiInnerRight (leaving)"));
+    EXPECT_LT(*slid("Shoji/ShojiInnerLeft (leaving)"), -0.5f);  // away from the middle
+    EXPECT_GT(*slid("Shoji/ShojiInnerRight (leaving)"), 0.5f);
+    Wait(0.4);
+    EXPECT_FALSE(slid("Shoji/ShojiInnerLeft (leaving)"));
+    EXPECT_FALSE(slid("Shoji/ShojiInnerRight (leaving)"));
 }
 
 TEST_F(ShojiFacingGardenTest, ADoorTapBeforeThePanelsGoMakesNoSecondBackButton) {
