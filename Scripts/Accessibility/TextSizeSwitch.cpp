@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/ScrollView.h"
 
@@ -46,6 +47,13 @@ void TextSizeSwitch::Apply() {
         return;
     }
     buttonTextSize->sprite = resourceSprites[index];
+}
+
+ENGINE_REGISTRATION(TextSizeSwitch, registry) {
+    registry.Register<TextSizeSwitch>("TextSizeSwitch")
+        .Field("buttonTextSize", &TextSizeSwitch::buttonTextSize)
+        .Field("resourceSprites", &TextSizeSwitch::resourceSprites)
+        .Handler("onButtonTextSize", &TextSizeSwitch::onButtonTextSize);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "Scripts/HamburgerMenu/HamburgerMenu.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -128,6 +129,14 @@ void GoogleAds::ShowWalkthrough() {
         return;
     }
     hamburgerMenu->OnClickMenu(kWalkthroughPage);
+}
+
+ENGINE_REGISTRATION(GoogleAds, registry) {
+    registry.Register<GoogleAds>("GoogleAds")
+        .Field("hamburgerMenu", &GoogleAds::hamburgerMenu)
+        .Handler("LoadAd", &GoogleAds::LoadAd)
+        .Handler("ShowAd", &GoogleAds::ShowAd)
+        .Handler("DestroyAd", &GoogleAds::DestroyAd);
 }
 
 }  // namespace game

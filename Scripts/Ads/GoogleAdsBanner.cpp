@@ -5,6 +5,7 @@
 #include "Scripts/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -96,6 +97,13 @@ void GoogleAdsBanner::OnLoadFailed(const engine::LoadAdError& error) {
     retryDelay_ = std::min(retryDelay_ * 2.0, kMaxRetryDelay);
     runtime().routines().CancelInvoke(retry_);
     retry_ = Invoke([this] { LoadAd(); }, delay);
+}
+
+ENGINE_REGISTRATION(GoogleAdsBanner, registry) {
+    registry.Register<GoogleAdsBanner>("GoogleAdsBanner")
+        .Handler("CreateBannerView", &GoogleAdsBanner::CreateBannerView)
+        .Handler("LoadAd", &GoogleAdsBanner::LoadAd)
+        .Handler("DestroyBannerView", &GoogleAdsBanner::DestroyBannerView);
 }
 
 }  // namespace game

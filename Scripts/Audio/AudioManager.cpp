@@ -2,24 +2,21 @@
 
 #include <cstddef>
 
+#include "engine/audio/AudioClipField.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
 
 const std::vector<std::string>& AudioManager::BGMNames() {
-    static const std::vector<std::string> names{"Title", "Game", "Clear"};
+    static const std::vector<std::string> names(engine::EnumNames<BGM>().begin(), engine::EnumNames<BGM>().end());
     return names;
 }
 
 const std::vector<std::string>& AudioManager::SENames() {
-    static const std::vector<std::string> names{
-        "Button01",    "Button02",     "PouredHotWater", "DrawerOpen",  "DrawerClose",  "Exit",        "GameStart",
-        "BackToTitle", "Button03",     "ShojiOpen",      "FusumaOpen",  "ShojiClose",   "FusumaClose", "DrawWithPencil",
-        "DigUp",       "Monoire",      "BoxOpen",        "Button04",    "BookOpen",     "BookClose",   "JubakoOpen",
-        "DangoOpen",   "PouredHotTea", "KeyOpen",        "OpenExitKey", "OpenShojiKey", "piano_C",     "piano_D",
-        "piano_E",     "piano_F",      "piano_G",        "piano_A",     "piano_B",      "piano_highC"};
+    static const std::vector<std::string> names(engine::EnumNames<SE>().begin(), engine::EnumNames<SE>().end());
     return names;
 }
 
@@ -63,6 +60,14 @@ void AudioManager::PlaySE(SE se) {
         return;
     }
     audioSourceSE->PlayOneShot(seList[index]);
+}
+
+ENGINE_REGISTRATION(AudioManager, registry) {
+    registry.Register<AudioManager>("AudioManager")
+        .Field("audioSourceBGM", &AudioManager::audioSourceBGM)
+        .Field("audioSourceSE", &AudioManager::audioSourceSE)
+        .Field("bgmList", &AudioManager::bgmList)
+        .Field("seList", &AudioManager::seList);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EnumTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -13,45 +14,47 @@ namespace game {
 
 class AudioManager : public engine::Component {
 public:
-    enum class BGM : int { Title, Game, Clear, Max };
+#define TATAMI_BGM_VALUES(X) X(Title) X(Game) X(Clear)
+    ENGINE_ENUM_MEMBER_WITH_MAX(BGM, int, TATAMI_BGM_VALUES)
+#undef TATAMI_BGM_VALUES
 
-    enum class SE : int {
-        Button01,
-        Button02,
-        PouredHotWater,
-        DrawerOpen,
-        DrawerClose,
-        Exit,
-        GameStart,
-        BackToTitle,
-        Button03,
-        ShojiOpen,
-        FusumaOpen,
-        ShojiClose,
-        FusumaClose,
-        DrawWithPencil,
-        DigUp,
-        Monoire,
-        BoxOpen,
-        Button04,
-        BookOpen,
-        BookClose,
-        JubakoOpen,
-        DangoOpen,
-        PouredHotTea,
-        KeyOpen,
-        OpenExitKey,
-        OpenShojiKey,
-        piano_C,
-        piano_D,
-        piano_E,
-        piano_F,
-        piano_G,
-        piano_A,
-        piano_B,
-        piano_highC,
-        Max
-    };
+#define TATAMI_SE_VALUES(X) \
+    X(Button01)             \
+    X(Button02)             \
+    X(PouredHotWater)       \
+    X(DrawerOpen)           \
+    X(DrawerClose)          \
+    X(Exit)                 \
+    X(GameStart)            \
+    X(BackToTitle)          \
+    X(Button03)             \
+    X(ShojiOpen)            \
+    X(FusumaOpen)           \
+    X(ShojiClose)           \
+    X(FusumaClose)          \
+    X(DrawWithPencil)       \
+    X(DigUp)                \
+    X(Monoire)              \
+    X(BoxOpen)              \
+    X(Button04)             \
+    X(BookOpen)             \
+    X(BookClose)            \
+    X(JubakoOpen)           \
+    X(DangoOpen)            \
+    X(PouredHotTea)         \
+    X(KeyOpen)              \
+    X(OpenExitKey)          \
+    X(OpenShojiKey)         \
+    X(piano_C)              \
+    X(piano_D)              \
+    X(piano_E)              \
+    X(piano_F)              \
+    X(piano_G)              \
+    X(piano_A)              \
+    X(piano_B)              \
+    X(piano_highC)
+    ENGINE_ENUM_MEMBER_WITH_MAX(SE, int, TATAMI_SE_VALUES)
+#undef TATAMI_SE_VALUES
 
     engine::Ref<engine::AudioSource> audioSourceBGM;
     engine::Ref<engine::AudioSource> audioSourceSE;

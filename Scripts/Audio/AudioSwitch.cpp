@@ -3,9 +3,11 @@
 #include <string_view>
 
 #include "Scripts/Audio/SettingsSwitch.h"
+#include "engine/audio/AudioClipField.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 
 namespace game {
@@ -67,6 +69,19 @@ void AudioSwitch::ShowMark(engine::Image& image, bool flag) {
         return;
     }
     image.sprite = resourceSprites[index];
+}
+
+ENGINE_REGISTRATION(AudioSwitch, registry) {
+    registry.Register<AudioSwitch>("AudioSwitch")
+        .Field("buttonBGM", &AudioSwitch::buttonBGM)
+        .Field("buttonSE", &AudioSwitch::buttonSE)
+        .Field("resourceSprites", &AudioSwitch::resourceSprites)
+        .Field("audioSourceBGM", &AudioSwitch::audioSourceBGM)
+        .Field("audioSourceSE", &AudioSwitch::audioSourceSE)
+        .Field("bgmFlag", &AudioSwitch::bgmFlag)
+        .Field("seFlag", &AudioSwitch::seFlag)
+        .Handler("onButtonBGM", &AudioSwitch::onButtonBGM)
+        .Handler("onButtonSE", &AudioSwitch::onButtonSE);
 }
 
 }  // namespace game

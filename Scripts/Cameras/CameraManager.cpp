@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomPanel/ZoomPanel.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -101,6 +102,17 @@ void CameraManager::SetMainCameraPosition(int dir) {
         return;
     }
     mainCameraPositionSetter->MainCameraPosition(dir, mainCamera.Get(), mainCamPosSetter.Get());
+}
+
+ENGINE_REGISTRATION(CameraManager, registry) {
+    // mainCamera, mainCamPosSetter and the turning arrows are looked up in Start, subCamera is
+    // remembered on each switch.
+    registry.Register<CameraManager>("CameraManager")
+        .Field("mainCameraPositionSetter", &CameraManager::mainCameraPositionSetter)
+        .Field("backArrow", &CameraManager::backArrow)
+        .Handler("TurnRight", &CameraManager::TurnRight)
+        .Handler("TurnLeft", &CameraManager::TurnLeft)
+        .Handler("OnBackButton", &CameraManager::OnBackButton);
 }
 
 }  // namespace game

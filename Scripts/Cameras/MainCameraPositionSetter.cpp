@@ -1,6 +1,7 @@
 #include "Scripts/Cameras/MainCameraPositionSetter.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Transform.h"
 
 namespace game {
@@ -53,6 +54,11 @@ const char* DirectionName(int direction) {
         default:
             return "North";
     }
+}
+
+ENGINE_REGISTRATION(MainCameraPositionSetter, registry) {
+    registry.Register<MainCameraPositionSetter>("MainCameraPositionSetter")
+        .Field("mainCamera", &MainCameraPositionSetter::mainCamera);
 }
 
 }  // namespace game

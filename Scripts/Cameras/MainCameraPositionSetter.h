@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EnumTable.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -13,8 +14,11 @@ namespace game {
 
 class MainCameraPositionSetter : public engine::Component {
 public:
-    // Held by CameraManager as a plain int; any value outside 0-3 is placed like North.
-    enum class Directions : int { North = 0, East = 1, South = 2, West = 3, Max = 4 };
+    // Held by CameraManager as a plain int (North 0 to West 3, Max 4); any value outside 0-3 is
+    // placed like North. "Max" is a name scene data may use too.
+#define TATAMI_DIRECTIONS_VALUES(X) X(North) X(East) X(South) X(West) X(Max)
+    ENGINE_ENUM_MEMBER(Directions, int, TATAMI_DIRECTIONS_VALUES)
+#undef TATAMI_DIRECTIONS_VALUES
 
     engine::Ref<engine::Camera> mainCamera;  // the camera placed last
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -19,75 +20,15 @@ namespace {
 using Pos = SubCameraZoomSetter::subCameraPositions;
 constexpr std::size_t kViewpointCount = static_cast<std::size_t>(Pos::Max);
 
-constexpr std::array<const char*, kViewpointCount> kNames = {"Desk",
-                                                             "DeskDrawer",
-                                                             "Tebunko",
-                                                             "EnkaiTable",
-                                                             "Jubako",
-                                                             "Monoire",
-                                                             "MonoireKey",
-                                                             "JibukuroLeft",
-                                                             "JibukuroLeftKey",
-                                                             "JibukuroRight",
-                                                             "JibukuroRightKey",
-                                                             "Dango",
-                                                             "Ochaset",
-                                                             "Chabitsu",
-                                                             "Kettle",
-                                                             "Plate_00",
-                                                             "Plate_01",
-                                                             "Plate_02",
-                                                             "Plate_03",
-                                                             "Picture",
-                                                             "PictureZoom",
-                                                             "Tokonoma",
-                                                             "Kakejiku",
-                                                             "Hishimochi_00",
-                                                             "Hishimochi_01",
-                                                             "Hishimochi_02",
-                                                             "Monoire_Zabuton",
-                                                             "Monoire_BoxLeft",
-                                                             "Monoire_BoxLeft_Key",
-                                                             "Monoire_BoxRight",
-                                                             "Monoire_BoxRight_Key",
-                                                             "ExitKey",
-                                                             "Garden",
-                                                             "Zabuton_Bottom",
-                                                             "SideChest",
-                                                             "SideChest_Magagine",
-                                                             "SideChest_PuzzleBox",
-                                                             "SideChest_DrawerKey",
-                                                             "Endai",
-                                                             "Garden_Drinks",
-                                                             "Garden_Fan",
-                                                             "Garden_Strawberry",
-                                                             "Garden_Shovel",
-                                                             "Tokonoma_Bonsai",
-                                                             "Sketch",
-                                                             "Piano",
-                                                             "Piano_Kenban",
-                                                             "WashitsuSecond_Zabuton",
-                                                             "WashitsuSecond_Goban",
-                                                             "WashitsuSecond_Oshiire",
-                                                             "WashitsuSecond_OshiireKey",
-                                                             "WashitsuSecond_FutonInOshiire",
-                                                             "ShojiFacingGarden_Key",
-                                                             "ShojiFacingGarden",
-                                                             "Fusuma_Exit"};
-
 }  // namespace
 
 const char* SubCameraPositionName(Pos pos) {
-    const auto index = static_cast<std::size_t>(pos);
-    return index < kViewpointCount ? kNames[index] : "Max";
+    // The names are string literals, so each view ends in a terminating zero.
+    return engine::EnumName(pos, "Max").data();
 }
 
 const std::vector<std::string>& SubCameraPositionNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all(kNames.begin(), kNames.end());
-        all.emplace_back("Max");
-        return all;
-    }();
+    static const std::vector<std::string> names(engine::EnumNames<Pos>().begin(), engine::EnumNames<Pos>().end());
     return names;
 }
 
@@ -285,6 +226,14 @@ void SubCameraZoomSetter::FinishOpenings() {
 
 void SubCameraZoomSetter::FinishOpeningsBeforeExit() {
     if (instance) instance->FinishOpenings();
+}
+
+ENGINE_REGISTRATION(SubCameraZoomSetter, registry) {
+    registry.Register<SubCameraZoomSetter>("SubCameraZoomSetter")
+        .Field("subCamera", &SubCameraZoomSetter::subCamera)
+        .Field("cameraPositions", &SubCameraZoomSetter::cameraPositions)
+        .Field("buttonParent", &SubCameraZoomSetter::buttonParent)
+        .Field("subCameraBackButton", &SubCameraZoomSetter::subCameraBackButton);
 }
 
 }  // namespace game

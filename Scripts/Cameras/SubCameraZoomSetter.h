@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumTable.h"
 #include "engine/core/LifeToken.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/scene/Camera.h"
@@ -21,65 +22,67 @@ namespace game {
 
 class SubCameraZoomSetter : public engine::Component {
 public:
-    // The close-up viewpoints; the value is the index into cameraPositions.
-    enum class subCameraPositions : int {
-        Desk,
-        DeskDrawer,
-        Tebunko,
-        EnkaiTable,
-        Jubako,
-        Monoire,
-        MonoireKey,
-        JibukuroLeft,
-        JibukuroLeftKey,
-        JibukuroRight,
-        JibukuroRightKey,
-        Dango,
-        Ochaset,
-        Chabitsu,
-        Kettle,  // has a marker, but nothing moves the camera there
-        Plate_00,
-        Plate_01,
-        Plate_02,
-        Plate_03,
-        Picture,
-        PictureZoom,
-        Tokonoma,
-        Kakejiku,
-        Hishimochi_00,
-        Hishimochi_01,
-        Hishimochi_02,
-        Monoire_Zabuton,
-        Monoire_BoxLeft,
-        Monoire_BoxLeft_Key,
-        Monoire_BoxRight,
-        Monoire_BoxRight_Key,
-        ExitKey,
-        Garden,
-        Zabuton_Bottom,
-        SideChest,
-        SideChest_Magagine,
-        SideChest_PuzzleBox,
-        SideChest_DrawerKey,
-        Endai,
-        Garden_Drinks,
-        Garden_Fan,
-        Garden_Strawberry,
-        Garden_Shovel,
-        Tokonoma_Bonsai,
-        Sketch,
-        Piano,
-        Piano_Kenban,
-        WashitsuSecond_Zabuton,
-        WashitsuSecond_Goban,
-        WashitsuSecond_Oshiire,
-        WashitsuSecond_OshiireKey,
-        WashitsuSecond_FutonInOshiire,
-        ShojiFacingGarden_Key,
-        ShojiFacingGarden,
-        Fusuma_Exit,
-        Max
-    };
+    // The close-up viewpoints; the value is the index into cameraPositions. Max counts them
+    // and is a name scene data may use too.
+#define TATAMI_VIEWPOINTS(X)                                         \
+    X(Desk)                                                          \
+    X(DeskDrawer)                                                    \
+    X(Tebunko)                                                       \
+    X(EnkaiTable)                                                    \
+    X(Jubako)                                                        \
+    X(Monoire)                                                       \
+    X(MonoireKey)                                                    \
+    X(JibukuroLeft)                                                  \
+    X(JibukuroLeftKey)                                               \
+    X(JibukuroRight)                                                 \
+    X(JibukuroRightKey)                                              \
+    X(Dango)                                                         \
+    X(Ochaset)                                                       \
+    X(Chabitsu)                                                      \
+    X(Kettle) /* has a marker, but nothing moves the camera there */ \
+    X(Plate_00)                                                      \
+    X(Plate_01)                                                      \
+    X(Plate_02)                                                      \
+    X(Plate_03)                                                      \
+    X(Picture)                                                       \
+    X(PictureZoom)                                                   \
+    X(Tokonoma)                                                      \
+    X(Kakejiku)                                                      \
+    X(Hishimochi_00)                                                 \
+    X(Hishimochi_01)                                                 \
+    X(Hishimochi_02)                                                 \
+    X(Monoire_Zabuton)                                               \
+    X(Monoire_BoxLeft)                                               \
+    X(Monoire_BoxLeft_Key)                                           \
+    X(Monoire_BoxRight)                                              \
+    X(Monoire_BoxRight_Key)                                          \
+    X(ExitKey)                                                       \
+    X(Garden)                                                        \
+    X(Zabuton_Bottom)                                                \
+    X(SideChest)                                                     \
+    X(SideChest_Magagine)                                            \
+    X(SideChest_PuzzleBox)                                           \
+    X(SideChest_DrawerKey)                                           \
+    X(Endai)                                                         \
+    X(Garden_Drinks)                                                 \
+    X(Garden_Fan)                                                    \
+    X(Garden_Strawberry)                                             \
+    X(Garden_Shovel)                                                 \
+    X(Tokonoma_Bonsai)                                               \
+    X(Sketch)                                                        \
+    X(Piano)                                                         \
+    X(Piano_Kenban)                                                  \
+    X(WashitsuSecond_Zabuton)                                        \
+    X(WashitsuSecond_Goban)                                          \
+    X(WashitsuSecond_Oshiire)                                        \
+    X(WashitsuSecond_OshiireKey)                                     \
+    X(WashitsuSecond_FutonInOshiire)                                 \
+    X(ShojiFacingGarden_Key)                                         \
+    X(ShojiFacingGarden)                                             \
+    X(Fusuma_Exit)                                                   \
+    X(Max)
+    ENGINE_ENUM_MEMBER(subCameraPositions, int, TATAMI_VIEWPOINTS)
+#undef TATAMI_VIEWPOINTS
 
     engine::Ref<engine::Camera> subCamera;           // scene data
     std::vector<engine::ObjectRef> cameraPositions;  // scene data: one marker per viewpoint, in order

@@ -1,5 +1,7 @@
 #include "Scripts/Comfirmation/Comfirmation.h"
 
+#include "engine/scene/Registration.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Runtime.h"
@@ -56,6 +58,17 @@ void Comfirmation::AddYesAction(std::function<void()> action) {
     engine::Button* button = yes->GetComponent<engine::Button>();
     if (button == nullptr) button = &yes->AddComponent<engine::Button>();
     button->AddListener(std::move(action));
+}
+
+ENGINE_REGISTRATION(Comfirmation, registry) {
+    registry.Register<Comfirmation>("Comfirmation")
+        .Field("comfirmationPanel", &Comfirmation::comfirmationPanel)
+        .Field("textEn", &Comfirmation::textEn)
+        .Field("textJa", &Comfirmation::textJa)
+        .Field("buttonYesParent", &Comfirmation::buttonYesParent)
+        .Field("buttonYes", &Comfirmation::buttonYes)
+        .Handler("OnNoButton", &Comfirmation::OnNoButton)
+        .Handler("CloseMenu", &Comfirmation::CloseMenu);
 }
 
 }  // namespace game

@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include "Scripts/Audio/SettingsSwitch.h"
+#include "engine/audio/AudioClipField.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransformTweens.h"
@@ -162,6 +164,23 @@ void TapFeedback::ShowVibrationMark() {
         return;
     }
     buttonVibration->sprite = resourceSprites[index];
+}
+
+ENGINE_REGISTRATION(TapFeedback, registry) {
+    registry.Register<TapFeedback>("TapFeedback")
+        .Field("messagePanel", &TapFeedback::messagePanel)
+        .Field("messageEnglish", &TapFeedback::messageEnglish)
+        .Field("messageJapanese", &TapFeedback::messageJapanese)
+        .Field("audioSourceSE", &TapFeedback::audioSourceSE)
+        .Field("wrongClip", &TapFeedback::wrongClip)
+        .Field("buttonVibration", &TapFeedback::buttonVibration)
+        .Field("resourceSprites", &TapFeedback::resourceSprites)
+        .Field("vibrationFlag", &TapFeedback::vibrationFlag)
+        .Field("pickupCaption", &TapFeedback::pickupCaption)
+        .Field("pickupEnglish", &TapFeedback::pickupEnglish)
+        .Field("pickupJapanese", &TapFeedback::pickupJapanese)
+        .Field("flyingIcon", &TapFeedback::flyingIcon)
+        .Handler("onButtonVibration", &TapFeedback::onButtonVibration);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 
@@ -79,6 +80,15 @@ engine::Routine GameManager::WhiteOut(std::string sceneName) {
         co_return;
     }
     runtime().LoadScene(sceneName);
+}
+
+ENGINE_REGISTRATION(GameManager, registry) {
+    registry.Register<GameManager>("GameManager")
+        .Field("whitePanel", &GameManager::whitePanel)
+        .Field("whiteCanvas", &GameManager::whiteCanvas)
+        .Handler("onBackToTitleButton", &GameManager::onBackToTitleButton)
+        .Handler("inComfirmationYesButton", &GameManager::inComfirmationYesButton)
+        .Handler("Clear", &GameManager::Clear);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "Scripts/Gimmicks/PassNumberPanel.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -9,6 +10,14 @@ bool PassNumberPanel::CheckClear() const {
         if (!dial || i >= collectAnswer.size() || dial->number != collectAnswer[i]) return false;
     }
     return true;
+}
+
+ENGINE_REGISTRATION(PassNumberPanel, registry) {
+    // The answers are level data that the owning room objects set in their start steps;
+    // the fields are open to scene data as well.
+    registry.Register<PassNumberPanel>("PassNumberPanel")
+        .Field("collectAnswer", &PassNumberPanel::collectAnswer)
+        .Field("dialNumbers", &PassNumberPanel::dialNumbers);
 }
 
 }  // namespace game

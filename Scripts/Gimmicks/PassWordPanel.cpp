@@ -1,6 +1,7 @@
 #include "Scripts/Gimmicks/PassWordPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -30,6 +31,15 @@ void PassWordPanel::Setup(std::string answer, std::string alphabet) {
     collectAnswers = std::move(answer);
     words = std::move(alphabet);
     numbers.assign(wordTexts.size(), 0);
+}
+
+ENGINE_REGISTRATION(PassWordPanel, registry) {
+    registry.Register<PassWordPanel>("PassWordPanel")
+        .Field("wordTexts", &PassWordPanel::wordTexts)
+        .Field("numbers", &PassWordPanel::numbers)
+        .Field("collectAnswers", &PassWordPanel::collectAnswers)
+        .Field("words", &PassWordPanel::words)
+        .Handler("OnClick", &PassWordPanel::OnClick);
 }
 
 }  // namespace game

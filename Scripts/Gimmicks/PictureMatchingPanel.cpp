@@ -1,6 +1,7 @@
 #include "Scripts/Gimmicks/PictureMatchingPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -37,6 +38,36 @@ bool PictureMatchingPanel::CheckClear() const {
         if (shown != wanted) return false;
     }
     return true;
+}
+
+namespace {
+
+// std::vector<bool> packs its bits, so the generic list reader cannot hand out a bool& per
+// element: read the list through a plain array of bools.
+bool ReadBoolList(std::vector<bool>& out, const engine::DataValue& v, engine::LoadContext& ctx) {
+    std::vector<char> read;
+    if (!v.IsArray()) {
+        ctx.Error("expected a list of true/false, found " + v.Describe());
+        return false;
+    }
+    bool ok = true;
+    for (const engine::DataValue& element : v.AsArray()) {
+        bool b = false;
+        ok = engine::FieldReader<bool>::Read(element, ctx, b) && ok;
+        read.push_back(b ? 1 : 0);
+    }
+    out.assign(read.begin(), read.end());
+    return ok;
+}
+
+}  // namespace
+
+ENGINE_REGISTRATION(PictureMatchingPanel, registry) {
+    registry.Register<PictureMatchingPanel>("PictureMatchingPanel")
+        .Custom("collectAnswer", [](PictureMatchingPanel& p, const engine::DataValue& v,
+                                    engine::LoadContext& ctx) { return ReadBoolList(p.collectAnswer, v, ctx); })
+        .Field("pictures", &PictureMatchingPanel::pictures)
+        .Handler("ChangeActive", &PictureMatchingPanel::ChangeActive);
 }
 
 }  // namespace game

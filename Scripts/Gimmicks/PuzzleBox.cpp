@@ -10,6 +10,7 @@
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -118,6 +119,25 @@ void PuzzleBox::Open() {
     if (SaveManager::instance && !SaveManager::instance->GetAcquisitionItemFlag(Item::Type::Key00))
         SetShown(ExitKey, true);
     if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::KeyOpen);
+}
+
+ENGINE_REGISTRATION(PuzzleBox, registry) {
+    registry.Register<PuzzleBox>("PuzzleBox")
+        .Field("boxCollider", &PuzzleBox::boxCollider)
+        .Field("plateCollider", &PuzzleBox::plateCollider)
+        .Field("boxDrawer", &PuzzleBox::boxDrawer)
+        .Field("ExitKey", &PuzzleBox::ExitKey)
+        .Field("cube", &PuzzleBox::cube)
+        .Field("EnableClickSideChest", &PuzzleBox::EnableClickSideChest)
+        .Field("DisableClickSideChest", &PuzzleBox::DisableClickSideChest)
+        .Field("EnableClickMagagine", &PuzzleBox::EnableClickMagagine)
+        .Field("DisableClickMagagine", &PuzzleBox::DisableClickMagagine)
+        .Field("hanamiPuzzlePieces", &PuzzleBox::hanamiPuzzlePieces)
+        .Handler("OnClickBox", &PuzzleBox::OnClickBox)
+        .Handler("OnClickPlate", &PuzzleBox::OnClickPlate)
+        .Handler("EnableClickPuzzleBox", &PuzzleBox::EnableClickPuzzleBox)
+        .Handler("DisableClickPuzzleBox", &PuzzleBox::DisableClickPuzzleBox)
+        .Handler("ZoomBackButtonClick", &PuzzleBox::ZoomBackButtonClick);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "Scripts/Gimmicks/SequencePuzzle.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -29,6 +30,17 @@ void SequencePuzzle::ResetInput() {
 void SequencePuzzle::ShowProgress() {
     for (std::size_t i = 0; i < progressDots.size(); ++i)
         if (progressDots[i]) progressDots[i]->SetActive(i < userInputs.size());
+}
+
+ENGINE_REGISTRATION(SequencePuzzle, registry) {
+    registry.Register<SequencePuzzle>("SequencePuzzle")
+        .Field("userInputs", &SequencePuzzle::userInputs)
+        .Field("collectAnswer", &SequencePuzzle::collectAnswer)
+        .Field("numberOfUserInputs", &SequencePuzzle::numberOfUserInputs)
+        .Field("face", &SequencePuzzle::face)
+        .Field("progressDots", &SequencePuzzle::progressDots)
+        .Handler("OnClick", &SequencePuzzle::OnClick)
+        .Handler("ResetInput", &SequencePuzzle::ResetInput);
 }
 
 }  // namespace game

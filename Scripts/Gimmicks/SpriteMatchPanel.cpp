@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,15 @@ void SpriteMatchPanel::Setup(std::vector<std::int32_t> answers) {
     numbers.assign(std::max(targetRenderers.size(), collcctAnswers.size()), 0);
     if (spriteRenderers.empty()) return;
     for (const auto& target : targetRenderers) ShowCandidate(target, spriteRenderers.front());
+}
+
+ENGINE_REGISTRATION(SpriteMatchPanel, registry) {
+    registry.Register<SpriteMatchPanel>("SpriteMatchPanel")
+        .Field("collcctAnswers", &SpriteMatchPanel::collcctAnswers)
+        .Field("numbers", &SpriteMatchPanel::numbers)
+        .Field("spriteRenderers", &SpriteMatchPanel::spriteRenderers)
+        .Field("targetRenderers", &SpriteMatchPanel::targetRenderers)
+        .Handler("OnClick", &SpriteMatchPanel::OnClick);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
@@ -104,5 +105,19 @@ void HamburgerMenu::OnClickComfirmWatch() {
 void HamburgerMenu::OnUserEarnedReward() { OnClickMenu(3); }
 
 void HamburgerMenu::OpenWalkThrough() { OnClickMenu(3); }
+
+ENGINE_REGISTRATION(HamburgerMenu, registry) {
+    registry.Register<HamburgerMenu>("HamburgerMenu")
+        .Field("menuPanel", &HamburgerMenu::menuPanel)
+        .Field("menus", &HamburgerMenu::menus)
+        .Field("backButton", &HamburgerMenu::backButton)
+        .Handler("ToggleMenu", &HamburgerMenu::ToggleMenu)
+        .Handler("OnClickMenu", &HamburgerMenu::OnClickMenu)
+        .Handler("OnBackButton", &HamburgerMenu::OnBackButton)
+        .Handler("onClickButton03", &HamburgerMenu::onClickButton03)
+        .Handler("OnClickComfirmWatch", &HamburgerMenu::OnClickComfirmWatch)
+        .Handler("OnUserEarnedReward", &HamburgerMenu::OnUserEarnedReward)
+        .Handler("OpenWalkThrough", &HamburgerMenu::OpenWalkThrough);
+}
 
 }  // namespace game

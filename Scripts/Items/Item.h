@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EnumTable.h"
 #include "engine/scene/ObjectTemplate.h"
 
 namespace game {
@@ -17,26 +18,26 @@ class Item {
 public:
     // Values index the item flags of the save record and their names appear in the log:
     // both are fixed.
-    enum class Type : std::int32_t {
-        Key00,
-        KeyJubako,
-        KeyTebunko,
-        MusicScore,
-        SakuraParts00,
-        SakuraParts01,
-        SakuraParts02,
-        TeaPot,
-        TeaPotWithTea,
-        ScrewDriver,
-        HanamiParts00,
-        HanamiParts01,
-        HanamiParts02,
-        HanamiParts03,
-        LetterPaper,
-        Pencil,
-        Shovel,
-        Max
-    };
+#define TATAMI_TYPE_VALUES(X) \
+    X(Key00)                  \
+    X(KeyJubako)              \
+    X(KeyTebunko)             \
+    X(MusicScore)             \
+    X(SakuraParts00)          \
+    X(SakuraParts01)          \
+    X(SakuraParts02)          \
+    X(TeaPot)                 \
+    X(TeaPotWithTea)          \
+    X(ScrewDriver)            \
+    X(HanamiParts00)          \
+    X(HanamiParts01)          \
+    X(HanamiParts02)          \
+    X(HanamiParts03)          \
+    X(LetterPaper)            \
+    X(Pencil)                 \
+    X(Shovel)
+    ENGINE_ENUM_MEMBER_WITH_MAX(Type, std::int32_t, TATAMI_TYPE_VALUES)
+#undef TATAMI_TYPE_VALUES
 
     Type type = Type::Key00;
     std::string sprite;                   // icon shown in an item-bar slot

@@ -7,6 +7,7 @@
 #include "Scripts/Slot/Slot.h"
 #include "Scripts/ZoomPanel/ZoomPanel.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -151,5 +152,11 @@ void ItemBox::UseMusicScoreItem() {
 }
 
 std::shared_ptr<Item> ItemBox::GetSelectItem() const { return selectSlot ? selectSlot->GetItem() : nullptr; }
+
+ENGINE_REGISTRATION(ItemBox, registry) {
+    registry.Register<ItemBox>("ItemBox")
+        .Field("zoomPanel", &ItemBox::zoomPanel)
+        .Handler("OnSlotClick", &ItemBox::OnSlotClick);
+}
 
 }  // namespace game

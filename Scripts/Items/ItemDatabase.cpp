@@ -1,6 +1,7 @@
 #include "Scripts/Items/ItemDatabase.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -50,6 +51,10 @@ std::array<std::string, 2> ItemDatabase::GetZoomItemName(Item::Type itemType) co
         engine::Log::Info("表示したいアイテムの日本語名は" + names[1]);
     }
     return names;
+}
+
+ENGINE_REGISTRATION(ItemDatabase, registry) {
+    registry.Register<ItemDatabase>("ItemDatabase").Field("itemDatabaseEntity", &ItemDatabase::itemDatabaseEntity);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "Scripts/Items/ItemDatabase.h"
 #include "Scripts/SaveManager/SaveManager.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -61,5 +62,7 @@ void ItemManager::LoadItemAcquisitionData(const SaveData& data) {
         }
     }
 }
+
+ENGINE_REGISTRATION(ItemManager, registry) { registry.Register<ItemManager>("ItemManager"); }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "Scripts/Slot/Slot.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -38,6 +39,12 @@ void PickupObj::OnClickObj() {
         TapFeedback::instance->ShowPickup(shown.itemEnglishName, shown.itemJapaneseName, shown.sprite,
                                           transform().position(), slotImage);
     }
+}
+
+ENGINE_REGISTRATION(PickupObj, registry) {
+    registry.Register<PickupObj>("PickupObj")
+        .Field("type", &PickupObj::type)
+        .Handler("OnClickObj", &PickupObj::OnClickObj);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
@@ -70,6 +71,15 @@ void LoadingAnimPlayer::KillPulses() {
     // size as its resting one.
     for (const engine::Ref<engine::Image>& image : loadingImages)
         if (image) image->gameObject().transform().SetLocalScale(glm::vec3(1.0f));
+}
+
+ENGINE_REGISTRATION(LoadingAnimPlayer, registry) {
+    registry.Register<LoadingAnimPlayer>("LoadingAnimPlayer")
+        .Field("loadingImages", &LoadingAnimPlayer::loadingImages)
+        .Field("loadingImageCanvas", &LoadingAnimPlayer::loadingImageCanvas)
+        .Handler("PlayAnimation", &LoadingAnimPlayer::PlayAnimation)
+        .Handler("StopAnimation", &LoadingAnimPlayer::StopAnimation)
+        .Handler("LoadingImageCanvasActive", &LoadingAnimPlayer::LoadingImageCanvasActive);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ViewCapture.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Services.h"
@@ -216,6 +217,20 @@ void Notebook::ClearAll(const engine::Services& services) {
     // An empty list rather than none: on the web, a write is what carries the removals to storage.
     services.WriteDataFile(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
     engine::Log::Info("Notebook: cleared for a new game");
+}
+
+ENGINE_REGISTRATION(Notebook, registry) {
+    registry.Register<Notebook>("Notebook")
+        .Field("notebookPanel", &Notebook::notebookPanel)
+        .Field("photos", &Notebook::photos)
+        .Field("emptyNote", &Notebook::emptyNote)
+        .Field("viewer", &Notebook::viewer)
+        .Field("viewerImage", &Notebook::viewerImage)
+        .Handler("OnClickCamera", &Notebook::OnClickCamera)
+        .Handler("OnClickNotebook", &Notebook::OnClickNotebook)
+        .Handler("OnClickNotebookClose", &Notebook::OnClickNotebookClose)
+        .Handler("OnClickPhoto", &Notebook::OnClickPhoto)
+        .Handler("OnClickViewer", &Notebook::OnClickViewer);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -14,31 +15,8 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, kGimmickFlagCount> kGimmickFlagNames = {
-    "OpenedMonoire",
-    "OpenedJibukuroLeft",
-    "OpenedJibukuroRight",
-    "OpenedBoxInMonoireLeft",
-    "OpenedBoxInMonoireRight",
-    "PouredTea",
-    "PutPuzzle00",
-    "PutPuzzle01",
-    "PutPuzzle03",
-    "PutPuzzle04",
-    "OpendPuzzleBox",
-    "OpenedSideChestDrawer",
-    "OpenedJubako",
-    "OpenedJubakoBottomCover",
-    "DugUpBonsai",
-    "UnscrewedFromPicture",
-    "OpenedFudukueDrawer",
-    "DrewInSketchBook",
-    "OpenedTebunko",
-    "OpenedPianoCoverBottom",
-    "OpenedOshiire",
-    "OpenedShojiFacingGarden",
-    "OpendExitFusuma",
-};
+// The save record keeps one flag per value, by index.
+static_assert(engine::kEnumCount<SaveManager::GimmickFlag> == kGimmickFlagCount);
 
 // Callers pass real enumeration values (below Max); anything else is a programmer's mistake,
 // which asserts, and in a release build reads as false and sets nothing.
@@ -207,11 +185,17 @@ bool SaveManager::GetGimmickFlag(GimmickFlag flag) const {
 
 std::string_view SaveManager::GimmickFlagName(GimmickFlag flag) {
     if (flag == GimmickFlag::Max) return "Max";
-    const auto index = static_cast<std::size_t>(flag);
-    if (static_cast<std::int32_t>(flag) < 0 || index >= kGimmickFlagNames.size()) return "";
-    return kGimmickFlagNames[index];
+    return engine::EnumName(flag);
 }
 
-const std::array<std::string_view, kGimmickFlagCount>& SaveManager::GimmickFlagNames() { return kGimmickFlagNames; }
+const std::array<std::string_view, kGimmickFlagCount>& SaveManager::GimmickFlagNames() {
+    return engine::kEnumNames<GimmickFlag>;
+}
+
+ENGINE_REGISTRATION(SaveManager, registry) {
+    registry.Register<SaveManager>("SaveManager")
+        .Handler("Load", &SaveManager::Load)
+        .Handler("CreateNewData", &SaveManager::CreateNewData);
+}
 
 }  // namespace game

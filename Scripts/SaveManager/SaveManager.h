@@ -9,6 +9,7 @@
 
 #include "Scripts/Items/Item.h"
 #include "Scripts/SaveManager/SaveData.h"
+#include "engine/core/EnumTable.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -16,32 +17,32 @@ namespace game {
 class SaveManager : public engine::Component {
 public:
     // The value is the index into SaveData::gimmick; the names are fixed as written.
-    enum class GimmickFlag : std::int32_t {
-        OpenedMonoire,
-        OpenedJibukuroLeft,
-        OpenedJibukuroRight,
-        OpenedBoxInMonoireLeft,
-        OpenedBoxInMonoireRight,
-        PouredTea,
-        PutPuzzle00,
-        PutPuzzle01,
-        PutPuzzle03,
-        PutPuzzle04,
-        OpendPuzzleBox,
-        OpenedSideChestDrawer,
-        OpenedJubako,
-        OpenedJubakoBottomCover,
-        DugUpBonsai,
-        UnscrewedFromPicture,
-        OpenedFudukueDrawer,
-        DrewInSketchBook,
-        OpenedTebunko,
-        OpenedPianoCoverBottom,
-        OpenedOshiire,
-        OpenedShojiFacingGarden,
-        OpendExitFusuma,
-        Max
-    };
+#define TATAMI_GIMMICKFLAG_VALUES(X) \
+    X(OpenedMonoire)                 \
+    X(OpenedJibukuroLeft)            \
+    X(OpenedJibukuroRight)           \
+    X(OpenedBoxInMonoireLeft)        \
+    X(OpenedBoxInMonoireRight)       \
+    X(PouredTea)                     \
+    X(PutPuzzle00)                   \
+    X(PutPuzzle01)                   \
+    X(PutPuzzle03)                   \
+    X(PutPuzzle04)                   \
+    X(OpendPuzzleBox)                \
+    X(OpenedSideChestDrawer)         \
+    X(OpenedJubako)                  \
+    X(OpenedJubakoBottomCover)       \
+    X(DugUpBonsai)                   \
+    X(UnscrewedFromPicture)          \
+    X(OpenedFudukueDrawer)           \
+    X(DrewInSketchBook)              \
+    X(OpenedTebunko)                 \
+    X(OpenedPianoCoverBottom)        \
+    X(OpenedOshiire)                 \
+    X(OpenedShojiFacingGarden)       \
+    X(OpendExitFusuma)
+    ENGINE_ENUM_MEMBER_WITH_MAX(GimmickFlag, std::int32_t, TATAMI_GIMMICKFLAG_VALUES)
+#undef TATAMI_GIMMICKFLAG_VALUES
 
     static inline SaveManager* instance = nullptr;
     static constexpr std::string_view SAVE_KEY = "SaveData.json";

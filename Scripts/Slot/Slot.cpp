@@ -1,6 +1,7 @@
 #include "Scripts/Slot/Slot.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -41,5 +42,9 @@ int Slot::GetSlotClickCount() {
 }
 
 std::string Slot::ToString() const { return gameObject().name() + " (Slot)"; }
+
+ENGINE_REGISTRATION(Slot, registry) {
+    registry.Register<Slot>("Slot").Field("backImage", &Slot::backImage).Field("image", &Slot::image);
+}
 
 }  // namespace game

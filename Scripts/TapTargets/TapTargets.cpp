@@ -9,6 +9,7 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -93,6 +94,14 @@ void TapTargets::ClearOutlines() {
     for (engine::ObjectRef& frame : outlines_)
         if (frame) scene().Destroy(frame.Get());
     outlines_.clear();
+}
+
+ENGINE_REGISTRATION(TapTargets, registry) {
+    registry.Register<TapTargets>("TapTargets")
+        .Field("outlineParent", &TapTargets::outlineParent)
+        .Field("outline", &TapTargets::outline)
+        .Field("hamburgerMenu", &TapTargets::hamburgerMenu)
+        .Handler("OnClickTargets", &TapTargets::OnClickTargets);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "Scripts/Comfirmation/Comfirmation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 
@@ -64,6 +65,14 @@ void ClearManager::WhiteOut() {
         return;
     }
     runtime().LoadScene(TITLESCENE);
+}
+
+ENGINE_REGISTRATION(ClearManager, registry) {
+    registry.Register<ClearManager>("ClearManager")
+        .Field("whitePanel", &ClearManager::whitePanel)
+        .Field("WhiteCanvas", &ClearManager::WhiteCanvas)
+        .Handler("OnExitButton", &ClearManager::OnExitButton)
+        .Handler("OnBackToTitleButton", &ClearManager::OnBackToTitleButton);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 
@@ -119,6 +120,18 @@ void TitleManager::WhiteOut() {
         return;
     }
     runtime().LoadScene(GAME);
+}
+
+ENGINE_REGISTRATION(TitleManager, registry) {
+    registry.Register<TitleManager>("TitleManager")
+        .Field("continueButton", &TitleManager::continueButton)
+        .Field("whitePanel", &TitleManager::whitePanel)
+        .Field("WhiteCanvas", &TitleManager::WhiteCanvas)
+        .Handler("OnStartButton", &TitleManager::OnStartButton)
+        .Handler("OnContinueButton", &TitleManager::OnContinueButton)
+        .Handler("OnPrivacyButton", &TitleManager::OnPrivacyButton)
+        .Handler("onButtonYes", &TitleManager::onButtonYes)
+        .Handler("StartupProcess", &TitleManager::StartupProcess);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -125,5 +126,30 @@ void BoxInMonoireLeft::OnKeyButton() {
 void BoxInMonoireLeft::EnableClickBoxLeft() { SetClickable(isClickable_BoxLeft, "BoxLeft", true); }
 
 void BoxInMonoireLeft::DisableClickBoxLeft() { SetClickable(isClickable_BoxLeft, "BoxLeft", false); }
+
+ENGINE_REGISTRATION(BoxInMonoireLeft, registry) {
+    registry.Register<BoxInMonoireLeft>("BoxInMonoireLeft")
+        .Field("boxLeftKeyCollider", &BoxInMonoireLeft::boxLeftKeyCollider)
+        .Field("boxCollider", &BoxInMonoireLeft::boxCollider)
+        .Field("boxCover", &BoxInMonoireLeft::boxCover)
+        .Field("keyTebunko", &BoxInMonoireLeft::keyTebunko)
+        .Field("passWordPanel", &BoxInMonoireLeft::passWordPanel)
+        .Field("BoxRightCollider", &BoxInMonoireLeft::BoxRightCollider)
+        .Field("EnableClickBoxInMonoireRight", &BoxInMonoireLeft::EnableClickBoxInMonoireRight)
+        .Field("DisableClickBoxInMonoireRight", &BoxInMonoireLeft::DisableClickBoxInMonoireRight)
+        .Field("EnableClickZabuton", &BoxInMonoireLeft::EnableClickZabuton)
+        .Field("DisableClickZabuton", &BoxInMonoireLeft::DisableClickZabuton)
+        .Field("buttonParent", &BoxInMonoireLeft::buttonParent)
+        .Field("subCameraBackButton_Box", &BoxInMonoireLeft::subCameraBackButton_Box)
+        .Field("subCameraBackButton_Key", &BoxInMonoireLeft::subCameraBackButton_Key)
+        .Field("answer", &BoxInMonoireLeft::answer)
+        .Handler("OnBoxClick", &BoxInMonoireLeft::OnBoxClick)
+        .Handler("OnBoxKeyClick", &BoxInMonoireLeft::OnBoxKeyClick)
+        .Handler("OnKeyButton", &BoxInMonoireLeft::OnKeyButton)
+        .Handler("ZoomBoxBackButtonClick", &BoxInMonoireLeft::ZoomBoxBackButtonClick)
+        .Handler("ZoomBoxKeyBackButtonClick", &BoxInMonoireLeft::ZoomBoxKeyBackButtonClick)
+        .Handler("EnableClickBoxLeft", &BoxInMonoireLeft::EnableClickBoxLeft)
+        .Handler("DisableClickBoxLeft", &BoxInMonoireLeft::DisableClickBoxLeft);
+}
 
 }  // namespace game

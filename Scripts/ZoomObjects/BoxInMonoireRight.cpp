@@ -7,6 +7,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -132,5 +133,31 @@ engine::Routine BoxInMonoireRight::MarkOnOff(int pos) {
 void BoxInMonoireRight::EnableClickBoxRight() { SetClickable(isClickable_BoxRight, "BoxRight", true); }
 
 void BoxInMonoireRight::DisableClickBoxRight() { SetClickable(isClickable_BoxRight, "BoxRight", false); }
+
+ENGINE_REGISTRATION(BoxInMonoireRight, registry) {
+    // ZoomBackButtonClick takes the viewpoint and the button: it is only a listener the box
+    // adds to its own buttons, never a binding of the scene data.
+    registry.Register<BoxInMonoireRight>("BoxInMonoireRight")
+        .Field("boxRightKeyCollider", &BoxInMonoireRight::boxRightKeyCollider)
+        .Field("boxCollider", &BoxInMonoireRight::boxCollider)
+        .Field("boxCover", &BoxInMonoireRight::boxCover)
+        .Field("Pencil", &BoxInMonoireRight::Pencil)
+        .Field("marks", &BoxInMonoireRight::marks)
+        .Field("sequencePuzzle", &BoxInMonoireRight::sequencePuzzle)
+        .Field("boxLeftCollider", &BoxInMonoireRight::boxLeftCollider)
+        .Field("EnableClickBoxInMonoireLeft", &BoxInMonoireRight::EnableClickBoxInMonoireLeft)
+        .Field("DisableClickBoxInMonoireLeft", &BoxInMonoireRight::DisableClickBoxInMonoireLeft)
+        .Field("EnableClickZabuton", &BoxInMonoireRight::EnableClickZabuton)
+        .Field("DisableClickZabuton", &BoxInMonoireRight::DisableClickZabuton)
+        .Field("buttonParent", &BoxInMonoireRight::buttonParent)
+        .Field("subCameraBackButton_Box", &BoxInMonoireRight::subCameraBackButton_Box)
+        .Field("subCameraBackButton_Key", &BoxInMonoireRight::subCameraBackButton_Key)
+        .Field("answer", &BoxInMonoireRight::answer)
+        .Handler("OnBoxClick", &BoxInMonoireRight::OnBoxClick)
+        .Handler("OnBoxKeyClick", &BoxInMonoireRight::OnBoxKeyClick)
+        .Handler("OnKeyButton", &BoxInMonoireRight::OnKeyButton)
+        .Handler("EnableClickBoxRight", &BoxInMonoireRight::EnableClickBoxRight)
+        .Handler("DisableClickBoxRight", &BoxInMonoireRight::DisableClickBoxRight);
+}
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/Gimmicks/SequencePuzzle.h"
+#include "engine/core/EnumTable.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Binding.h"
@@ -20,7 +21,9 @@ namespace game {
 class BoxInMonoireRight : public engine::Component {
 public:
     // The mark positions of the lock; a mark button passes its position to OnKeyButton.
-    enum class suit : int { Spade, Heart, Diamond, Club, Max };
+#define TATAMI_SUIT_VALUES(X) X(Spade) X(Heart) X(Diamond) X(Club)
+    ENGINE_ENUM_MEMBER_WITH_MAX(suit, int, TATAMI_SUIT_VALUES)
+#undef TATAMI_SUIT_VALUES
 
     engine::Ref<engine::BoxCollider> boxRightKeyCollider;  // the mark lock; calls OnBoxKeyClick
     engine::Ref<engine::BoxCollider> boxCollider;          // the box; calls OnBoxClick

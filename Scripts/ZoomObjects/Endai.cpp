@@ -7,6 +7,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -61,6 +62,19 @@ engine::Routine Endai::TurnOverHakimono(int pos) {
     co_await engine::WaitForSeconds(kTurnedOverSeconds);
     for (const engine::ObjectRef& piece : pieces)
         if (piece) piece->transform().SetEulerAngles(kUpright);
+}
+
+ENGINE_REGISTRATION(Endai, registry) {
+    registry.Register<Endai>("Endai")
+        .Field("endaiCollider", &Endai::endaiCollider)
+        .Field("hakimonoParents", &Endai::hakimonoParents)
+        .Field("buttonParent", &Endai::buttonParent)
+        .Field("subCameraBackButton_Endai", &Endai::subCameraBackButton_Endai)
+        .Field("EnableGardenClick", &Endai::EnableGardenClick)
+        .Field("DisableGardenClick", &Endai::DisableGardenClick)
+        .Handler("OnClick", &Endai::OnClick)
+        .Handler("OnHakimonoClick", &Endai::OnHakimonoClick)
+        .Handler("ZoomBackButtonClick", &Endai::ZoomBackButtonClick);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -15,7 +16,6 @@ using View = SubCameraZoomSetter::subCameraPositions;
 
 // By direction: the plates' viewpoints are numbered clockwise from the top, the directions are not.
 constexpr std::array<View, 4> kPlateViews{View::Plate_00, View::Plate_02, View::Plate_03, View::Plate_01};
-constexpr std::array<const char*, 4> kDirectionNames{"Top", "Bottom", "Left", "Right"};
 
 SubCameraZoomSetter* Zoom() {
     if (!SubCameraZoomSetter::instance) engine::Log::Error("EnkaiTable: no SubCameraZoomSetter in the scene");
@@ -24,10 +24,7 @@ SubCameraZoomSetter* Zoom() {
 
 }  // namespace
 
-const char* EnkaiTable::DirectionName(direction dir) {
-    const auto i = static_cast<std::size_t>(dir);
-    return i < kDirectionNames.size() ? kDirectionNames[i] : "Max";
-}
+const char* EnkaiTable::DirectionName(direction dir) { return engine::EnumName(dir, "Max").data(); }
 
 void EnkaiTable::Start() { SetShown(cube, false); }
 
@@ -74,6 +71,16 @@ void EnkaiTable::DangoBackButton() {
     if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::EnkaiTable);
     for (const engine::Ref<engine::BoxCollider>& plate : plateColliders)
         if (plate) plate->enabled = true;
+}
+
+ENGINE_REGISTRATION(EnkaiTable, registry) {
+    registry.Register<EnkaiTable>("EnkaiTable")
+        .Field("plateColliders", &EnkaiTable::plateColliders)
+        .Field("dangoCover", &EnkaiTable::dangoCover)
+        .Field("cube", &EnkaiTable::cube)
+        .Handler("OnClick", &EnkaiTable::OnClick)
+        .Handler("OnPlateClick", &EnkaiTable::OnPlateClick)
+        .Handler("OnDangoClick", &EnkaiTable::OnDangoClick);
 }
 
 }  // namespace game

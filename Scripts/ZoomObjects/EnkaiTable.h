@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/EnumTable.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -16,7 +17,9 @@ namespace game {
 class EnkaiTable : public engine::Component {
 public:
     // The side of the table a plate stands on: the argument of OnPlateClick.
-    enum class direction : std::int32_t { Top, Bottom, Left, Right, Max };
+#define TATAMI_DIRECTION_VALUES(X) X(Top) X(Bottom) X(Left) X(Right)
+    ENGINE_ENUM_MEMBER_WITH_MAX(direction, std::int32_t, TATAMI_DIRECTION_VALUES)
+#undef TATAMI_DIRECTION_VALUES
 
     std::vector<engine::Ref<engine::BoxCollider>> plateColliders;  // indexed by direction
     engine::ObjectRef dangoCover;

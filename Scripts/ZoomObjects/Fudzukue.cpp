@@ -7,6 +7,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -126,6 +127,25 @@ void Fudzukue::DrawerOpenAfterClear() {
 engine::Routine Fudzukue::MoveSubCameraPositionAfterClear() {
     MoveCloseUp(View::Desk, "Fudzukue");
     co_await engine::WaitOneFrame();
+}
+
+ENGINE_REGISTRATION(Fudzukue, registry) {
+    registry.Register<Fudzukue>("Fudzukue")
+        .Field("drawerCollider", &Fudzukue::drawerCollider)
+        .Field("spriteMatchPanel", &Fudzukue::spriteMatchPanel)
+        .Field("fudukueDrawer", &Fudzukue::fudukueDrawer)
+        .Field("screwDriver", &Fudzukue::screwDriver)
+        .Field("EnableClickTebunko", &Fudzukue::EnableClickTebunko)
+        .Field("DisableClickTebunko", &Fudzukue::DisableClickTebunko)
+        .Field("EnableClickSketch", &Fudzukue::EnableClickSketch)
+        .Field("DisableClickSketch", &Fudzukue::DisableClickSketch)
+        .Field("answer", &Fudzukue::answer)
+        .Handler("OnClick", &Fudzukue::OnClick)
+        .Handler("OnDrawerClick", &Fudzukue::OnDrawerClick)
+        .Handler("OnDrawerKeyClick", &Fudzukue::OnDrawerKeyClick)
+        .Handler("ZoomBackButtonClick", &Fudzukue::ZoomBackButtonClick)
+        .Handler("EnableClickFudzukueDrawar", &Fudzukue::EnableClickFudzukueDrawar)
+        .Handler("DisableClickFudzukueDrawar", &Fudzukue::DisableClickFudzukueDrawar);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -80,6 +81,14 @@ engine::Routine Fusuma_Exit::Close() {
     PlayEffect(SE::FusumaClose);
     co_await engine::WaitForSeconds(kSlideSeconds);
     if (fusumaLeft) fusumaLeft->SetActive(true);
+}
+
+ENGINE_REGISTRATION(Fusuma_Exit, registry) {
+    registry.Register<Fusuma_Exit>("Fusuma_Exit")
+        .Field("fusumaLeft", &Fusuma_Exit::fusumaLeft)
+        .Handler("FusumaLeftClick", &Fusuma_Exit::FusumaLeftClick)
+        .Handler("ExitKeyClick", &Fusuma_Exit::ExitKeyClick)
+        .Handler("ZoomBackButtonClick", &Fusuma_Exit::ZoomBackButtonClick);
 }
 
 }  // namespace game

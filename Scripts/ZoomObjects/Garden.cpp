@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/ClickableSwitch.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -87,5 +88,28 @@ void Garden::DisableClickHints() { SetClickable(isClickable_hints, "Garden's hin
 void Garden::EnableClickGarden() { SetClickable(isClickable_garden, "Garden", true); }
 
 void Garden::DisableClickGarden() { SetClickable(isClickable_garden, "Garden", false); }
+
+ENGINE_REGISTRATION(Garden, registry) {
+    registry.Register<Garden>("Garden")
+        .Field("gardenCollider", &Garden::gardenCollider)
+        .Field("hideJubakoCube", &Garden::hideJubakoCube)
+        .Field("buttonParent", &Garden::buttonParent)
+        .Field("subCameraBackButton_Garden", &Garden::subCameraBackButton_Garden)
+        .Field("subCameraBackButton_Hints", &Garden::subCameraBackButton_Hints)
+        .Field("EnableClickJubako", &Garden::EnableClickJubako)
+        .Field("DisableClickJubako", &Garden::DisableClickJubako)
+        .Field("EnableClickSakuraTree", &Garden::EnableClickSakuraTree)
+        .Field("DisableClickSakuraTree", &Garden::DisableClickSakuraTree)
+        .Handler("OnClick", &Garden::OnClick)
+        .Handler("OnDrinkClick", &Garden::OnDrinkClick)
+        .Handler("OnFanClick", &Garden::OnFanClick)
+        .Handler("OnStrawberryClick", &Garden::OnStrawberryClick)
+        .Handler("ZoomGardenBackButtonClick", &Garden::ZoomGardenBackButtonClick)
+        .Handler("ZoomHintsBackButtonClick", &Garden::ZoomHintsBackButtonClick)
+        .Handler("EnableClickHints", &Garden::EnableClickHints)
+        .Handler("DisableClickHints", &Garden::DisableClickHints)
+        .Handler("EnableClickGarden", &Garden::EnableClickGarden)
+        .Handler("DisableClickGarden", &Garden::DisableClickGarden);
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -180,6 +181,31 @@ engine::Routine Jibukuro::CloseJibukuroDoor(engine::ObjectRef door) {
     PlayEffect(SE::FusumaClose);
     SetShown(door, true);
     co_await engine::WaitOneFrame();
+}
+
+ENGINE_REGISTRATION(Jibukuro, registry) {
+    registry.Register<Jibukuro>("Jibukuro")
+        .Field("LeftkeyCollider", &Jibukuro::LeftkeyCollider)
+        .Field("RightkeyCollider", &Jibukuro::RightkeyCollider)
+        .Field("JibukuroLeftDoor", &Jibukuro::JibukuroLeftDoor)
+        .Field("JibukuroRightDoor", &Jibukuro::JibukuroRightDoor)
+        .Field("itemLeft", &Jibukuro::itemLeft)
+        .Field("itemRight", &Jibukuro::itemRight)
+        .Field("pointLightLeft", &Jibukuro::pointLightLeft)
+        .Field("pointLightRight", &Jibukuro::pointLightRight)
+        .Field("plate", &Jibukuro::plate)
+        .Field("spriteMatchPanel", &Jibukuro::spriteMatchPanel)
+        .Field("pictureMatchingPanel", &Jibukuro::pictureMatchingPanel)
+        .Field("sakuramochi", &Jibukuro::sakuramochi)
+        .Field("kakuzara", &Jibukuro::kakuzara)
+        .Field("maruzara", &Jibukuro::maruzara)
+        .Field("answerRight", &Jibukuro::answerRight)
+        .Handler("OnClickLeft", &Jibukuro::OnClickLeft)
+        .Handler("OnClickRight", &Jibukuro::OnClickRight)
+        .Handler("OnLeftKeyClick", &Jibukuro::OnLeftKeyClick)
+        .Handler("OnRightKeyClick", &Jibukuro::OnRightKeyClick)
+        .Handler("OnClickLeftKeyButton", &Jibukuro::OnClickLeftKeyButton)
+        .Handler("OnClickRightKeyButton", &Jibukuro::OnClickRightKeyButton);
 }
 
 }  // namespace game

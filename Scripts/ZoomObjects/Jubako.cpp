@@ -1,7 +1,5 @@
 #include "Scripts/ZoomObjects/Jubako.h"
 
-#include <array>
-
 #include "Scripts/Audio/AudioManager.h"
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/ClickableSwitch.h"
@@ -11,6 +9,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -19,9 +18,6 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using SE = AudioManager::SE;
 using State = Jubako::BoxState;
-
-constexpr std::array<const char*, 5> kStateNames{"ZoomedIn", "CoverClosed", "FirstLayerVisible",
-                                                 "SecondLayerCoverClosed", "SecondLayerVisible"};
 
 bool IsShown(const engine::ObjectRef& object) { return object && object->activeSelf(); }
 
@@ -39,10 +35,7 @@ constexpr double kPieceSettleSeconds = 0.7;
 
 }  // namespace
 
-const char* Jubako::BoxStateName(BoxState state) {
-    const auto i = static_cast<std::size_t>(state);
-    return i < kStateNames.size() ? kStateNames[i] : "Max";
-}
+const char* Jubako::BoxStateName(BoxState state) { return engine::EnumName(state, "Max").data(); }
 
 Jubako::BoxState Jubako::CurrentState() const { return boxStateStack.empty() ? State::ZoomedIn : boxStateStack.top(); }
 
@@ -215,5 +208,28 @@ bool Jubako::HasJubakoKey() { return ItemBox::instance && ItemBox::instance->Che
 void Jubako::EnableClickJubako() { SetClickable(isClickable_jubako, "Jubako", true); }
 
 void Jubako::DisableClickFudzukueDrawar() { SetClickable(isClickable_jubako, "Jubako", false); }
+
+ENGINE_REGISTRATION(Jubako, registry) {
+    registry.Register<Jubako>("Jubako")
+        .Field("passNumberPanel", &Jubako::passNumberPanel)
+        .Field("jubakoCover", &Jubako::jubakoCover)
+        .Field("jubakoFirstLayer", &Jubako::jubakoFirstLayer)
+        .Field("jubakoSecondLayerCover", &Jubako::jubakoSecondLayerCover)
+        .Field("jubakoCollider", &Jubako::jubakoCollider)
+        .Field("EnableClickHintObjects", &Jubako::EnableClickHintObjects)
+        .Field("DisableClickHintObjects", &Jubako::DisableClickHintObjects)
+        .Field("hanamiParts", &Jubako::hanamiParts)
+        .Field("jubakoSecondLayerCoverKey", &Jubako::jubakoSecondLayerCoverKey)
+        .Field("hideFanCube", &Jubako::hideFanCube)
+        .Field("hideStrawberryCube", &Jubako::hideStrawberryCube)
+        .Field("buttonParent", &Jubako::buttonParent)
+        .Field("subCameraBackButton_Jubako", &Jubako::subCameraBackButton_Jubako)
+        .Field("answer", &Jubako::answer)
+        .Handler("OnClick", &Jubako::OnClick)
+        .Handler("OnKeyJubakoSecondLayerCover", &Jubako::OnKeyJubakoSecondLayerCover)
+        .Handler("UndoAction", &Jubako::UndoAction)
+        .Handler("EnableClickJubako", &Jubako::EnableClickJubako)
+        .Handler("DisableClickFudzukueDrawar", &Jubako::DisableClickFudzukueDrawar);
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Scripts/Gimmicks/PassNumberPanel.h"
+#include "engine/core/EnumTable.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/scene/Binding.h"
 #include "engine/scene/Component.h"
@@ -23,14 +24,14 @@ class Jubako : public engine::Component {
 public:
     // How deep the visit is. ZoomedIn, the box seen from the garden close-up, is always the
     // bottom of the stack.
-    enum class BoxState : std::int32_t {
-        ZoomedIn,
-        CoverClosed,
-        FirstLayerVisible,
-        SecondLayerCoverClosed,
-        SecondLayerVisible,
-        Max
-    };
+#define TATAMI_BOXSTATE_VALUES(X) \
+    X(ZoomedIn)                   \
+    X(CoverClosed)                \
+    X(FirstLayerVisible)          \
+    X(SecondLayerCoverClosed)     \
+    X(SecondLayerVisible)
+    ENGINE_ENUM_MEMBER_WITH_MAX(BoxState, std::int32_t, TATAMI_BOXSTATE_VALUES)
+#undef TATAMI_BOXSTATE_VALUES
 
     engine::Ref<PassNumberPanel> passNumberPanel;  // its dials call OnKeyJubakoSecondLayerCover
     engine::ObjectRef jubakoCover;

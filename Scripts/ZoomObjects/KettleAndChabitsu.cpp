@@ -8,6 +8,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -108,6 +109,17 @@ void KettleAndChabitsu::ChabitsuClose() {
     if (!ChabitsuCover) return;
     ChabitsuCover->transform().SetLocalPosition(kLidClosedPosition);
     ChabitsuCover->transform().SetLocalEulerAngles(kLidClosedRotation);
+}
+
+ENGINE_REGISTRATION(KettleAndChabitsu, registry) {
+    registry.Register<KettleAndChabitsu>("KettleAndChabitsu")
+        .Field("ChabitsuCover", &KettleAndChabitsu::ChabitsuCover)
+        .Field("teas", &KettleAndChabitsu::teas)
+        .Field("KyusuWithTea", &KettleAndChabitsu::KyusuWithTea)
+        .Handler("OnClick", &KettleAndChabitsu::OnClick)
+        .Handler("KettleClick", &KettleAndChabitsu::KettleClick)
+        .Handler("ChabitsuClick", &KettleAndChabitsu::ChabitsuClick)
+        .Handler("ZoomBackButtonClick", &KettleAndChabitsu::ZoomBackButtonClick);
 }
 
 }  // namespace game

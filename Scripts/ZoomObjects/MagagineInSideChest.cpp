@@ -6,6 +6,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -61,5 +62,19 @@ void MagagineInSideChest::OnZoomBackButton() {
 void MagagineInSideChest::EnableClickMagagine() { SetClickable(isClickable_Magagine, "Magagine", true); }
 
 void MagagineInSideChest::DisableClickManagine() { SetClickable(isClickable_Magagine, "Magagine", false); }
+
+ENGINE_REGISTRATION(MagagineInSideChest, registry) {
+    registry.Register<MagagineInSideChest>("MagagineInSideChest")
+        .Field("magagineOpen", &MagagineInSideChest::magagineOpen)
+        .Field("magagineClose", &MagagineInSideChest::magagineClose)
+        .Field("EnableSideChestClick", &MagagineInSideChest::EnableSideChestClick)
+        .Field("DisableSideChestClick", &MagagineInSideChest::DisableSideChestClick)
+        .Field("EnablePuzzleBoxClick", &MagagineInSideChest::EnablePuzzleBoxClick)
+        .Field("DisablePuzzleBoxClick", &MagagineInSideChest::DisablePuzzleBoxClick)
+        .Handler("OnMagagineClick", &MagagineInSideChest::OnMagagineClick)
+        .Handler("OnZoomBackButton", &MagagineInSideChest::OnZoomBackButton)
+        .Handler("EnableClickMagagine", &MagagineInSideChest::EnableClickMagagine)
+        .Handler("DisableClickManagine", &MagagineInSideChest::DisableClickManagine);
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -159,6 +160,34 @@ void Monoire::DoorClose() {
     DisableClickBoxInMonoireRight.Raise();
     DisableClickZabuton.Raise();
     isDoorOpen = false;
+}
+
+ENGINE_REGISTRATION(Monoire, registry) {
+    registry.Register<Monoire>("Monoire")
+        .Field("keyCollider", &Monoire::keyCollider)
+        .Field("fusumaSurfaceCollider", &Monoire::fusumaSurfaceCollider)
+        .Field("passNumberPanel", &Monoire::passNumberPanel)
+        .Field("boxInMonoireLeft", &Monoire::boxInMonoireLeft)
+        .Field("boxInMonoireRight", &Monoire::boxInMonoireRight)
+        .Field("EnableClickBoxInMonoireLeft", &Monoire::EnableClickBoxInMonoireLeft)
+        .Field("DisableClickBoxInMonoireLeft", &Monoire::DisableClickBoxInMonoireLeft)
+        .Field("EnableClickBoxInMonoireRight", &Monoire::EnableClickBoxInMonoireRight)
+        .Field("DisableClickBoxInMonoireRight", &Monoire::DisableClickBoxInMonoireRight)
+        .Field("EnableClickZabuton", &Monoire::EnableClickZabuton)
+        .Field("DisableClickZabuton", &Monoire::DisableClickZabuton)
+        .Field("monoireDoor", &Monoire::monoireDoor)
+        .Field("buttonParent", &Monoire::buttonParent)
+        .Field("subCameraBackButton_Monoire", &Monoire::subCameraBackButton_Monoire)
+        .Field("subCameraBackButton_key", &Monoire::subCameraBackButton_key)
+        .Field("answer", &Monoire::answer)
+        .Handler("OnClick", &Monoire::OnClick)
+        .Handler("OnKeyClick", &Monoire::OnKeyClick)
+        .Handler("OnClickButton", &Monoire::OnClickButton)
+        .Handler("OnFusumaClick", &Monoire::OnFusumaClick)
+        .Handler("ZoomBackButtonKeyClick", &Monoire::ZoomBackButtonKeyClick)
+        .Handler("ZoomBackButtonFusumaClick", &Monoire::ZoomBackButtonFusumaClick)
+        .Handler("EnableClickMonoire", &Monoire::EnableClickMonoire)
+        .Handler("DisableClickMonoire", &Monoire::DisableClickMonoire);
 }
 
 }  // namespace game

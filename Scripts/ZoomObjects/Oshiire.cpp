@@ -6,6 +6,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -119,6 +120,21 @@ void Oshiire::FusumaClose() {
     PlayEffect(SE::FusumaClose);
     if (fusuma) fusuma->transform().SetLocalPosition(defaultFusumapos);
     isOpenedOshiire = false;
+}
+
+ENGINE_REGISTRATION(Oshiire, registry) {
+    registry.Register<Oshiire>("Oshiire")
+        .Field("sequencePuzzle", &Oshiire::sequencePuzzle)
+        .Field("marks", &Oshiire::marks)
+        .Field("keyCollider", &Oshiire::keyCollider)
+        .Field("futonCollider", &Oshiire::futonCollider)
+        .Field("fusuma", &Oshiire::fusuma)
+        .Field("answer", &Oshiire::answer)
+        .Handler("OnOshiireClick", &Oshiire::OnOshiireClick)
+        .Handler("OnOshiireKeyZoomClick", &Oshiire::OnOshiireKeyZoomClick)
+        .Handler("OnKeyButton", &Oshiire::OnKeyButton)
+        .Handler("OnFutonClick", &Oshiire::OnFutonClick)
+        .Handler("ZoomBackButtonClick", &Oshiire::ZoomBackButtonClick);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 
 namespace game {
@@ -184,6 +185,21 @@ void Piano::PianoBottomCoverClose() {
 engine::GameObject* Piano::Key(int pos) const {
     if (pos < 0 || pos >= static_cast<int>(keys.size())) return nullptr;
     return keys[static_cast<std::size_t>(pos)].Get();
+}
+
+ENGINE_REGISTRATION(Piano, registry) {
+    registry.Register<Piano>("Piano")
+        .Field("kenbanCollider", &Piano::kenbanCollider)
+        .Field("keys", &Piano::keys)
+        .Field("piano", &Piano::piano)
+        .Field("pianoBottomCover", &Piano::pianoBottomCover)
+        .Field("hanamiParts00", &Piano::hanamiParts00)
+        .Field("sequencePuzzle", &Piano::sequencePuzzle)
+        .Field("answer", &Piano::answer)
+        .Handler("OnClick", &Piano::OnClick)
+        .Handler("OnKenbanClick", &Piano::OnKenbanClick)
+        .Handler("OnKeyClick", &Piano::OnKeyClick)
+        .Handler("ZoomBackButtonClick", &Piano::ZoomBackButtonClick);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -76,6 +77,17 @@ void Picture::Close() {
     if (!picture) return;
     picture->transform().SetLocalPosition(kClosedPosition);
     picture->transform().SetLocalEulerAngles(kClosedRotation);
+}
+
+ENGINE_REGISTRATION(Picture, registry) {
+    registry.Register<Picture>("Picture")
+        .Field("flameCollider", &Picture::flameCollider)
+        .Field("picture", &Picture::picture)
+        .Field("screws", &Picture::screws)
+        .Handler("PictureClick", &Picture::PictureClick)
+        .Handler("flameClick", &Picture::flameClick)
+        .Handler("ScrewClick", &Picture::ScrewClick)
+        .Handler("FlameZoomBackButtonClick", &Picture::FlameZoomBackButtonClick);
 }
 
 }  // namespace game

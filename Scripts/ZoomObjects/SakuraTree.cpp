@@ -5,6 +5,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -41,5 +42,17 @@ void SakuraTree::ZoomBackButtonClick() {
 void SakuraTree::EnableClickSakuraTree() { SetTreeClickable(isClickable_SakuraTree, true); }
 
 void SakuraTree::DisableClickSakuraTree() { SetTreeClickable(isClickable_SakuraTree, false); }
+
+ENGINE_REGISTRATION(SakuraTree, registry) {
+    registry.Register<SakuraTree>("SakuraTree")
+        .Field("buttonParent", &SakuraTree::buttonParent)
+        .Field("subCameraBackButton_Tree", &SakuraTree::subCameraBackButton_Tree)
+        .Field("EnableClickHintObjects", &SakuraTree::EnableClickHintObjects)
+        .Field("DisableClickHintObjects", &SakuraTree::DisableClickHintObjects)
+        .Handler("OnCherryTreeClick", &SakuraTree::OnCherryTreeClick)
+        .Handler("ZoomBackButtonClick", &SakuraTree::ZoomBackButtonClick)
+        .Handler("EnableClickSakuraTree", &SakuraTree::EnableClickSakuraTree)
+        .Handler("DisableClickSakuraTree", &SakuraTree::DisableClickSakuraTree);
+}
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -179,6 +180,21 @@ void ShojiFacingGarden::ZoomBackButtonClick() {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::ShojiFacingGarden);
     engine::Log::Info("Shoji");
     Close();
+}
+
+ENGINE_REGISTRATION(ShojiFacingGarden, registry) {
+    // The back handler is private: only the listener the shoji adds to the shared button.
+    registry.Register<ShojiFacingGarden>("ShojiFacingGarden")
+        .Field("hanabiraFilled", &ShojiFacingGarden::hanabiraFilled)
+        .Field("shojiInner", &ShojiFacingGarden::shojiInner)
+        .Field("subCamera", &ShojiFacingGarden::subCamera)
+        .Field("sakuraKey", &ShojiFacingGarden::sakuraKey)
+        .Field("sakuraKey_sub", &ShojiFacingGarden::sakuraKey_sub)
+        .Field("ShojiFacingGardenCamPos", &ShojiFacingGarden::ShojiFacingGardenCamPos)
+        .Field("garden", &ShojiFacingGarden::garden)
+        .Field("answer", &ShojiFacingGarden::answer)
+        .Handler("OnShojiKeyClick", &ShojiFacingGarden::OnShojiKeyClick)
+        .Handler("OnKeyClick", &ShojiFacingGarden::OnKeyClick);
 }
 
 }  // namespace game

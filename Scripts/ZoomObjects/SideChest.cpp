@@ -8,6 +8,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -113,5 +114,29 @@ void SideChest::DrawerClose() {
 void SideChest::EnableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", true); }
 
 void SideChest::DisableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", false); }
+
+ENGINE_REGISTRATION(SideChest, registry) {
+    registry.Register<SideChest>("SideChest")
+        .Field("drawerCollider", &SideChest::drawerCollider)
+        .Field("magagineCollider", &SideChest::magagineCollider)
+        .Field("drawer", &SideChest::drawer)
+        .Field("passNumberPanel", &SideChest::passNumberPanel)
+        .Field("keyJubako", &SideChest::keyJubako)
+        .Field("cube_01", &SideChest::cube_01)
+        .Field("cube_02", &SideChest::cube_02)
+        .Field("EnableClickMagagine", &SideChest::EnableClickMagagine)
+        .Field("DisableClickMagagine", &SideChest::DisableClickMagagine)
+        .Field("EnableClickPuzzleBox", &SideChest::EnableClickPuzzleBox)
+        .Field("DisableClickPuzzleBox", &SideChest::DisableClickPuzzleBox)
+        .Field("buttonParent", &SideChest::buttonParent)
+        .Field("subCameraBackButton_drawer", &SideChest::subCameraBackButton_drawer)
+        .Field("subCameraBackButton_Key", &SideChest::subCameraBackButton_Key)
+        .Field("answer", &SideChest::answer)
+        .Handler("OnClick", &SideChest::OnClick)
+        .Handler("OnDrawerClick", &SideChest::OnDrawerClick)
+        .Handler("OnKeyButton", &SideChest::OnKeyButton)
+        .Handler("EnableClickSideChest", &SideChest::EnableClickSideChest)
+        .Handler("DisableClickSideChest", &SideChest::DisableClickSideChest);
+}
 
 }  // namespace game

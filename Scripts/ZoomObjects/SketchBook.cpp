@@ -8,6 +8,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -62,5 +63,22 @@ void SketchBook::ZoomBackButtonClick() {
 void SketchBook::EnableClickSketch() { SetClickable(isClickable_Sketch, "Sketch", true); }
 
 void SketchBook::DisableClickSketch() { SetClickable(isClickable_Sketch, "Sketch", false); }
+
+ENGINE_REGISTRATION(SketchBook, registry) {
+    registry.Register<SketchBook>("SketchBook")
+        .Field("sketch", &SketchBook::sketch)
+        .Field("sketchCollider", &SketchBook::sketchCollider)
+        .Field("EnableClickFudzukue", &SketchBook::EnableClickFudzukue)
+        .Field("DisableClickFudzukue", &SketchBook::DisableClickFudzukue)
+        .Field("EnableClickTebunko", &SketchBook::EnableClickTebunko)
+        .Field("DisableClickTebunko", &SketchBook::DisableClickTebunko)
+        .Field("buttonParent", &SketchBook::buttonParent)
+        .Field("subCameraBackButton_sketch", &SketchBook::subCameraBackButton_sketch)
+        .Handler("onSketchClick", &SketchBook::onSketchClick)
+        .Handler("onSketchPaperClick", &SketchBook::onSketchPaperClick)
+        .Handler("ZoomBackButtonClick", &SketchBook::ZoomBackButtonClick)
+        .Handler("EnableClickSketch", &SketchBook::EnableClickSketch)
+        .Handler("DisableClickSketch", &SketchBook::DisableClickSketch);
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -92,6 +93,24 @@ void Tebunko::TebunkoKeyOpen() {
         PlayEffect(SE::JubakoOpen);
         SetShown(tebunkocover, false);
     });
+}
+
+ENGINE_REGISTRATION(Tebunko, registry) {
+    registry.Register<Tebunko>("Tebunko")
+        .Field("tebunkocover", &Tebunko::tebunkocover)
+        .Field("tebunkoHontaiCollider", &Tebunko::tebunkoHontaiCollider)
+        .Field("fudukueDrawerCollider", &Tebunko::fudukueDrawerCollider)
+        .Field("EnableClickSketch", &Tebunko::EnableClickSketch)
+        .Field("DisableClickSketch", &Tebunko::DisableClickSketch)
+        .Field("EnableClickFudzukue", &Tebunko::EnableClickFudzukue)
+        .Field("DisableClickFudzukue", &Tebunko::DisableClickFudzukue)
+        .Field("buttonParent", &Tebunko::buttonParent)
+        .Field("subCameraBackButton_Tebunko", &Tebunko::subCameraBackButton_Tebunko)
+        .Handler("OnClick", &Tebunko::OnClick)
+        .Handler("Open", &Tebunko::Open)
+        .Handler("ZoomBackButtonClick", &Tebunko::ZoomBackButtonClick)
+        .Handler("EnableClickTebunko", &Tebunko::EnableClickTebunko)
+        .Handler("DisableClickTebunko", &Tebunko::DisableClickTebunko);
 }
 
 }  // namespace game

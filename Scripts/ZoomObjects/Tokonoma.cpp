@@ -10,6 +10,7 @@
 #include "Scripts/SaveManager/SaveManager.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -18,7 +19,6 @@ using Flag = SaveManager::GimmickFlag;
 using View = SubCameraZoomSetter::subCameraPositions;
 using State = Tokonoma::KakejikuState;
 
-constexpr std::array<const char*, 3> kStateNames{"ZoomedIn", "KakejikuOpen", "KakejikuClose"};
 constexpr std::array<View, 3> kHishimochiViews{View::Hishimochi_00, View::Hishimochi_01, View::Hishimochi_02};
 constexpr double kDigUpDelay = 0.2;
 
@@ -30,8 +30,7 @@ SubCameraZoomSetter* Zoom() {
 }  // namespace
 
 const char* Tokonoma::KakejikuStateName(KakejikuState state) {
-    const auto i = static_cast<std::size_t>(state);
-    return i < kStateNames.size() ? kStateNames[i] : "Max";
+    return engine::EnumName(state, "Max").data();
 }
 
 Tokonoma::KakejikuState Tokonoma::CurrentState() const {
@@ -191,6 +190,25 @@ void Tokonoma::KakejikuZoomBackButton() {
         case State::Max:
             break;
     }
+}
+
+ENGINE_REGISTRATION(Tokonoma, registry) {
+    registry.Register<Tokonoma>("Tokonoma")
+        .Field("kakejikuOpen", &Tokonoma::kakejikuOpen)
+        .Field("kakejikuClose", &Tokonoma::kakejikuClose)
+        .Field("bonsaiCollider", &Tokonoma::bonsaiCollider)
+        .Field("hishimochiColliders", &Tokonoma::hishimochiColliders)
+        .Field("kakejikuCollider", &Tokonoma::kakejikuCollider)
+        .Field("bonsaiSoilCollider", &Tokonoma::bonsaiSoilCollider)
+        .Field("hanamiParts_01", &Tokonoma::hanamiParts_01)
+        .Field("panel", &Tokonoma::panel)
+        .Handler("OnTokonomaClick", &Tokonoma::OnTokonomaClick)
+        .Handler("OnBonsaiClick", &Tokonoma::OnBonsaiClick)
+        .Handler("OnBonsaiSoilClick", &Tokonoma::OnBonsaiSoilClick)
+        .Handler("OnHishimochiClick", &Tokonoma::OnHishimochiClick)
+        .Handler("OnKakejikuClick", &Tokonoma::OnKakejikuClick)
+        .Handler("HishimochiZoomBackButton", &Tokonoma::HishimochiZoomBackButton)
+        .Handler("KakejikuZoomBackButton", &Tokonoma::KakejikuZoomBackButton);
 }
 
 }  // namespace game

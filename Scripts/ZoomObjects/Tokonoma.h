@@ -8,6 +8,7 @@
 #include <stack>
 #include <vector>
 
+#include "engine/core/EnumTable.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -20,7 +21,9 @@ class Tokonoma : public engine::Component {
 public:
     // The scroll's steps; ZoomedIn, the scroll seen in the alcove close-up, is the bottom of
     // the stack.
-    enum class KakejikuState : std::int32_t { ZoomedIn, KakejikuOpen, KakejikuClose, Max };
+#define TATAMI_KAKEJIKUSTATE_VALUES(X) X(ZoomedIn) X(KakejikuOpen) X(KakejikuClose)
+    ENGINE_ENUM_MEMBER_WITH_MAX(KakejikuState, std::int32_t, TATAMI_KAKEJIKUSTATE_VALUES)
+#undef TATAMI_KAKEJIKUSTATE_VALUES
 
     engine::ObjectRef kakejikuOpen;
     engine::ObjectRef kakejikuClose;

@@ -2,6 +2,7 @@
 
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -11,6 +12,12 @@ void WashitsuSecond::OnZabutonClick() {
 
 void WashitsuSecond::OnGobanClick() {
     MoveCloseUp(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Goban, "WashitsuSecond");
+}
+
+ENGINE_REGISTRATION(WashitsuSecond, registry) {
+    registry.Register<WashitsuSecond>("WashitsuSecond")
+        .Handler("OnZabutonClick", &WashitsuSecond::OnZabutonClick)
+        .Handler("OnGobanClick", &WashitsuSecond::OnGobanClick);
 }
 
 }  // namespace game

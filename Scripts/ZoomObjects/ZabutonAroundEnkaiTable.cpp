@@ -4,6 +4,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -42,6 +43,20 @@ void ZabutonAroundEnkaiTable::Zabuton02ZoomBackButton() {
     SetShown(zabuton, true);
     SetColliderEnabled(zabutonCollider_02, true);
     DestroyBackButton(subCameraBackButtonObj_Zabuton_02);
+}
+
+ENGINE_REGISTRATION(ZabutonAroundEnkaiTable, registry) {
+    registry.Register<ZabutonAroundEnkaiTable>("ZabutonAroundEnkaiTable")
+        .Field("zabutonCollider_01", &ZabutonAroundEnkaiTable::zabutonCollider_01)
+        .Field("zabutonCollider_02", &ZabutonAroundEnkaiTable::zabutonCollider_02)
+        .Field("zabuton", &ZabutonAroundEnkaiTable::zabuton)
+        .Field("buttonParent", &ZabutonAroundEnkaiTable::buttonParent)
+        .Field("subCameraBackButton_Zabuton_01", &ZabutonAroundEnkaiTable::subCameraBackButton_Zabuton_01)
+        .Field("subCameraBackButton_Zabuton_02", &ZabutonAroundEnkaiTable::subCameraBackButton_Zabuton_02)
+        .Handler("OnZabuton01Click", &ZabutonAroundEnkaiTable::OnZabuton01Click)
+        .Handler("OnZabuton02Click", &ZabutonAroundEnkaiTable::OnZabuton02Click)
+        .Handler("Zabuton01ZoomBackButton", &ZabutonAroundEnkaiTable::Zabuton01ZoomBackButton)
+        .Handler("Zabuton02ZoomBackButton", &ZabutonAroundEnkaiTable::Zabuton02ZoomBackButton);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 namespace {
@@ -39,5 +40,18 @@ void ZabutonsInMonoire::ZoomBackButtonClick() {
 void ZabutonsInMonoire::EnableClickZabuton() { SetClickable(isClickable_Zabuton, "Zabuton", true); }
 
 void ZabutonsInMonoire::DisableClickZabuton() { SetClickable(isClickable_Zabuton, "Zabuton", false); }
+
+ENGINE_REGISTRATION(ZabutonsInMonoire, registry) {
+    registry.Register<ZabutonsInMonoire>("ZabutonsInMonoire")
+        .Field("zabutonCollider", &ZabutonsInMonoire::zabutonCollider)
+        .Field("EnableClickBoxLeft", &ZabutonsInMonoire::EnableClickBoxLeft)
+        .Field("DisableClickBoxLeft", &ZabutonsInMonoire::DisableClickBoxLeft)
+        .Field("EnableClickBoxRight", &ZabutonsInMonoire::EnableClickBoxRight)
+        .Field("DisableClickBoxRight", &ZabutonsInMonoire::DisableClickBoxRight)
+        .Handler("OnClick", &ZabutonsInMonoire::OnClick)
+        .Handler("ZoomBackButtonClick", &ZabutonsInMonoire::ZoomBackButtonClick)
+        .Handler("EnableClickZabuton", &ZabutonsInMonoire::EnableClickZabuton)
+        .Handler("DisableClickZabuton", &ZabutonsInMonoire::DisableClickZabuton);
+}
 
 }  // namespace game

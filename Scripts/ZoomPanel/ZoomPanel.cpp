@@ -5,6 +5,7 @@
 #include "Scripts/Items/ItemBox.h"
 #include "Scripts/Items/ItemDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -93,6 +94,15 @@ void ZoomPanel::HideZoomPanel() {
 void ZoomPanel::SetRenderCamera(engine::Camera* camera) {
     if (!canvas) canvas = gameObject().GetComponentInParent<engine::Canvas>();
     if (canvas) canvas->renderCamera = engine::Ref<engine::Camera>(camera);
+}
+
+ENGINE_REGISTRATION(ZoomPanel, registry) {
+    registry.Register<ZoomPanel>("ZoomPanel")
+        .Field("zoomPanel", &ZoomPanel::zoomPanel)
+        .Field("zoomObjParent", &ZoomPanel::zoomObjParent)
+        .Field("CameraMovePanel", &ZoomPanel::CameraMovePanel)
+        .Handler("OnClickZoom", &ZoomPanel::OnClickZoom)
+        .Handler("HideZoomPanel", &ZoomPanel::HideZoomPanel);
 }
 
 }  // namespace game

@@ -12,13 +12,17 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/EnumTable.h"
+
 namespace engine {
 
 // Ads, banners and load requests are numbered from one counter per SDK; 0 is never used,
 // so it can mean "none".
 using AdId = std::uint32_t;
 
-enum class AdKind { Rewarded, Banner };
+#define ENGINE_AD_KINDS(X) X(Rewarded, "rewarded") X(Banner, "banner")
+ENGINE_ENUM_SPELLED(AdKind, int, ENGINE_AD_KINDS)
+#undef ENGINE_AD_KINDS
 std::string_view AdKindName(AdKind kind);
 
 // Error codes as the mobile SDKs number them, so log lines read the same as on a phone.

@@ -8,13 +8,7 @@
 
 namespace engine {
 
-std::string_view AdKindName(AdKind kind) {
-    switch (kind) {
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::Banner: return "banner";
-    }
-    return "unknown";
-}
+std::string_view AdKindName(AdKind kind) { return EnumName(kind, "unknown"); }
 
 std::string AdError::ToString() const { return fmt::format("Code: {}, Message: {}", code_, message_); }
 

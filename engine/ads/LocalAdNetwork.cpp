@@ -19,23 +19,12 @@ constexpr float kCloseButtonMargin = 12.0f;
 }  // namespace
 
 std::optional<AdsMode> ParseAdsMode(std::string_view text) {
-    if (text == "off") return AdsMode::Off;
-    if (text == "fill") return AdsMode::Fill;
-    if (text == "fail") return AdsMode::Fail;
-    if (text == "slow") return AdsMode::Slow;
+    if (const std::optional<AdsMode> mode = EnumFromName<AdsMode>(text)) return mode;
     Log::ErrorF("Unknown ads mode \"{}\": expected off, fill, fail or slow", text);
     return std::nullopt;
 }
 
-std::string_view AdsModeName(AdsMode mode) {
-    switch (mode) {
-        case AdsMode::Off: return "off";
-        case AdsMode::Fill: return "fill";
-        case AdsMode::Fail: return "fail";
-        case AdsMode::Slow: return "slow";
-    }
-    return "unknown";
-}
+std::string_view AdsModeName(AdsMode mode) { return EnumName(mode, "unknown"); }
 
 LocalAdNetwork::LocalAdNetwork(AdsMode mode, LocalAdNetworkOptions options)
     : mode_(mode), options_(std::move(options)) {}

@@ -25,12 +25,16 @@
 #include <vector>
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/core/EnumTable.h"
 
 namespace engine {
 
-enum class AdsMode { Off, Fill, Fail, Slow };
+// Named as the driver's --ads option spells them.
+#define ENGINE_ADS_MODES(X) X(Off, "off") X(Fill, "fill") X(Fail, "fail") X(Slow, "slow")
+ENGINE_ENUM_SPELLED(AdsMode, int, ENGINE_ADS_MODES)
+#undef ENGINE_ADS_MODES
 
-// "off", "fill", "fail" or "slow", as the driver's --ads option spells them. Anything else
+// "off", "fill", "fail" or "slow". Anything else
 // is reported in the error log and gives nullopt.
 std::optional<AdsMode> ParseAdsMode(std::string_view text);
 std::string_view AdsModeName(AdsMode mode);

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClipField.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -44,6 +46,16 @@ void AudioSource::SetVolume(float newVolume) {
     if (!output) return;
     if (playing_) output->SetMusicVolume(volume);
     if (playsEffects_) output->SetEffectsVolume(volume);
+}
+
+ENGINE_REGISTRATION(AudioSource, registry) {
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Handler("Play", &AudioSource::Play)
+        .Handler("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumTable.h"
+
 namespace engine {
 
 // Attack and decay in seconds from note-on; sustain is the level held until note-off,
@@ -29,7 +31,9 @@ struct Wobble {
 };
 
 struct FilterSpec {
-    enum class Type { Lowpass, Highpass, Bandpass, Peak };
+#define ENGINE_FILTER_TYPES(X) X(Lowpass, "lowpass") X(Highpass, "highpass") X(Bandpass, "bandpass") X(Peak, "peak")
+    ENGINE_ENUM_MEMBER_SPELLED(Type, int, ENGINE_FILTER_TYPES)
+#undef ENGINE_FILTER_TYPES
     Type type = Type::Lowpass;
     float cutoff = 1000.0f;  // Hz
     float q = 0.7071f;
@@ -46,17 +50,27 @@ struct Partial {
     float decay = 1.0f;  // seconds to fall by 60 dB
 };
 
-enum class Voice {
-    Osc,       // one oscillator: sine, triangle, square, saw or a noise colour
-    Piano,     // decaying, slightly inharmonic partials from two detuned strings, a hammer
-    Pluck,     // a plucked string (Karplus-Strong): koto, harp
-    Flute,     // a breathy tone with vibrato: shakuhachi
-    Partials,  // free partials with their own decays: bells, wood and metal knocks
-    Bubbles,   // random rising sine chirps: water
-    Grains,    // random short noise bursts: soil, scratches, rattles
-};
+#define ENGINE_VOICES(X)                                                                                    \
+    X(Osc, "osc")           /* one oscillator: sine, triangle, square, saw or a noise colour */             \
+    X(Piano, "piano")       /* decaying, slightly inharmonic partials from two detuned strings, a hammer */ \
+    X(Pluck, "pluck")       /* a plucked string (Karplus-Strong): koto, harp */                             \
+    X(Flute, "flute")       /* a breathy tone with vibrato: shakuhachi */                                   \
+    X(Partials, "partials") /* free partials with their own decays: bells, wood and metal knocks */         \
+    X(Bubbles, "bubbles")   /* random rising sine chirps: water */                                          \
+    X(Grains, "grains")     /* random short noise bursts: soil, scratches, rattles */
+ENGINE_ENUM_SPELLED(Voice, int, ENGINE_VOICES)
+#undef ENGINE_VOICES
 
-enum class Wave { Sine, Triangle, Square, Saw, Noise, Pink, Brown };
+#define ENGINE_WAVES(X)     \
+    X(Sine, "sine")         \
+    X(Triangle, "triangle") \
+    X(Square, "square")     \
+    X(Saw, "saw")           \
+    X(Noise, "noise")       \
+    X(Pink, "pink")         \
+    X(Brown, "brown")
+ENGINE_ENUM_SPELLED(Wave, int, ENGINE_WAVES)
+#undef ENGINE_WAVES
 
 struct LayerRecipe {
     Voice voice = Voice::Osc;

@@ -62,6 +62,14 @@ float Frequency(const DataValue& value, DataContext& context) {
 template <typename Enum>
 using Choices = std::vector<std::pair<std::string_view, Enum>>;
 
+// Every value of the enumeration's list, in order.
+template <NamedEnum Enum>
+Choices<Enum> AllChoices() {
+    Choices<Enum> all;
+    for (std::size_t i = 0; i < kEnumCount<Enum>; ++i) all.emplace_back(kEnumNames<Enum>[i], static_cast<Enum>(i));
+    return all;
+}
+
 template <typename Enum>
 Enum Choose(const DataValue& value, DataContext& context, const Choices<Enum>& choices) {
     if (value.IsString())
@@ -118,10 +126,7 @@ auto BelowNyquist(float T::*member, double min) {
     };
 }
 
-const Choices<Voice> kVoices = {{"osc", Voice::Osc},           {"piano", Voice::Piano},
-                                    {"pluck", Voice::Pluck},       {"flute", Voice::Flute},
-                                    {"partials", Voice::Partials}, {"bubbles", Voice::Bubbles},
-                                    {"grains", Voice::Grains}};
+const Choices<Voice> kVoices = AllChoices<Voice>();
 
 const DefinitionFields<Wobble> kRoughness =
     DefinitionFields<Wobble>().Number("rate", &Wobble::rate, 0.0, 1000.0).Number("depth", &Wobble::depth, 0.0, 1.0);
@@ -136,10 +141,7 @@ const DefinitionFields<Envelope> kEnvelope = DefinitionFields<Envelope>()
 
 const DefinitionFields<FilterSpec> kFilter =
     DefinitionFields<FilterSpec>()
-        .Custom("type", Choice(&FilterSpec::type, Choices<FilterSpec::Type>{{"lowpass", FilterSpec::Type::Lowpass},
-                                                                            {"highpass", FilterSpec::Type::Highpass},
-                                                                            {"bandpass", FilterSpec::Type::Bandpass},
-                                                                            {"peak", FilterSpec::Type::Peak}}))
+        .Custom("type", Choice(&FilterSpec::type, AllChoices<FilterSpec::Type>()))
         .Custom("cutoff",
                 [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoff = Frequency(v, c)), true; })
         .Number("q", &FilterSpec::q, 0.05, 50.0)
@@ -221,13 +223,7 @@ const DefinitionFields<LayerRecipe> kLayer =
                     return true;
                 })
         .Custom("roughness", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kRoughness.Read(v, c, l.roughness); })
-        .Custom("wave", Choice(&LayerRecipe::wave, Choices<Wave>{{"sine", Wave::Sine},
-                                                                 {"triangle", Wave::Triangle},
-                                                                 {"square", Wave::Square},
-                                                                 {"saw", Wave::Saw},
-                                                                 {"noise", Wave::Noise},
-                                                                 {"pink", Wave::Pink},
-                                                                 {"brown", Wave::Brown}}))
+        .Custom("wave", Choice(&LayerRecipe::wave, AllChoices<Wave>()))
         .Custom("sweep",
                 [](LayerRecipe& l, const DataValue& v, DataContext& c) {
                     Sweep sweep;

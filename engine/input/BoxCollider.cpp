@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 
 namespace engine {
 
@@ -44,5 +45,13 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
 }
 
 glm::vec3 BoxCollider::WorldCenter() const { return transform().TransformPoint(center); }
+
+ENGINE_REGISTRATION(BoxCollider, registry) {
+    registry.Register<BoxCollider>("BoxCollider")
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size)
+        .Field("enabled", &BoxCollider::enabled)
+        .Field("onTap", &BoxCollider::onTap);
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/input/PressMotion.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/tween/TweenManager.h"
 
@@ -20,5 +21,11 @@ void PressMotion::Press() {
 }
 
 void PressMotion::OnDestroy() { motion_.Kill(); }
+
+ENGINE_REGISTRATION(PressMotion, registry) {
+    registry.Register<PressMotion>("PressMotion")
+        .Field("offset", &PressMotion::offset)
+        .Field("seconds", &PressMotion::seconds);
+}
 
 }  // namespace engine

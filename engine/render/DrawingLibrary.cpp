@@ -259,15 +259,14 @@ bool ReadPaint(const DataValue& v, DataContext& context, std::optional<Paint>& o
     return true;
 }
 
-template <typename E>
-auto NamedValue(E OpDefinition::*member, std::vector<std::pair<std::string_view, E>> names, std::string expected) {
-    return [member, names = std::move(names), expected = std::move(expected)](OpDefinition& op, const DataValue& v,
-                                                                              DataContext& context) {
-        for (const auto& [name, value] : names)
-            if (v.IsString() && v.AsString() == name) {
-                op.*member = value;
-                return true;
-            }
+// A value of the enumeration's list, by name.
+template <NamedEnum E>
+auto NamedValue(E OpDefinition::*member, std::string expected) {
+    return [member, expected = std::move(expected)](OpDefinition& op, const DataValue& v, DataContext& context) {
+        if (const std::optional<E> value = v.IsString() ? EnumFromName<E>(v.AsString()) : std::nullopt) {
+            op.*member = *value;
+            return true;
+        }
         context.Error(expected);
         return false;
     };
@@ -317,12 +316,8 @@ const DefinitionFields<OpDefinition> kOp =
         .Custom("fill", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.fill); })
         .Custom("stroke", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.stroke); })
         .Custom("width", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.width); })
-        .Custom("cap", NamedValue(&OpDefinition::cap,
-                                  {{"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}},
-                                  "expected butt, round or square"))
-        .Custom("join", NamedValue(&OpDefinition::join,
-                                   {{"miter", LineJoin::Miter}, {"round", LineJoin::Round}, {"bevel", LineJoin::Bevel}},
-                                   "expected miter, round or bevel"))
+        .Custom("cap", NamedValue(&OpDefinition::cap, "expected butt, round or square"))
+        .Custom("join", NamedValue(&OpDefinition::join, "expected miter, round or bevel"))
         .Custom("miterLimit",
                 [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.miterLimit); })
         .Custom("opacity", FloatField(&OpDefinition::opacity))
@@ -333,17 +328,7 @@ const DefinitionFields<OpDefinition> kOp =
         .Custom("phase", FloatField(&OpDefinition::phase))
         .Custom("at", VectorField(&OpDefinition::at))
         .Custom("size", FloatField(&OpDefinition::size))
-        .Custom("align", NamedValue(&OpDefinition::align,
-                                    {{"UpperLeft", TextAnchor::UpperLeft},
-                                     {"UpperCenter", TextAnchor::UpperCenter},
-                                     {"UpperRight", TextAnchor::UpperRight},
-                                     {"MiddleLeft", TextAnchor::MiddleLeft},
-                                     {"MiddleCenter", TextAnchor::MiddleCenter},
-                                     {"MiddleRight", TextAnchor::MiddleRight},
-                                     {"LowerLeft", TextAnchor::LowerLeft},
-                                     {"LowerCenter", TextAnchor::LowerCenter},
-                                     {"LowerRight", TextAnchor::LowerRight}},
-                                    "expected a TextAnchor name (UpperLeft ... LowerRight)"))
+        .Custom("align", NamedValue(&OpDefinition::align, "expected a TextAnchor name (UpperLeft ... LowerRight)"))
         .Custom("wrap", LenientFlag(&OpDefinition::wrap))
         .Custom("lineSpacing", FloatField(&OpDefinition::lineSpacing))
         .Custom("translate", VectorField(&OpDefinition::translate))

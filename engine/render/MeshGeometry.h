@@ -10,19 +10,23 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EnumTable.h"
+
 namespace engine {
 
-enum class MeshShape {
-    Box,           // size: x, y, z
-    Cylinder,      // size: diameter x, height y, diameter z; capped
-    Sphere,        // size: the diameters (an ellipsoid when they differ)
-    Plane,         // the xz square of size x by z, facing up (+y); seen from both sides
-    Quad,          // the xy square of size x by y, facing -z (towards a camera looking along +z)
-    RoundedBox,    // a box whose edges and corners are rounded with `radius`
-    Cone,          // base of diameters x, z at -y/2, narrowing to `top` x the base at +y/2
-    TorusSegment,  // a ring about y: size.x is the diameter through the tube's centre,
-                   // `radius` the tube's radius, `arc` degrees of it from +x towards +z
-};
+#define ENGINE_MESH_SHAPES(X)                                                                                \
+    X(Box, "box")               /* size: x, y, z */                                                          \
+    X(Cylinder, "cylinder")     /* size: diameter x, height y, diameter z; capped */                         \
+    X(Sphere, "sphere")         /* size: the diameters (an ellipsoid when they differ) */                    \
+    X(Plane, "plane")           /* the xz square of size x by z, facing up (+y); seen from both sides */     \
+    X(Quad, "quad")             /* the xy square of size x by y, facing -z (to a camera looking along +z) */ \
+    X(RoundedBox, "roundedBox") /* a box whose edges and corners are rounded with `radius` */                \
+    X(Cone, "cone")             /* base of diameters x, z at -y/2, narrowing to `top` x the base at +y/2 */  \
+    /* a ring about y: size.x is the diameter through the tube's centre, `radius` the tube's */              \
+    /* radius, `arc` degrees of it from +x towards +z */                                                     \
+    X(TorusSegment, "torusSegment")
+ENGINE_ENUM_SPELLED(MeshShape, int, ENGINE_MESH_SHAPES)
+#undef ENGINE_MESH_SHAPES
 
 struct MeshParams {
     MeshShape shape = MeshShape::Box;

@@ -1,13 +1,10 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/render/TextHeightFitter.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Registration.h"
 
 namespace engine {
 
-void RegisterRenderComponents(Registry& registry) {
-    RegisterEnum<MeshShape>({"box", "cylinder", "sphere", "plane", "quad", "roundedBox", "cone", "torusSegment"});
-
+ENGINE_REGISTRATION(RenderComponents, registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("shape", &MeshRenderer::shape)
         .Field("size", &MeshRenderer::size)
@@ -38,8 +35,6 @@ void RegisterRenderComponents(Registry& registry) {
         .Field("fogColor", &Environment::fogColor)
         .Field("fogStart", &Environment::fogStart)
         .Field("fogEnd", &Environment::fogEnd);
-
-    registry.Register<TextHeightFitter>("TextHeightFitter");
 }
 
 }  // namespace engine

@@ -17,8 +17,6 @@
 
 namespace engine {
 
-class Registry;
-
 class MeshRenderer : public Component {
 public:
     MeshShape shape = MeshShape::Box;
@@ -68,9 +66,5 @@ public:
     glm::vec3 GroundColor() const { return ambientGroundColor.x < 0.0f ? ambientColor : ambientGroundColor; }
     bool HasFog() const { return fogEnd > fogStart; }
 };
-
-// Registers MeshRenderer, DirectionalLight, PointLight and Environment (and the MeshShape
-// names: box, cylinder, sphere, plane, quad, roundedBox, cone, torusSegment).
-void RegisterRenderComponents(Registry& registry);
 
 }  // namespace engine

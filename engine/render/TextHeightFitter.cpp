@@ -5,6 +5,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Services.h"
 #include "engine/ui/Canvas.h"
@@ -30,5 +31,7 @@ float TextHeightFitter::PreferredHeight(float width) {
     height_ = layout.lineHeight * static_cast<float>(layout.lines.size());
     return height_;
 }
+
+ENGINE_REGISTRATION(TextHeightFitter, registry) { registry.Register<TextHeightFitter>("TextHeightFitter"); }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EnumTable.h"
+
 namespace engine {
 
 // value rounded up and clamped to [low, high], for counts of steps and sides worked out from
@@ -18,8 +20,12 @@ struct Polyline {
     bool closed = true;
 };
 
-enum class LineCap { Butt, Round, Square };
-enum class LineJoin { Miter, Round, Bevel };
+#define ENGINE_LINE_CAPS(X) X(Butt, "butt") X(Round, "round") X(Square, "square")
+ENGINE_ENUM_SPELLED(LineCap, int, ENGINE_LINE_CAPS)
+#undef ENGINE_LINE_CAPS
+#define ENGINE_LINE_JOINS(X) X(Miter, "miter") X(Round, "round") X(Bevel, "bevel")
+ENGINE_ENUM_SPELLED(LineJoin, int, ENGINE_LINE_JOINS)
+#undef ENGINE_LINE_JOINS
 
 struct StrokeStyle {
     float width = 1.0f;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -66,6 +67,16 @@ Camera* Camera::Active(const Scene& scene) {
     for (Camera* c : scene.FindObjectsOfType<Camera>())
         if (!c->uiOnly && (!best || c->depth > best->depth)) best = c;
     return best;
+}
+
+ENGINE_REGISTRATION(Camera, registry) {
+    registry.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("depth", &Camera::depth)
+        .Field("uiOnly", &Camera::uiOnly)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace engine

@@ -61,7 +61,7 @@ bool ReadFloats(const DataValue& v, LoadContext& ctx, float* out, std::size_t co
     return true;
 }
 
-bool ReadEnum(const DataValue& v, LoadContext& ctx, const std::vector<std::string>& names, int& out) {
+bool ReadEnum(const DataValue& v, LoadContext& ctx, std::span<const std::string_view> names, int& out) {
     if (v.IsString()) {
         auto it = std::find(names.begin(), names.end(), v.AsString());
         if (it != names.end()) {
@@ -69,7 +69,10 @@ bool ReadEnum(const DataValue& v, LoadContext& ctx, const std::vector<std::strin
             return true;
         }
         std::string known;
-        for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+        for (std::string_view n : names) {
+            if (!known.empty()) known += ", ";
+            known += n;
+        }
         ctx.Error("unknown value \"" + v.AsString() + "\" (one of: " + known + ")");
         return false;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EnumTable.h"
 #include "engine/scene/Binding.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/DataValue.h"
@@ -50,20 +52,6 @@ public:
     virtual const Services* services() const { return nullptr; }
 };
 
-// Names of an enumeration's values, in order, registered once per type.
-template <typename E>
-struct EnumNames {
-    static std::vector<std::string>& Names() {
-        static std::vector<std::string> names;
-        return names;
-    }
-};
-
-template <typename E>
-void RegisterEnum(std::vector<std::string> names) {
-    EnumNames<E>::Names() = std::move(names);
-}
-
 template <typename T, typename = void>
 struct FieldReader;  // specialised below for every supported field type
 
@@ -71,7 +59,7 @@ namespace detail {
 bool ReadNumber(const DataValue& v, LoadContext& ctx, double& out);
 bool ReadInteger(const DataValue& v, LoadContext& ctx, std::int64_t& out);
 bool ReadFloats(const DataValue& v, LoadContext& ctx, float* out, std::size_t count, std::size_t minCount);
-bool ReadEnum(const DataValue& v, LoadContext& ctx, const std::vector<std::string>& names, int& out);
+bool ReadEnum(const DataValue& v, LoadContext& ctx, std::span<const std::string_view> names, int& out);
 void ReadBinding(const DataValue& v, LoadContext& ctx, Binding& out);
 }  // namespace detail
 
@@ -134,11 +122,12 @@ struct FieldReader<glm::vec<N, float, glm::defaultp>> {
     }
 };
 
-template <typename E>
-struct FieldReader<E, std::enable_if_t<std::is_enum_v<E>>> {
+// An enumeration declared through engine/core/EnumTable.h, by name (or by index).
+template <NamedEnum E>
+struct FieldReader<E> {
     static bool Read(const DataValue& v, LoadContext& ctx, E& out) {
         int index = 0;
-        if (!detail::ReadEnum(v, ctx, EnumNames<E>::Names(), index)) return false;
+        if (!detail::ReadEnum(v, ctx, EnumNames<E>(), index)) return false;
         out = static_cast<E>(index);
         return true;
     }

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/scene/Registration.h"
 
 #include <algorithm>
 
@@ -24,6 +25,13 @@ void Button::Click() {
     const auto listeners = listeners_;
     for (const auto& b : bindings) b.Invoke();
     for (const auto& [id, listener] : listeners) listener();
+}
+
+ENGINE_REGISTRATION(Button, registry) {
+    registry.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Handler("Click", &Button::Click);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -141,6 +142,42 @@ Graphic* UiHitTest(const Scene& scene, glm::vec2 referencePoint) {
         if ((image && image->extend) || rect.Contains(ReferenceToCanvas(canvas, referencePoint))) hit = &g;
     });
     return hit;
+}
+
+ENGINE_REGISTRATION(CanvasPieces, registry) {
+    registry.Register<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("renderCamera", &Canvas::renderCamera);
+
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        // [x, y, width, height] around the anchor (the centre of the parent unless the
+        // anchors say otherwise): the common case in one line.
+        .Custom("rect", [](RectTransform& rt, const DataValue& v, LoadContext& ctx) {
+            glm::vec4 r(0.0f);
+            if (!detail::ReadFloats(v, ctx, &r[0], 4, 4)) return false;
+            rt.anchoredPosition = {r.x, r.y};
+            rt.sizeDelta = {r.z, r.w};
+            return true;
+        });
+
+    registry.Register<Image>("Image")
+        .Field("sprite", &Image::sprite)
+        .Field("extend", &Image::extend)
+        .Field("color", &Image::color)
+        .Field("raycastTarget", &Image::raycastTarget);
+
+    registry.Register<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("color", &Text::color)
+        .Field("raycastTarget", &Text::raycastTarget);
 }
 
 }  // namespace engine

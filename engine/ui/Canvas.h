@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EnumTable.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -80,7 +81,18 @@ public:
     bool extend = false;  // reaches past its rectangle to the screen's edges (backgrounds)
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+#define ENGINE_TEXT_ANCHORS(X) \
+    X(UpperLeft)               \
+    X(UpperCenter)             \
+    X(UpperRight)              \
+    X(MiddleLeft)              \
+    X(MiddleCenter)            \
+    X(MiddleRight)             \
+    X(LowerLeft)               \
+    X(LowerCenter)             \
+    X(LowerRight)
+ENGINE_ENUM(TextAnchor, int, ENGINE_TEXT_ANCHORS)
+#undef ENGINE_TEXT_ANCHORS
 
 class Text : public Graphic {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
@@ -128,6 +129,18 @@ void ScrollView::ScrollUp() {
     }
     first = start;
     Layout();
+}
+
+ENGINE_REGISTRATION(ScrollView, registry) {
+    registry.Register<ColumnLayout>("ColumnLayout").Field("spacing", &ColumnLayout::spacing);
+
+    registry.Register<ScrollView>("ScrollView")
+        .Field("spacing", &ScrollView::spacing)
+        .Field("first", &ScrollView::first)
+        .Field("upButton", &ScrollView::upButton)
+        .Field("downButton", &ScrollView::downButton)
+        .Handler("ScrollDown", &ScrollView::ScrollDown)
+        .Handler("ScrollUp", &ScrollView::ScrollUp);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/WorldAnchor.h"
 
 #include "engine/scene/Camera.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -41,6 +42,14 @@ void WorldAnchor::ShowChildren(bool show) {
     visible_ = show;
     GameObject& self = gameObject();
     for (std::size_t i = 0; i < self.ChildCount(); ++i) self.Child(i).SetActive(show);
+}
+
+ENGINE_REGISTRATION(WorldAnchor, registry) {
+    registry.Register<WorldAnchor>("WorldAnchor")
+        .Field("target", &WorldAnchor::target)
+        .Field("offset", &WorldAnchor::offset)
+        .Field("viewpoint", &WorldAnchor::viewpoint)
+        .Field("tolerance", &WorldAnchor::tolerance);
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 namespace engine {
 namespace {
 
-enum class Direction { North, East, South, West };
+#define LOADER_TEST_DIRECTIONS(X) X(North) X(East) X(South) X(West)
+ENGINE_ENUM_WITH_MAX(Direction, int, LOADER_TEST_DIRECTIONS)
+#undef LOADER_TEST_DIRECTIONS
 
 class Latch : public Component {
 public:
@@ -39,7 +41,6 @@ public:
 class LoaderTest : public testing::Test {
 protected:
     void SetUp() override {
-        RegisterEnum<Direction>({"North", "East", "South", "West"});
         registry->Register<Latch>("Latch")
             .Field("answer", &Latch::answer)
             .Field("direction", &Latch::direction)
@@ -116,6 +117,11 @@ TEST_F(LoaderTest, ErrorsNameTheFileTheObjectPathAndTheField) {
          "test.json: A: Latch.answer: expected a list of 4"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "direction": "Up"}]}]})",
          "test.json: A: Latch.direction: unknown value \"Up\""},
+        // Max counts the values: no file may name it, by name or by index.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "direction": "Max"}]}]})",
+         "test.json: A: Latch.direction: unknown value \"Max\" (one of: North, East, South, West)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "direction": 4}]}]})",
+         "test.json: A: Latch.direction: expected a value name, found"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "door": "A/Missing"}]}]})",
          "test.json: A: Latch.door: dangling reference: no object at \"A/Missing\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Latch", "onOpened": [{"target": "A#Latch", "method": "Fly"}]}]}]})",

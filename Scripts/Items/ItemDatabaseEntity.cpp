@@ -1,15 +1,10 @@
+#include "Scripts/Items/ItemDatabaseEntity.h"
+
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Scripts/Items/Item.h"
-#include "Scripts/Items/ItemBox.h"
-#include "Scripts/Items/ItemDatabase.h"
-#include "Scripts/Items/ItemDatabaseEntity.h"
-#include "Scripts/Items/ItemManager.h"
-#include "Scripts/Items/PickupObj.h"
-#include "Scripts/ZoomPanel/ZoomPanel.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/Registration.h"
 
 namespace game {
 
@@ -53,10 +48,7 @@ bool ReadItemRecord(const engine::DataValue& v, engine::LoadContext& ctx, std::s
 
 }  // namespace
 
-void RegisterItemsComponents(engine::Registry& registry) {
-    const auto& types = Item::TypeNames();
-    engine::RegisterEnum<Item::Type>(std::vector<std::string>(types.begin(), types.end()));
-
+ENGINE_REGISTRATION(ItemDatabaseEntity, registry) {
     registry.Register<ItemDatabaseEntity>("ItemDatabaseEntity")
         .Custom("items", [](ItemDatabaseEntity& entity, const engine::DataValue& v, engine::LoadContext& ctx) {
             if (!v.IsArray()) {
@@ -69,18 +61,6 @@ void RegisterItemsComponents(engine::Registry& registry) {
                 ok = ReadItemRecord(v.AsArray()[i], ctx, entity.items[i]) && ok;
             return ok;
         });
-
-    registry.Register<ItemDatabase>("ItemDatabase").Field("itemDatabaseEntity", &ItemDatabase::itemDatabaseEntity);
-
-    registry.Register<ItemBox>("ItemBox")
-        .Field("zoomPanel", &ItemBox::zoomPanel)
-        .Handler("OnSlotClick", &ItemBox::OnSlotClick);
-
-    registry.Register<ItemManager>("ItemManager");
-
-    registry.Register<PickupObj>("PickupObj")
-        .Field("type", &PickupObj::type)
-        .Handler("OnClickObj", &PickupObj::OnClickObj);
 }
 
 }  // namespace game
