@@ -3,12 +3,12 @@
 
 #include "app/AppHooks.h"
 #include "engine/ads/AdsOverlayLayer.h"
+#include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ViewCapture.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 
 namespace app {

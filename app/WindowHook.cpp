@@ -97,9 +97,7 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
 
 }  // namespace
 
-decltype(driver::DriverHooks::runWindow) WindowHook() {
-    return RunWindow;
-}
+decltype(driver::DriverHooks::runWindow) WindowHook() { return RunWindow; }
 
 }  // namespace app
 

@@ -1,9 +1,8 @@
 #include "Scripts/Comfirmation/Comfirmation.h"
 
-#include "engine/scene/Registration.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Registration.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -51,8 +51,8 @@ HintProgressReadResult HintProgressFromJson(std::string_view text) {
     }
     for (const auto& [name, tiers] : seen->items()) {
         if (!tiers.is_number_integer() || tiers.get<long long>() < 1 || tiers.get<long long>() > kHintTierCount) {
-            result.problems.push_back(fmt::format("seen.{}: expected a tier count from 1 to {}, skipped", name,
-                                                  kHintTierCount));
+            result.problems.push_back(
+                fmt::format("seen.{}: expected a tier count from 1 to {}, skipped", name, kHintTierCount));
             continue;
         }
         result.progress[name] = static_cast<int>(tiers.get<long long>());

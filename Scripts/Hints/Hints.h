@@ -19,12 +19,12 @@ namespace game {
 
 class Hints : public engine::Component {
 public:
-    std::vector<HintPuzzle> puzzles;                  // scene data, in the order of the solution path
-    HintTier allSolved;                               // scene data: shown once every lock is open
-    engine::ObjectRef hintPanel;                      // scene data: the panel, named HintPanel
-    engine::Ref<engine::Text> titleText;              // scene data
+    std::vector<HintPuzzle> puzzles;                   // scene data, in the order of the solution path
+    HintTier allSolved;                                // scene data: shown once every lock is open
+    engine::ObjectRef hintPanel;                       // scene data: the panel, named HintPanel
+    engine::Ref<engine::Text> titleText;               // scene data
     std::vector<engine::Ref<engine::Text>> tierTexts;  // scene data: one per tier
-    engine::ObjectRef nextButton;                     // scene data: HintNextButton
+    engine::ObjectRef nextButton;                      // scene data: HintNextButton
 
     HintProgress progress;  // read in the creation step
     static constexpr std::string_view PROGRESS_KEY = "Hints.json";

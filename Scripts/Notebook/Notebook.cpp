@@ -34,7 +34,8 @@ bool IsPictureName(std::string_view name) {
     constexpr std::string_view kExtension = ".jpg";
     if (name.size() <= kExtension.size() || name.size() > 13 || !name.ends_with(kExtension)) return false;
     const std::string_view digits = name.substr(0, name.size() - kExtension.size());
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace

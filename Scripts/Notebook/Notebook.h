@@ -20,11 +20,11 @@ namespace game {
 
 class Notebook : public engine::Component {
 public:
-    engine::ObjectRef notebookPanel;           // scene data: NotebookPanel
-    std::vector<engine::ObjectRef> photos;      // scene data: NotebookPhoto0, 1, ... (newest first)
-    engine::ObjectRef emptyNote;                // scene data: shown while there is no picture
-    engine::ObjectRef viewer;                   // scene data: the full-screen picture
-    engine::Ref<engine::Image> viewerImage;     // scene data
+    engine::ObjectRef notebookPanel;         // scene data: NotebookPanel
+    std::vector<engine::ObjectRef> photos;   // scene data: NotebookPhoto0, 1, ... (newest first)
+    engine::ObjectRef emptyNote;             // scene data: shown while there is no picture
+    engine::ObjectRef viewer;                // scene data: the full-screen picture
+    engine::Ref<engine::Image> viewerImage;  // scene data
 
     static constexpr std::size_t kMaxPictures = 30;
     static constexpr glm::ivec2 kPictureSize{360, 640};

@@ -94,8 +94,7 @@ SaveDataReadResult SaveDataFromJson(std::string_view text) {
         return result;
     }
     result.parsed = true;
-    ForEachKey(result.data,
-               [&](const char* key, auto& values) { ReadArray(json[key], key, values, result.problems); });
+    ForEachKey(result.data, [&](const char* key, auto& values) { ReadArray(json[key], key, values, result.problems); });
     return result;
 }
 

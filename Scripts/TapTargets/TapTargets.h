@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Ref.h"
 
 namespace game {

@@ -112,7 +112,8 @@ void Jibukuro::OnClickLeftKeyButton(int pos) {
     }
     pictureMatchingPanel->ChangeActive(pos);
     if (!pictureMatchingPanel->CheckClear()) return;
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroLeft);
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroLeft);
     SetColliderEnabled(LeftkeyCollider, true);
     OpenJibukuroDoor(JibukuroLeftDoor, 0.6);
     SetShown(itemLeft, true);
@@ -131,7 +132,8 @@ void Jibukuro::OnClickRightKeyButton(int pos) {
     }
     spriteMatchPanel->OnClick(pos);
     if (!spriteMatchPanel->CheckClear()) return;
-    if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroRight);
+    if (SubCameraZoomSetter::instance)
+        SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroRight);
     SetColliderEnabled(RightkeyCollider, true);
     engine::Log::Info("JibukuroRight Open!");
     OpenJibukuroDoor(JibukuroRightDoor, 0.6);

@@ -29,9 +29,7 @@ SubCameraZoomSetter* Zoom() {
 
 }  // namespace
 
-const char* Tokonoma::KakejikuStateName(KakejikuState state) {
-    return engine::EnumName(state, "Max").data();
-}
+const char* Tokonoma::KakejikuStateName(KakejikuState state) { return engine::EnumName(state, "Max").data(); }
 
 Tokonoma::KakejikuState Tokonoma::CurrentState() const {
     return kakejikuStateStack.empty() ? State::ZoomedIn : kakejikuStateStack.top();
@@ -113,7 +111,8 @@ void Tokonoma::OnHishimochiClick(int pos) {
         isClickable_Hishimochi = false;
         LogClickableFlags();
         SetShown(panel, true);
-        for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders) SetColliderEnabled(collider, false);
+        for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders)
+            SetColliderEnabled(collider, false);
         SetColliderEnabled(kakejikuCollider, false);
         SubCameraZoomSetter* zoom = Zoom();
         if (zoom) {

@@ -115,9 +115,8 @@ private:
 
 // What leaves a close-up, or closes what is laid over it (a hint, the notebook, a picture, a
 // question).
-const char* const kWaysBack[] = {"SharedBackButton",    "BackButton",          "BackArrow",
-                                 "HintCloseButton",     "NotebookCloseButton", "NotebookViewerClose",
-                                 "ButtonNo"};
+const char* const kWaysBack[] = {"SharedBackButton",    "BackButton",          "BackArrow", "HintCloseButton",
+                                 "NotebookCloseButton", "NotebookViewerClose", "ButtonNo"};
 
 bool IsUnder(const engine::GameObject* object, const engine::GameObject& ancestor) {
     for (; object; object = object->parent())
@@ -344,8 +343,7 @@ std::optional<glm::vec2> ScriptRunner::Reachable(engine::GameObject& target) {
     std::string why;
     std::optional<glm::vec2> at = engine::TapPointOf(*scene, target, why);
     const glm::vec2 reference = runtime_.screen().reference;
-    if (!at || at->x < 0 || at->x > reference.x || at->y < 0 || at->y > reference.y)
-        return std::nullopt;
+    if (!at || at->x < 0 || at->x > reference.x || at->y < 0 || at->y > reference.y) return std::nullopt;
     const engine::TapHit hit = engine::HitTest(*scene, *at);
     if (!engine::TapReaches(hit, target)) return std::nullopt;
     if (hit.button && !hit.button->interactable) return std::nullopt;
@@ -381,7 +379,8 @@ bool ScriptRunner::HasWayBack() {
             if (Reachable(*o)) return true;
     // The open menu covers the close-up; its button closes it again.
     if (const engine::GameObject* menu = scene->Find("MenuCanvas/MenuPanel"); menu && menu->activeInHierarchy())
-        if (engine::GameObject* button = scene->Find("MenuCanvas/MenuButton"); button && Reachable(*button)) return true;
+        if (engine::GameObject* button = scene->Find("MenuCanvas/MenuButton"); button && Reachable(*button))
+            return true;
     // The item close-up covers the close-up's back arrow; the selected slot, tapped again,
     // closes it and shows the arrow.
     if (const engine::GameObject* panel = scene->Find("ItemCanvas/ZoomPanel"); panel && panel->activeInHierarchy())

@@ -33,17 +33,17 @@ enum class AdRelease { Destroyed, Dropped };
 
 struct AdNetworkEvent {
     enum class Type {
-        InitializationComplete,  // text: the status description
-        LoadSucceeded,           // id: the request; text: response info
-        LoadFailed,              // id: the request; code, text: the error; responseInfo
-        LoadAnsweredWithNothing, // id: the request; neither an ad nor an error (a fault)
-        Paid,                    // id: the ad; value
+        InitializationComplete,   // text: the status description
+        LoadSucceeded,            // id: the request; text: response info
+        LoadFailed,               // id: the request; code, text: the error; responseInfo
+        LoadAnsweredWithNothing,  // id: the request; neither an ad nor an error (a fault)
+        Paid,                     // id: the ad; value
         ImpressionRecorded,
         Clicked,
         FullScreenOpened,
         FullScreenClosed,
-        FullScreenFailed,        // code, text: the error
-        Rewarded,                // reward
+        FullScreenFailed,  // code, text: the error
+        Rewarded,          // reward
     };
 
     Type type = Type::InitializationComplete;
@@ -60,17 +60,14 @@ struct AdNetworkEvent {
     static AdNetworkEvent Loaded(AdId request, std::string responseInfo) {
         return {Type::LoadSucceeded, request, 0, std::move(responseInfo), {}, {}, {}};
     }
-    static AdNetworkEvent LoadFailed(AdId request, int code, std::string message,
-                                     std::string responseInfo = {}) {
+    static AdNetworkEvent LoadFailed(AdId request, int code, std::string message, std::string responseInfo = {}) {
         return {Type::LoadFailed, request, code, std::move(message), std::move(responseInfo), {}, {}};
     }
     static AdNetworkEvent LoadAnsweredWithNothing(AdId request) {
         return {Type::LoadAnsweredWithNothing, request, 0, {}, {}, {}, {}};
     }
     static AdNetworkEvent Of(Type type, AdId ad) { return {type, ad, 0, {}, {}, {}, {}}; }
-    static AdNetworkEvent Paid(AdId ad, AdValue value) {
-        return {Type::Paid, ad, 0, {}, {}, std::move(value), {}};
-    }
+    static AdNetworkEvent Paid(AdId ad, AdValue value) { return {Type::Paid, ad, 0, {}, {}, std::move(value), {}}; }
     static AdNetworkEvent FullScreenFailed(AdId ad, int code, std::string message) {
         return {Type::FullScreenFailed, ad, code, std::move(message), {}, {}, {}};
     }

@@ -55,9 +55,7 @@ struct AdRect {
     float height = 0.0f;
 
     // Half-open, so two rects side by side never both claim the point on their border.
-    bool Contains(float px, float py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
     bool operator==(const AdRect&) const = default;
 };
 

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-
 namespace engine {
 
 std::string_view AdKindName(AdKind kind) { return EnumName(kind, "unknown"); }
@@ -45,7 +44,8 @@ public:
     bool IsInitialized() const { return initialized_; }
 
     void Tick(double now) {
-        assert(!ticking_ && "MobileAds::Tick: called from inside an ad callback; call it once a frame from the main loop");
+        assert(!ticking_ &&
+               "MobileAds::Tick: called from inside an ad callback; call it once a frame from the main loop");
         if (network_ == nullptr) return;
         ticking_ = true;
         struct Reset {
@@ -87,8 +87,8 @@ public:
     void Show(AdId ad) {
         if (network_ == nullptr) return;
         if (!network_->CanShow(ad)) {
-            queue_.push_back(AdNetworkEvent::FullScreenFailed(ad, AdErrorCode::kAdNotReady,
-                                                              "The ad is not ready to be shown."));
+            queue_.push_back(
+                AdNetworkEvent::FullScreenFailed(ad, AdErrorCode::kAdNotReady, "The ad is not ready to be shown."));
             return;
         }
         network_->Show(ad);
@@ -149,7 +149,8 @@ private:
                     DeliverBannerLoad(load, event);
                 return;
             }
-            default: break;
+            default:
+                break;
         }
         if (auto it = rewarded_.find(event.id); it != rewarded_.end()) {
             // Held for the whole event, so a handler that lets go of the ad cannot free it
@@ -194,11 +195,21 @@ private:
         using Type = AdNetworkEvent::Type;
         LifeWatch life = ad.life_.Watch();
         switch (event.type) {
-            case Type::Paid: Raise(ad.OnAdPaid, life, event.value); break;
-            case Type::ImpressionRecorded: Raise(ad.OnAdImpressionRecorded, life); break;
-            case Type::Clicked: Raise(ad.OnAdClicked, life); break;
-            case Type::FullScreenOpened: Raise(ad.OnAdFullScreenContentOpened, life); break;
-            case Type::FullScreenClosed: Raise(ad.OnAdFullScreenContentClosed, life); break;
+            case Type::Paid:
+                Raise(ad.OnAdPaid, life, event.value);
+                break;
+            case Type::ImpressionRecorded:
+                Raise(ad.OnAdImpressionRecorded, life);
+                break;
+            case Type::Clicked:
+                Raise(ad.OnAdClicked, life);
+                break;
+            case Type::FullScreenOpened:
+                Raise(ad.OnAdFullScreenContentOpened, life);
+                break;
+            case Type::FullScreenClosed:
+                Raise(ad.OnAdFullScreenContentClosed, life);
+                break;
             case Type::FullScreenFailed:
                 Raise(ad.OnAdFullScreenContentFailed, life, AdError(event.code, event.text));
                 break;
@@ -208,7 +219,8 @@ private:
                     onReward(event.reward);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -216,12 +228,23 @@ private:
         using Type = AdNetworkEvent::Type;
         LifeWatch life = banner.life_.Watch();
         switch (event.type) {
-            case Type::Paid: Raise(banner.OnAdPaid, life, event.value); break;
-            case Type::ImpressionRecorded: Raise(banner.OnAdImpressionRecorded, life); break;
-            case Type::Clicked: Raise(banner.OnAdClicked, life); break;
-            case Type::FullScreenOpened: Raise(banner.OnAdFullScreenContentOpened, life); break;
-            case Type::FullScreenClosed: Raise(banner.OnAdFullScreenContentClosed, life); break;
-            default: break;  // banners have no reward and no failed-to-open event
+            case Type::Paid:
+                Raise(banner.OnAdPaid, life, event.value);
+                break;
+            case Type::ImpressionRecorded:
+                Raise(banner.OnAdImpressionRecorded, life);
+                break;
+            case Type::Clicked:
+                Raise(banner.OnAdClicked, life);
+                break;
+            case Type::FullScreenOpened:
+                Raise(banner.OnAdFullScreenContentOpened, life);
+                break;
+            case Type::FullScreenClosed:
+                Raise(banner.OnAdFullScreenContentClosed, life);
+                break;
+            default:
+                break;  // banners have no reward and no failed-to-open event
         }
     }
 
@@ -242,8 +265,7 @@ private:
 
 // ---- MobileAds
 
-MobileAds::MobileAds(AdNetwork& network)
-    : network_(network), core_(std::make_shared<detail::AdsCore>(network)) {
+MobileAds::MobileAds(AdNetwork& network) : network_(network), core_(std::make_shared<detail::AdsCore>(network)) {
     network_.Attach(core_.get());
 }
 
@@ -276,8 +298,7 @@ void RewardedAd::Load(MobileAds& sdk, std::string adUnitId, AdRequest request, R
     sdk.LoadRewardedAd(std::move(adUnitId), request, std::move(onLoaded));
 }
 
-RewardedAd::RewardedAd(std::weak_ptr<detail::AdsCore> core, AdId id, std::string adUnitId,
-                       ResponseInfo responseInfo)
+RewardedAd::RewardedAd(std::weak_ptr<detail::AdsCore> core, AdId id, std::string adUnitId, ResponseInfo responseInfo)
     : core_(std::move(core)), id_(id), adUnitId_(std::move(adUnitId)), responseInfo_(std::move(responseInfo)) {}
 
 RewardedAd::~RewardedAd() {

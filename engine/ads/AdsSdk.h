@@ -54,8 +54,7 @@ private:
 class RewardedAd;
 class BannerView;
 
-using RewardedAdLoadCallback =
-    std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
+using RewardedAdLoadCallback = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
 
 class MobileAds {
 public:
@@ -121,8 +120,7 @@ public:
 
 private:
     friend class detail::AdsCore;
-    RewardedAd(std::weak_ptr<detail::AdsCore> core, AdId id, std::string adUnitId,
-               ResponseInfo responseInfo);
+    RewardedAd(std::weak_ptr<detail::AdsCore> core, AdId id, std::string adUnitId, ResponseInfo responseInfo);
     void Release(AdRelease how);
 
     std::weak_ptr<detail::AdsCore> core_;

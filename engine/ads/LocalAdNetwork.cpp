@@ -88,9 +88,9 @@ void LocalAdNetwork::Release(AdId ad, AdRelease) {
     ready_.erase(std::remove(ready_.begin(), ready_.end(), ad), ready_.end());
     banners_.erase(std::remove_if(banners_.begin(), banners_.end(), [ad](const Banner& b) { return b.id == ad; }),
                    banners_.end());
-    loads_.erase(std::remove_if(loads_.begin(), loads_.end(),
-                                [ad](const PendingLoad& load) { return load.request.ad == ad; }),
-                 loads_.end());
+    loads_.erase(
+        std::remove_if(loads_.begin(), loads_.end(), [ad](const PendingLoad& load) { return load.request.ad == ad; }),
+        loads_.end());
     if (shown_ && shown_->id == ad) shown_.reset();
 }
 
@@ -106,9 +106,8 @@ void LocalAdNetwork::Advance(double now) {
     };
     for (PendingLoad& load : loads_)
         if (!load.start) load.start = now;
-    auto firstDue = std::stable_partition(loads_.begin(), loads_.end(), [&](const PendingLoad& load) {
-        return dueTime(load) > now + kTimeEpsilon;
-    });
+    auto firstDue = std::stable_partition(loads_.begin(), loads_.end(),
+                                          [&](const PendingLoad& load) { return dueTime(load) > now + kTimeEpsilon; });
     std::vector<PendingLoad> due(std::make_move_iterator(firstDue), std::make_move_iterator(loads_.end()));
     loads_.erase(firstDue, loads_.end());
     // A slow load made before a fast one is still answered after it.
@@ -145,9 +144,9 @@ void LocalAdNetwork::Answer(const PendingLoad& load) {
         return;
     }
     // A banner that loads again moves to the top with its new ad.
-    banners_.erase(std::remove_if(banners_.begin(), banners_.end(),
-                                  [&](const Banner& b) { return b.id == request.ad; }),
-                   banners_.end());
+    banners_.erase(
+        std::remove_if(banners_.begin(), banners_.end(), [&](const Banner& b) { return b.id == request.ad; }),
+        banners_.end());
     banners_.push_back({request.ad, request.placement});
     Post(AdNetworkEvent::Loaded(request.id, std::move(responseInfo)));
     Post(AdNetworkEvent::Of(AdNetworkEvent::Type::ImpressionRecorded, request.ad));

@@ -97,7 +97,7 @@ public:
 private:
     struct PendingLoad {
         LoadRequest request;
-        AdsMode mode;             // as it was when requested
+        AdsMode mode;                 // as it was when requested
         std::optional<double> start;  // unknown until the first Advance
     };
     struct Banner {

@@ -55,8 +55,7 @@ public:
     void CompleteInitialization(std::string description = "scripted ad network");
     // A served rewarded ad can be shown until it is shown once (or SetCanShow says otherwise).
     void SucceedLoad(AdId load, std::string responseInfo = {});
-    void FailLoad(AdId load, std::string message, int code = AdErrorCode::kNoFill,
-                  std::string responseInfo = {});
+    void FailLoad(AdId load, std::string message, int code = AdErrorCode::kNoFill, std::string responseInfo = {});
     void AnswerLoadWithNothing(AdId load);
 
     // ---- A served ad's life

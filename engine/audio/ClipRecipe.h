@@ -37,7 +37,7 @@ struct FilterSpec {
     Type type = Type::Lowpass;
     float cutoff = 1000.0f;  // Hz
     float q = 0.7071f;
-    float gainDb = 0.0f;     // Peak only
+    float gainDb = 0.0f;  // Peak only
     // The cutoff glides from `cutoff` to `cutoffEnd` over sweepTime seconds (exponentially).
     std::optional<float> cutoffEnd;
     float sweepTime = 0.0f;

@@ -50,8 +50,10 @@ RecipeContext& Recipe(DataContext& context) { return static_cast<RecipeContext&>
 // A pitch ("C4", "F#5") or a number of hertz, below the Nyquist frequency.
 float Frequency(const DataValue& value, DataContext& context) {
     std::optional<double> hertz;
-    if (value.IsString()) hertz = FrequencyOf(value.AsString());
-    else if (value.IsNumber()) hertz = value.AsNumber();
+    if (value.IsString())
+        hertz = FrequencyOf(value.AsString());
+    else if (value.IsNumber())
+        hertz = value.AsNumber();
     const double nyquist = Recipe(context).Nyquist();
     if (!hertz || !std::isfinite(*hertz) || *hertz < 1.0 || *hertz >= nyquist)
         context.Error(fmt::format("must be a pitch such as \"A4\" or a number of hertz from 1 to {}, not {}", nyquist,
@@ -146,9 +148,11 @@ const DefinitionFields<FilterSpec> kFilter =
                 [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoff = Frequency(v, c)), true; })
         .Number("q", &FilterSpec::q, 0.05, 50.0)
         .Number("gainDb", &FilterSpec::gainDb, -48.0, 48.0)
-        .Custom("to", [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoffEnd = Frequency(v, c)), true; })
+        .Custom("to",
+                [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoffEnd = Frequency(v, c)), true; })
         .Number("time", &FilterSpec::sweepTime, 0.0, kMaxClipSeconds)
-        .Custom("wander", [](FilterSpec& f, const DataValue& v, DataContext& c) { return kWander.Read(v, c, f.wander); });
+        .Custom("wander",
+                [](FilterSpec& f, const DataValue& v, DataContext& c) { return kWander.Read(v, c, f.wander); });
 
 FilterSpec ReadFilter(const DataValue& value, DataContext& context) {
     FilterSpec filter;
@@ -187,7 +191,8 @@ bool ReadPartials(LayerRecipe& layer, const DataValue& list, DataContext& contex
     for (std::size_t i = 0; i < list.AsArray().size(); ++i) {
         const DataContext::At at = context.Item(i);
         const DataValue& item = list.AsArray()[i];
-        if (!item.IsArray() || item.AsArray().size() != 3) Recipe(context).Fail("must be [ratio, amplitude, decay seconds]");
+        if (!item.IsArray() || item.AsArray().size() != 3)
+            Recipe(context).Fail("must be [ratio, amplitude, decay seconds]");
         const double limits[3][2] = {{0.01, 100.0}, {0.0, 16.0}, {0.001, 60.0}};
         double values[3] = {};
         for (std::size_t k = 0; k < 3; ++k) {
@@ -204,11 +209,13 @@ const DefinitionFields<LayerRecipe> kLayer =
     DefinitionFields<LayerRecipe>()
         .Custom("voice", Choice(&LayerRecipe::voice, kVoices))
         .Skip("instrument")
-        .Custom("note", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return (l.frequency = Frequency(v, c)), true; })
+        .Custom("note", [](LayerRecipe& l, const DataValue& v,
+                           DataContext& c) { return (l.frequency = Frequency(v, c)), true; })
         .Number("start", &LayerRecipe::start, 0.0, kMaxClipSeconds)
         .Number("length", &LayerRecipe::length, 0.0, kMaxClipSeconds)
         .Number("gain", &LayerRecipe::gain, 0.0, 16.0)
-        .Custom("envelope", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kEnvelope.Read(v, c, l.envelope); })
+        .Custom("envelope",
+                [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kEnvelope.Read(v, c, l.envelope); })
         .Custom("filter",
                 [](LayerRecipe& l, const DataValue& v, DataContext& c) {
                     l.filters.clear();
@@ -222,7 +229,8 @@ const DefinitionFields<LayerRecipe> kLayer =
                     }
                     return true;
                 })
-        .Custom("roughness", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kRoughness.Read(v, c, l.roughness); })
+        .Custom("roughness",
+                [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kRoughness.Read(v, c, l.roughness); })
         .Custom("wave", Choice(&LayerRecipe::wave, AllChoices<Wave>()))
         .Custom("sweep",
                 [](LayerRecipe& l, const DataValue& v, DataContext& c) {
@@ -268,13 +276,19 @@ const DefinitionFields<LayerRecipe> kLayer =
 
 Envelope DefaultEnvelope(Voice voice) {
     switch (voice) {
-        case Voice::Piano: return {0.0015f, 0.0f, 1.0f, 0.25f};
-        case Voice::Pluck: return {0.001f, 0.0f, 1.0f, 0.2f};
-        case Voice::Flute: return {0.09f, 0.0f, 1.0f, 0.2f};
-        case Voice::Partials: return {0.001f, 0.0f, 1.0f, 0.1f};
+        case Voice::Piano:
+            return {0.0015f, 0.0f, 1.0f, 0.25f};
+        case Voice::Pluck:
+            return {0.001f, 0.0f, 1.0f, 0.2f};
+        case Voice::Flute:
+            return {0.09f, 0.0f, 1.0f, 0.2f};
+        case Voice::Partials:
+            return {0.001f, 0.0f, 1.0f, 0.1f};
         case Voice::Bubbles:
-        case Voice::Grains: return {0.01f, 0.0f, 1.0f, 0.05f};
-        case Voice::Osc: break;
+        case Voice::Grains:
+            return {0.01f, 0.0f, 1.0f, 0.05f};
+        case Voice::Osc:
+            break;
     }
     return {};
 }
@@ -349,8 +363,9 @@ const DefinitionFields<TrackDefinition> kTrack =
         .Skip("instrument")
         .Custom("notes",
                 [](TrackDefinition& t, const DataValue& v, DataContext& c) {
-                    const bool lines = v.IsArray() && std::all_of(v.AsArray().begin(), v.AsArray().end(),
-                                                                  [](const DataValue& line) { return line.IsString(); });
+                    const bool lines =
+                        v.IsArray() && std::all_of(v.AsArray().begin(), v.AsArray().end(),
+                                                   [](const DataValue& line) { return line.IsString(); });
                     if (v.IsString()) {
                         t.notes = v.AsString();
                     } else if (lines) {
@@ -366,8 +381,9 @@ const DefinitionFields<TrackDefinition> kTrack =
         .Number("transpose", &TrackDefinition::transpose, -48.0, 48.0)
         .Number("gain", &TrackDefinition::gain, 0.0, 16.0)
         .Number("strum", &TrackDefinition::strum, 0.0, 1.0)
-        .Custom("humanize",
-                [](TrackDefinition& t, const DataValue& v, DataContext& c) { return kHumanize.Read(v, c, t.humanize); });
+        .Custom("humanize", [](TrackDefinition& t, const DataValue& v, DataContext& c) {
+            return kHumanize.Read(v, c, t.humanize);
+        });
 
 struct ClipContext {
     std::string_view name;
@@ -523,7 +539,8 @@ ClipRecipe ReadClip(const std::string& name, const DataValue& object, int fileSa
     if (const DataValue* layers = object.Get("layers")) {
         const DataContext::At at = context.Field("layers");
         if (!layers->IsArray()) context.Fail("must be a list of layers");
-        if (layers->AsArray().size() > static_cast<std::size_t>(kMaxLayers)) context.Fail("too many layers for one clip");
+        if (layers->AsArray().size() > static_cast<std::size_t>(kMaxLayers))
+            context.Fail("too many layers for one clip");
         for (std::size_t i = 0; i < layers->AsArray().size(); ++i) {
             const DataContext::At item = context.Item(i);
             const std::optional<DataValue> layer =
@@ -718,7 +735,7 @@ ClipLoadResult LoadClipRecipes(const std::string& folder, ClipLibrary& library, 
                 ++result.failed;
                 continue;
             }
-            AudioClip clip = options.silent                  ? SilentClip(recipe)
+            AudioClip clip = options.silent                ? SilentClip(recipe)
                              : options.cacheFolder.empty() ? RenderClip(recipe)
                                                            : CachedClip(recipe, options.cacheFolder);
             library.Add(std::make_shared<const AudioClip>(std::move(clip)));

@@ -37,7 +37,7 @@ class ClipLibrary;
 
 struct ClipRecipeFile {
     std::vector<ClipRecipe> recipes;
-    int failed = 0;  // recipes left out (each reported)
+    int failed = 0;        // recipes left out (each reported)
     bool readable = true;  // false when the file as a whole was not a recipe file (reported)
 };
 

@@ -55,8 +55,10 @@ std::optional<int> MidiNoteOf(std::string_view pitch) {
     if (letter < 'A' || letter > 'G') return std::nullopt;
     int semitone = kSemitones[letter - 'A'];
     std::size_t at = 1;
-    if (pitch[at] == '#') ++semitone, ++at;
-    else if (pitch[at] == 'b') --semitone, ++at;
+    if (pitch[at] == '#')
+        ++semitone, ++at;
+    else if (pitch[at] == 'b')
+        --semitone, ++at;
     std::string_view octaveText = pitch.substr(at);
     bool negative = false;
     if (!octaveText.empty() && octaveText[0] == '-') negative = true, octaveText.remove_prefix(1);

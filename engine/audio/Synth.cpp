@@ -32,9 +32,7 @@ constexpr std::size_t kFilterUpdateStep = 16;
 // The level of the envelope at t seconds after note-on, for a note held `held` seconds.
 class EnvelopeShape {
 public:
-    EnvelopeShape(const Envelope& envelope, double held) : e_(envelope), held_(held) {
-        releaseFrom_ = HeldLevel(held);
-    }
+    EnvelopeShape(const Envelope& envelope, double held) : e_(envelope), held_(held) { releaseFrom_ = HeldLevel(held); }
     double At(double t) const {
         if (t < held_) return HeldLevel(t);
         if (e_.release <= 0.0f) return 0.0;
@@ -61,10 +59,14 @@ private:
 
 Biquad::Kind KindOf(FilterSpec::Type type) {
     switch (type) {
-        case FilterSpec::Type::Lowpass: return Biquad::Kind::Lowpass;
-        case FilterSpec::Type::Highpass: return Biquad::Kind::Highpass;
-        case FilterSpec::Type::Bandpass: return Biquad::Kind::Bandpass;
-        case FilterSpec::Type::Peak: return Biquad::Kind::Peak;
+        case FilterSpec::Type::Lowpass:
+            return Biquad::Kind::Lowpass;
+        case FilterSpec::Type::Highpass:
+            return Biquad::Kind::Highpass;
+        case FilterSpec::Type::Bandpass:
+            return Biquad::Kind::Bandpass;
+        case FilterSpec::Type::Peak:
+            return Biquad::Kind::Peak;
     }
     return Biquad::Kind::Lowpass;
 }
@@ -107,7 +109,8 @@ private:
 template <typename Process>
 void Apply(std::vector<double>& buffer, bool loop, std::size_t warmUp, Process&& process) {
     if (loop)
-        for (std::size_t i = buffer.size() - std::min(warmUp, buffer.size()); i < buffer.size(); ++i) process(buffer[i]);
+        for (std::size_t i = buffer.size() - std::min(warmUp, buffer.size()); i < buffer.size(); ++i)
+            process(buffer[i]);
     for (double& x : buffer) x = process(x);
 }
 
@@ -187,9 +190,7 @@ std::size_t ClipFrames(const ClipRecipe& recipe) {
 std::uint64_t RecipeFingerprint(const ClipRecipe& recipe) {
     // Every field, bit for bit. A field added to the recipe must be added here too.
     std::string bytes;
-    auto put = [&bytes](const auto& value) {
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
+    auto put = [&bytes](const auto& value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
     auto putOptional = [&](const std::optional<float>& value) {
         put(value.has_value());
         put(value.value_or(0.0f));
@@ -275,8 +276,8 @@ AudioClip RenderClip(const ClipRecipe& recipe) {
             Biquad filter;
             filter.Set(KindOf(params.type), params.cutoff, params.q, params.gainDb, sr);
             if (recipe.loop) {
-                std::vector<double> warmUp(bus.samples.end() - static_cast<std::ptrdiff_t>(std::min(filterMemory, frames)),
-                                           bus.samples.end());
+                std::vector<double> warmUp(
+                    bus.samples.end() - static_cast<std::ptrdiff_t>(std::min(filterMemory, frames)), bus.samples.end());
                 filter.ProcessBuffer(warmUp.data(), warmUp.size());
             }
             filter.ProcessBuffer(bus.samples.data(), bus.samples.size());
@@ -293,7 +294,8 @@ AudioClip RenderClip(const ClipRecipe& recipe) {
         synth::Reverb reverb(recipe.reverb.size, recipe.reverb.damp, sr);
         const double mixLevel = recipe.reverb.mix;
         const auto tail = static_cast<std::size_t>(2.0 * synth::Reverb::TailSeconds(recipe.reverb.size) * sr);
-        Apply(mix, recipe.loop, tail, [&](double x) { return x * (1.0 - 0.3 * mixLevel) + reverb.Process(x) * mixLevel; });
+        Apply(mix, recipe.loop, tail,
+              [&](double x) { return x * (1.0 - 0.3 * mixLevel) + reverb.Process(x) * mixLevel; });
     }
     if (recipe.lowpass > 0.0f) {
         Biquad lowpass;
@@ -306,7 +308,8 @@ AudioClip RenderClip(const ClipRecipe& recipe) {
             mix[i] *= 0.5 - 0.5 * std::cos(synth::kPi * static_cast<double>(i) / static_cast<double>(fadeIn));
         const auto fadeOut = std::min(frames, static_cast<std::size_t>(recipe.fadeOut * sr));
         for (std::size_t i = 0; i < fadeOut; ++i)
-            mix[frames - 1 - i] *= 0.5 - 0.5 * std::cos(synth::kPi * static_cast<double>(i) / static_cast<double>(fadeOut));
+            mix[frames - 1 - i] *=
+                0.5 - 0.5 * std::cos(synth::kPi * static_cast<double>(i) / static_cast<double>(fadeOut));
     }
 
     if (recipe.peakDb || recipe.loudnessDb) {

@@ -59,9 +59,12 @@ public:
     double Next() {
         const double white = rng_.Signed();
         switch (color_) {
-            case Wave::Pink: return pink_.Process(white) * 1.6;
-            case Wave::Brown: return brown_.Process(white) * 1.8;
-            default: return white * 0.9;
+            case Wave::Pink:
+                return pink_.Process(white) * 1.6;
+            case Wave::Brown:
+                return brown_.Process(white) * 1.8;
+            default:
+                return white * 0.9;
         }
     }
 
@@ -100,8 +103,12 @@ void RenderOsc(const LayerRecipe& layer, double sr, std::vector<double>& out, Rn
         }
         double value = 0.0;
         switch (layer.wave) {
-            case Wave::Sine: value = std::sin(kTwoPi * phase); break;
-            case Wave::Triangle: value = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
+            case Wave::Sine:
+                value = std::sin(kTwoPi * phase);
+                break;
+            case Wave::Triangle:
+                value = 1.0 - 4.0 * std::fabs(phase - 0.5);
+                break;
             case Wave::Saw: {
                 double p = phase + 0.5;  // starts at zero
                 if (p >= 1.0) p -= 1.0;
@@ -116,7 +123,8 @@ void RenderOsc(const LayerRecipe& layer, double sr, std::vector<double>& out, Rn
                 value *= 0.7;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         out[i] = value;
         phase += dt;
@@ -356,13 +364,27 @@ void RenderGrains(const LayerRecipe& layer, double sr, std::vector<double>& out,
 std::vector<double> RenderVoiceSource(const LayerRecipe& layer, double sampleRate, std::size_t frames, Rng& rng) {
     std::vector<double> out(frames, 0.0);
     switch (layer.voice) {
-        case Voice::Osc: RenderOsc(layer, sampleRate, out, rng); break;
-        case Voice::Piano: RenderPiano(layer, sampleRate, out, rng); break;
-        case Voice::Pluck: RenderPluck(layer, sampleRate, out, rng); break;
-        case Voice::Flute: RenderFlute(layer, sampleRate, out, rng); break;
-        case Voice::Partials: RenderPartials(layer, sampleRate, out, rng); break;
-        case Voice::Bubbles: RenderBubbles(layer, sampleRate, out, rng); break;
-        case Voice::Grains: RenderGrains(layer, sampleRate, out, rng); break;
+        case Voice::Osc:
+            RenderOsc(layer, sampleRate, out, rng);
+            break;
+        case Voice::Piano:
+            RenderPiano(layer, sampleRate, out, rng);
+            break;
+        case Voice::Pluck:
+            RenderPluck(layer, sampleRate, out, rng);
+            break;
+        case Voice::Flute:
+            RenderFlute(layer, sampleRate, out, rng);
+            break;
+        case Voice::Partials:
+            RenderPartials(layer, sampleRate, out, rng);
+            break;
+        case Voice::Bubbles:
+            RenderBubbles(layer, sampleRate, out, rng);
+            break;
+        case Voice::Grains:
+            RenderGrains(layer, sampleRate, out, rng);
+            break;
     }
     return out;
 }

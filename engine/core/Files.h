@@ -60,8 +60,7 @@ enum class Durability {
     Cache,   // not waited for: a file that is made again when it is missing or damaged
              // (a power cut may lose it, or leave it empty, never half-written and trusted)
 };
-bool WriteTextFileAtomic(const std::string& path, std::string_view content,
-                         Durability durability = Durability::Synced);
+bool WriteTextFileAtomic(const std::string& path, std::string_view content, Durability durability = Durability::Synced);
 // The same, the file being the pieces one after another: a large file (a kept image) is
 // written from where it lies, without a copy of it joined in memory first.
 bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces,

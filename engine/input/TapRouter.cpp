@@ -38,7 +38,6 @@ std::optional<glm::vec2> TapPointOf(const Scene& scene, const GameObject& object
     return std::nullopt;
 }
 
-
 bool TapReaches(const TapHit& hit, const GameObject& target) {
     auto isUnder = [](const GameObject* object, const GameObject& ancestor) {
         for (; object; object = object->parent())
@@ -48,7 +47,8 @@ bool TapReaches(const TapHit& hit, const GameObject& target) {
     // Its collider, a graphic of it or under it, or the button it belongs to (a label, say).
     if (hit.collider) return &hit.collider->gameObject() == &target;
     if (hit.graphic)
-        return isUnder(&hit.graphic->gameObject(), target) || (hit.button && isUnder(&target, hit.button->gameObject()));
+        return isUnder(&hit.graphic->gameObject(), target) ||
+               (hit.button && isUnder(&target, hit.button->gameObject()));
     return false;
 }
 

@@ -22,8 +22,8 @@ class Button;
 class BoxCollider;
 
 struct TapHit {
-    Graphic* graphic = nullptr;     // set when the user interface took the tap
-    Button* button = nullptr;       // the button the graphic belongs to, if any
+    Graphic* graphic = nullptr;       // set when the user interface took the tap
+    Button* button = nullptr;         // the button the graphic belongs to, if any
     BoxCollider* collider = nullptr;  // set when the room took it
     float distance = 0.0f;
 };

@@ -29,8 +29,8 @@ static_assert(sizeof(Header) == 24, "the header is written as it is laid out");
 std::string FileNamePart(const std::string& name) {
     std::string part = name;
     for (char& c : part) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!plain) c = '_';
     }
     return part;
@@ -100,7 +100,8 @@ void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitma
     // Written from the image itself: a joined copy would double a big picture's memory.
     const std::string_view head(reinterpret_cast<const char*>(&header), sizeof header);
     const std::string_view body(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
-    if (!WriteFileAtomic(path, {head, body}, Durability::Cache)) Log::InfoF("drawings: cannot keep {} at {}", name, path);
+    if (!WriteFileAtomic(path, {head, body}, Durability::Cache))
+        Log::InfoF("drawings: cannot keep {} at {}", name, path);
 }
 
 std::string& DrawingCache::Stamp() {

@@ -50,18 +50,16 @@ struct DrawingLibrary::Drawing {
     std::vector<drawing::Op> ops;
 };
 
-std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const std::string& name,
-                                                                         const std::shared_ptr<const std::string>& document,
-                                                                         std::string_view value,
-                                                                         const std::string& sourceName,
-                                                                         std::vector<std::string>& errors) {
+std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(
+    const std::string& name, const std::shared_ptr<const std::string>& document, std::string_view value,
+    const std::string& sourceName, std::vector<std::string>& errors) {
     std::string parseError;
     const std::optional<std::vector<JsonMember>> members = JsonObjectMembers(*document, value, sourceName, &parseError);
     if (!members) {
-        errors.push_back(parseError.find("expected an object") != std::string::npos
-                             ? fmt::format("{}: drawing \"{}\": expected an object with \"size\" and \"ops\"",
-                                           sourceName, name)
-                             : parseError);
+        errors.push_back(
+            parseError.find("expected an object") != std::string::npos
+                ? fmt::format("{}: drawing \"{}\": expected an object with \"size\" and \"ops\"", sourceName, name)
+                : parseError);
         return nullptr;
     }
     auto drawing = std::make_unique<Drawing>();
@@ -89,9 +87,8 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
     drawing::DrawingHead fields;
     drawing::ReadHead(DataValue(std::move(head)), sourceName, name, errors, fields);
     if (!fields.size) {
-        errors.push_back(drawing::DrawingError(sourceName, name, "",
-                                               fields.sizeGiven ? "size: must be positive"
-                                                                : "needs a \"size\": [width, height]"));
+        errors.push_back(drawing::DrawingError(
+            sourceName, name, "", fields.sizeGiven ? "size: must be positive" : "needs a \"size\": [width, height]"));
         return nullptr;
     }
     drawing->info.size = *fields.size;
@@ -102,12 +99,13 @@ std::unique_ptr<DrawingLibrary::Drawing> DrawingLibrary::ReadDrawingInfo(const s
         glm::ivec2(glm::clamp(glm::round(pixelSize), glm::vec2(0.0f), glm::vec2(static_cast<float>(kMaxPixels + 1))));
     if (drawing->info.pixels.x < 1 || drawing->info.pixels.y < 1 || drawing->info.pixels.x > kMaxPixels ||
         drawing->info.pixels.y > kMaxPixels) {
-        errors.push_back(
-            drawing::DrawingError(sourceName, name, "pixels", fmt::format("must be from 1 to {} each way", kMaxPixels)));
+        errors.push_back(drawing::DrawingError(sourceName, name, "pixels",
+                                               fmt::format("must be from 1 to {} each way", kMaxPixels)));
         usable = false;
     }
     drawing->info.slice = glm::max(fields.slice, glm::vec4(0.0f));
-    if (drawing->opsText.empty()) errors.push_back(drawing::DrawingError(sourceName, name, "", "needs \"ops\": [ ... ]"));
+    if (drawing->opsText.empty())
+        errors.push_back(drawing::DrawingError(sourceName, name, "", "needs \"ops\": [ ... ]"));
     return usable ? std::move(drawing) : nullptr;
 }
 
@@ -145,8 +143,8 @@ struct DrawingLibrary::Entry {
         std::string_view value;
         std::string sourceName;
     };
-    std::unique_ptr<Drawing> drawing;     // parsed, older than every definition below
-    std::vector<Definition> unparsed;     // newest last
+    std::unique_ptr<Drawing> drawing;  // parsed, older than every definition below
+    std::vector<Definition> unparsed;  // newest last
 };
 
 DrawingLibrary::DrawingLibrary() = default;
@@ -189,7 +187,8 @@ bool DrawingLibrary::Index(std::shared_ptr<const std::string> document, const st
         Log::Error(error);
         return false;
     }
-    const auto drawings = std::find_if(root->begin(), root->end(), [](const JsonMember& m) { return m.key == "drawings"; });
+    const auto drawings =
+        std::find_if(root->begin(), root->end(), [](const JsonMember& m) { return m.key == "drawings"; });
     std::optional<std::vector<JsonMember>> members;
     if (drawings != root->end()) members = JsonObjectMembers(*document, drawings->value, sourceName, &error);
     if (!members) {
@@ -321,11 +320,13 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
         // stays with that thread's heap once freed, and would stay resident.
         results[i].emplace(pixels.x, pixels.y);
         const std::size_t area = static_cast<std::size_t>(pixels.x) * static_cast<std::size_t>(pixels.y);
-        const int bands = static_cast<int>(std::min<std::size_t>({cores, area / kBandPixels + 1, std::size_t(pixels.y)}));
-        for (int b = 0; b < bands; ++b)
-            jobs.push_back({drawing, i, pixels.y * b / bands, pixels.y * (b + 1) / bands});
+        const int bands =
+            static_cast<int>(std::min<std::size_t>({cores, area / kBandPixels + 1, std::size_t(pixels.y)}));
+        for (int b = 0; b < bands; ++b) jobs.push_back({drawing, i, pixels.y * b / bands, pixels.y * (b + 1) / bands});
     }
-    auto run = [&](const Job& job) { RenderDrawing(*job.drawing, *results[job.index], job.top, job.bottom, font.get()); };
+    auto run = [&](const Job& job) {
+        RenderDrawing(*job.drawing, *results[job.index], job.top, job.bottom, font.get());
+    };
     if (cores <= 1 || jobs.size() <= 1) {
         for (const Job& job : jobs) run(job);
     } else {

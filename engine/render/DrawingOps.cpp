@@ -37,7 +37,6 @@ glm::mat3 Rotate(float degrees) {
     return m;
 }
 
-
 float LinearScale(const glm::mat3& m) { return std::sqrt(std::abs(glm::determinant(glm::mat2(m)))); }
 
 // An operation as written, each key with its default; the shape's own value is read by
@@ -257,14 +256,21 @@ auto LenientFlag(std::optional<bool> OpDefinition::*member) {
     };
 }
 
-constexpr const char* kShapes[] = {"rect", "circle", "ellipse", "polygon", "line",
-                                   "polyline", "arc", "wave", "text", "group"};
+constexpr const char* kShapes[] = {"rect",     "circle", "ellipse", "polygon", "line",
+                                   "polyline", "arc",    "wave",    "text",    "group"};
 
 // The keys of an operation. The shape's own value is read by the shape (see OpReader).
 const DefinitionFields<OpDefinition> kOp =
     DefinitionFields<OpDefinition>()
-        .Skip("rect").Skip("circle").Skip("ellipse").Skip("polygon").Skip("line").Skip("polyline").Skip("arc")
-        .Skip("wave").Skip("group")
+        .Skip("rect")
+        .Skip("circle")
+        .Skip("ellipse")
+        .Skip("polygon")
+        .Skip("line")
+        .Skip("polyline")
+        .Skip("arc")
+        .Skip("wave")
+        .Skip("group")
         .Custom("text",
                 [](OpDefinition& op, const DataValue& v, DataContext& context) {
                     if (!v.IsString()) {
@@ -275,12 +281,14 @@ const DefinitionFields<OpDefinition> kOp =
                     return true;
                 })
         .Custom("fill", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.fill); })
-        .Custom("stroke", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.stroke); })
-        .Custom("width", [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.width); })
+        .Custom("stroke",
+                [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadPaint(v, c, op.stroke); })
+        .Custom("width",
+                [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.width); })
         .Custom("cap", NamedValue(&OpDefinition::cap, "expected butt, round or square"))
         .Custom("join", NamedValue(&OpDefinition::join, "expected miter, round or bevel"))
-        .Custom("miterLimit",
-                [](OpDefinition& op, const DataValue& v, DataContext& c) { return ReadFloat(v, c, op.style.miterLimit); })
+        .Custom("miterLimit", [](OpDefinition& op, const DataValue& v,
+                                 DataContext& c) { return ReadFloat(v, c, op.style.miterLimit); })
         .Custom("opacity", FloatField(&OpDefinition::opacity))
         .Custom("radius", FloatField(&OpDefinition::radius))
         .Custom("closed", LenientFlag(&OpDefinition::closed))

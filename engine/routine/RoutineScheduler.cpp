@@ -56,8 +56,7 @@ RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id, bool isCall) c
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* ownerKey, LifeWatch owner) {
     assert(routine.Valid() && "RoutineScheduler::Start: the routine is empty (moved from?)");
-    assert(routine.coroutine_.promise().wait == nullptr &&
-           "RoutineScheduler::Start: that routine was already started");
+    assert(routine.coroutine_.promise().wait == nullptr && "RoutineScheduler::Start: that routine was already started");
     if (owner.Expired()) {
         return {};
     }
@@ -169,8 +168,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return entry != nullptr && !entry->owner.Expired();
 }
 
-DelayedCallHandle RoutineScheduler::Invoke(std::function<void()> call, double delay,
-                                           const void* ownerKey, LifeWatch owner) {
+DelayedCallHandle RoutineScheduler::Invoke(std::function<void()> call, double delay, const void* ownerKey,
+                                           LifeWatch owner) {
     assert(call && "RoutineScheduler::Invoke: the call is empty");
     if (owner.Expired()) {
         return {};

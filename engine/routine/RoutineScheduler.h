@@ -66,8 +66,7 @@ public:
     void StopOwner(const void* ownerKey);
     bool IsRunning(RoutineHandle handle) const;
 
-    DelayedCallHandle Invoke(std::function<void()> call, double delay, const void* ownerKey,
-                             LifeWatch owner);
+    DelayedCallHandle Invoke(std::function<void()> call, double delay, const void* ownerKey, LifeWatch owner);
     // Cancels every pending delayed call of that owner; its routines go on.
     void CancelInvoke(const void* ownerKey);
     void CancelInvoke(DelayedCallHandle handle);

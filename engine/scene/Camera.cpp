@@ -20,7 +20,8 @@ void Camera::SetDrawnView(glm::vec3 position, glm::quat rotation) { drawnView_ =
 
 glm::mat4 Camera::DrawnViewMatrix() const {
     if (!drawnView_) return ViewMatrix();
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), drawnView_->position) * glm::mat4_cast(drawnView_->rotation);
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), drawnView_->position) * glm::mat4_cast(drawnView_->rotation);
     return glm::inverse(world);
 }
 

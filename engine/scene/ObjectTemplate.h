@@ -25,7 +25,9 @@ public:
         static const std::string none;
         return impl_ ? impl_->name : none;
     }
-    GameObject* Build(Scene& scene, GameObject* parent) const { return impl_ ? impl_->builder(scene, parent) : nullptr; }
+    GameObject* Build(Scene& scene, GameObject* parent) const {
+        return impl_ ? impl_->builder(scene, parent) : nullptr;
+    }
 
 private:
     struct Impl {

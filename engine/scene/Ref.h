@@ -14,8 +14,8 @@ public:
     Ref(T* target) : Ref(target, target ? target->Watch() : LifeWatch{}) {}  // NOLINT(google-explicit-constructor)
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.Get()), watch_(other.GetWatch()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : target_(other.Get()), watch_(other.GetWatch()) {}  // NOLINT
 
     T* Get() const { return watch_.Expired() ? nullptr : target_; }
     T* operator->() const { return Get(); }

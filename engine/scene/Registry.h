@@ -256,8 +256,7 @@ public:
 
     // C is T or a base of T (fields declared by a base class).
     template <typename M, typename C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
         info_.fields.push_back({std::move(name), [member](Component& c, const DataValue& v, LoadContext& ctx) {
                                     return FieldReader<M>::Read(v, ctx, static_cast<C&>(static_cast<T&>(c)).*member);
                                 }});
@@ -265,23 +264,20 @@ public:
     }
     // A field with a reader of its own (a shorthand, a value that sets several members).
     TypeBuilder& Custom(std::string name, std::function<bool(T&, const DataValue&, LoadContext&)> read) {
-        info_.fields.push_back({std::move(name), [read = std::move(read)](Component& c, const DataValue& v,
-                                                                          LoadContext& ctx) {
-                                    return read(static_cast<T&>(c), v, ctx);
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [read = std::move(read)](Component& c, const DataValue& v, LoadContext& ctx) {
+                 return read(static_cast<T&>(c), v, ctx);
+             }});
         return *this;
     }
     template <typename C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Handler(std::string name, void (C::*method)()) {
-        info_.handlers.push_back({std::move(name), false, [method](Component& c, int) {
-                                      (static_cast<C&>(static_cast<T&>(c)).*method)();
-                                  }});
+    requires std::is_base_of_v<C, T> TypeBuilder& Handler(std::string name, void (C::*method)()) {
+        info_.handlers.push_back(
+            {std::move(name), false, [method](Component& c, int) { (static_cast<C&>(static_cast<T&>(c)).*method)(); }});
         return *this;
     }
     template <typename C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Handler(std::string name, void (C::*method)(int)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Handler(std::string name, void (C::*method)(int)) {
         info_.handlers.push_back({std::move(name), true, [method](Component& c, int arg) {
                                       (static_cast<C&>(static_cast<T&>(c)).*method)(arg);
                                   }});

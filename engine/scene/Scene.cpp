@@ -201,8 +201,7 @@ void Scene::DestroyNow(GameObject& object) {
             if (c->awoken_) c->OnDestroy();
     object.ExpireRecursive();
 
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c->Watch(); }),
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->Watch(); }),
                       components_.end());
     ++componentsVersion_;
     auto& siblings = SiblingsOf(object.parent_);

@@ -49,8 +49,10 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> found;
-        for (Component* c : ComponentsOfType(typeid(T), [](Component* any) { return dynamic_cast<T*>(any) != nullptr; }))
-            if (c->Watch() && (includeHidden || c->gameObject().activeInHierarchy())) found.push_back(static_cast<T*>(c));
+        for (Component* c :
+             ComponentsOfType(typeid(T), [](Component* any) { return dynamic_cast<T*>(any) != nullptr; }))
+            if (c->Watch() && (includeHidden || c->gameObject().activeInHierarchy()))
+                found.push_back(static_cast<T*>(c));
         return found;
     }
     // Depth-first, parents before children, shown and hidden.

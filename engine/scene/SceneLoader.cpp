@@ -125,8 +125,7 @@ struct Location {
 
 class Builder final : public LoadContext {
 public:
-    Builder(Scene& scene, const Registry& registry, const SceneDefinition& definition,
-            std::vector<std::string>& errors)
+    Builder(Scene& scene, const Registry& registry, const SceneDefinition& definition, std::vector<std::string>& errors)
         : scene_(scene), registry_(registry), definition_(definition), errors_(errors) {}
 
     const Registry* registry() const override { return &registry_; }
@@ -151,23 +150,23 @@ public:
                           const std::string& expected) override {
         const std::size_t hash = path.find('#');
         const std::string typeName = hash == std::string::npos ? std::string() : path.substr(hash + 1);
-        pending_.push_back({location_, path, [accept = std::move(accept), expected, typeName](GameObject& o,
-                                                                                          std::string& err) {
-                                if (!typeName.empty()) {
-                                    Component* c = o.GetComponentByTypeName(typeName);
-                                    if (!c) {
-                                        err = "dangling reference: " + o.Path() + " has no component " + typeName;
-                                        return false;
-                                    }
-                                    if (accept(*c)) return true;
-                                    err = "expected " + expected + ", found " + typeName + " on " + o.Path();
-                                    return false;
-                                }
-                                for (std::size_t i = 0; i < o.ComponentCount(); ++i)
-                                    if (accept(o.ComponentAt(i))) return true;
-                                err = "no component on " + o.Path() + " is " + expected;
-                                return false;
-                            }});
+        pending_.push_back(
+            {location_, path, [accept = std::move(accept), expected, typeName](GameObject& o, std::string& err) {
+                 if (!typeName.empty()) {
+                     Component* c = o.GetComponentByTypeName(typeName);
+                     if (!c) {
+                         err = "dangling reference: " + o.Path() + " has no component " + typeName;
+                         return false;
+                     }
+                     if (accept(*c)) return true;
+                     err = "expected " + expected + ", found " + typeName + " on " + o.Path();
+                     return false;
+                 }
+                 for (std::size_t i = 0; i < o.ComponentCount(); ++i)
+                     if (accept(o.ComponentAt(i))) return true;
+                 err = "no component on " + o.Path() + " is " + expected;
+                 return false;
+             }});
         pending_.back().componentPath = true;
     }
 
@@ -250,8 +249,9 @@ public:
                 if (key == "rotation") object->transform().SetLocalEulerAngles(v);
                 if (key == "scale") object->transform().SetLocalScale(v);
             } else {
-                Error("unknown key (an object has name, tag, active, position, rotation, scale, template, "
-                      "components, children)");
+                Error(
+                    "unknown key (an object has name, tag, active, position, rotation, scale, template, "
+                    "components, children)");
             }
         }
         location_.field.clear();

@@ -29,17 +29,17 @@ struct EdgeInsets {
 };
 
 struct Viewport {
-    glm::vec2 offset{0.0f};  // top-left of the game's rectangle on screen, in pixels
-    float scale = 1.0f;      // screen pixels per reference unit
+    glm::vec2 offset{0.0f};                      // top-left of the game's rectangle on screen, in pixels
+    float scale = 1.0f;                          // screen pixels per reference unit
     glm::vec2 reference = kReferenceResolution;  // the game's rectangle in reference units
-    EdgeInsets safe;         // the safe area's insets from the game's rectangle, in reference units
+    EdgeInsets safe;                             // the safe area's insets from the game's rectangle, in reference units
     glm::vec2 screenPixels = kReferenceResolution;  // the whole screen
 
     // The reference size of a screen of this shape: 1080 wide, 1920 to 2520 high.
     static glm::vec2 ReferenceFor(glm::vec2 screenSize) {
         if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return kReferenceResolution;
-        const float tall = glm::clamp(screenSize.y / screenSize.x, kReferenceResolution.y / kReferenceResolution.x,
-                                      kTallestAspect);
+        const float tall =
+            glm::clamp(screenSize.y / screenSize.x, kReferenceResolution.y / kReferenceResolution.x, kTallestAspect);
         return {kReferenceResolution.x, kReferenceResolution.x * tall};
     }
 

@@ -44,8 +44,8 @@ void TweenManager::KillAll() {
 }
 
 std::size_t TweenManager::ActiveCount() const {
-    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                                  [](const auto& sequence) { return sequence->Alive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](const auto& sequence) { return sequence->Alive(); }));
 }
 
 void TweenManager::RemoveDead() {

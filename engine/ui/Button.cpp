@@ -11,8 +11,9 @@ int Button::AddListener(std::function<void()> listener) {
 }
 
 void Button::RemoveListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        listeners_.end());
 }
 
 void Button::RemoveAllListeners() { listeners_.clear(); }

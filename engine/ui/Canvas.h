@@ -77,7 +77,7 @@ public:
 
 class Image : public Graphic {
 public:
-    std::string sprite;  // a named drawing; empty: a plain rectangle of the colour
+    std::string sprite;   // a named drawing; empty: a plain rectangle of the colour
     bool extend = false;  // reaches past its rectangle to the screen's edges (backgrounds)
 };
 

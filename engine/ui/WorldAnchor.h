@@ -30,10 +30,10 @@ namespace engine {
 
 class WorldAnchor : public Component {
 public:
-    ObjectRef target;          // the object the element sits on
-    glm::vec3 offset{0.0f};    // from the target's origin, in the target's local space
-    ObjectRef viewpoint;       // none: shown from wherever the point is in view
-    float tolerance = 0.01f;   // how far the camera may stand from the viewpoint
+    ObjectRef target;         // the object the element sits on
+    glm::vec3 offset{0.0f};   // from the target's origin, in the target's local space
+    ObjectRef viewpoint;      // none: shown from wherever the point is in view
+    float tolerance = 0.01f;  // how far the camera may stand from the viewpoint
 
     void Start() override;
     void Update() override;

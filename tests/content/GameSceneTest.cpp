@@ -45,7 +45,8 @@ protected:
     // Euler angles compared as rotations (360 and 0 are the same turn).
     static void ExpectSameRotation(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
         const glm::quat a = engine::Transform::EulerToQuat(actual), b = engine::Transform::EulerToQuat(expected);
-        EXPECT_GT(std::abs(glm::dot(a, b)), 0.99999f) << what << ": " << actual.x << ", " << actual.y << ", " << actual.z;
+        EXPECT_GT(std::abs(glm::dot(a, b)), 0.99999f)
+            << what << ": " << actual.x << ", " << actual.y << ", " << actual.z;
     }
 };
 
@@ -114,8 +115,9 @@ TEST_F(GameSceneTest, OnePickupPerItemKindNamedAsItsRecordSays) {
 
 TEST_F(GameSceneTest, TheShojiCameraMarkerStandsExactlyAtItsViewpoint) {
     const glm::vec3 marker = At("ShojiFacingGardenCamPos").transform().position();
-    const glm::vec3 viewpoint =
-        SubCameraZoomSetter::instance->cameraPositions[static_cast<int>(Pos::ShojiFacingGarden)]->transform().position();
+    const glm::vec3 viewpoint = SubCameraZoomSetter::instance->cameraPositions[static_cast<int>(Pos::ShojiFacingGarden)]
+                                    ->transform()
+                                    .position();
     EXPECT_EQ(marker, viewpoint);
     // and the close-up camera, moved there, stands exactly there too
     SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::ShojiFacingGarden);
@@ -187,7 +189,8 @@ bool ShowsIn(const engine::BoxCollider& box, const engine::Camera& camera) {
     for (float u = -1.0f; u <= 1.0f; u += 0.5f)
         for (float v = -1.0f; v <= 1.0f; v += 0.5f) {
             glm::vec2 p;
-            if (!camera.WorldToViewportPoint(box.transform().TransformPoint(box.center + glm::vec3(u * h.x, v * h.y, 0)), p))
+            if (!camera.WorldToViewportPoint(
+                    box.transform().TransformPoint(box.center + glm::vec3(u * h.x, v * h.y, 0)), p))
                 continue;
             if (p.x > 0 && p.x < 1080 && p.y > 170 && p.y < 1540) return true;
         }
@@ -206,7 +209,8 @@ TEST_F(GameSceneTest, EveryRoomObjectCanBeTappedFromItsWall) {
             EXPECT_GE(r.size().y, kMinTapSize) << wall.wall << ": " << name;
             // the turning arrows stand over the view: what they cover, a finger cannot reach
             for (const char* arrow : {"LeftArrow", "RightArrow"})
-                EXPECT_FALSE(Inside(r.center(), ScreenRectOfUi(arrow))) << wall.wall << ": " << name << " under " << arrow;
+                EXPECT_FALSE(Inside(r.center(), ScreenRectOfUi(arrow)))
+                    << wall.wall << ": " << name << " under " << arrow;
             // the tap brought the object into close-up: back to the room view
             if (Find("BackArrow")) Tap("BackArrow");
         }
@@ -220,7 +224,8 @@ TEST_F(GameSceneTest, RoomViewTargetsStayOutOfTheOtherWallsAndTheCloseUps) {
     // parts take the taps: no close-up and no other wall may see them.
     std::vector<std::pair<std::string, const engine::BoxCollider*>> targets;
     for (const WallTargets& wall : Walls())
-        for (const std::string& name : wall.targets) targets.emplace_back(wall.wall, At(name).GetComponent<engine::BoxCollider>());
+        for (const std::string& name : wall.targets)
+            targets.emplace_back(wall.wall, At(name).GetComponent<engine::BoxCollider>());
     for (const WallTargets& wall : Walls()) {
         const engine::Camera& camera = *engine::Camera::Active(scene());
         for (const auto& [owner, box] : targets) {
@@ -233,7 +238,8 @@ TEST_F(GameSceneTest, RoomViewTargetsStayOutOfTheOtherWallsAndTheCloseUps) {
     for (int i = 0; i < static_cast<int>(Pos::Max); ++i) {
         zoom->SetSubCameraPosition(static_cast<Pos>(i));
         for (const auto& [owner, box] : targets)
-            EXPECT_FALSE(ShowsIn(*box, *zoom->subCamera)) << box->gameObject().name() << " in " << SubCameraPositionName(static_cast<Pos>(i));
+            EXPECT_FALSE(ShowsIn(*box, *zoom->subCamera))
+                << box->gameObject().name() << " in " << SubCameraPositionName(static_cast<Pos>(i));
     }
 }
 
@@ -298,10 +304,13 @@ TEST_F(GameSceneTest, WhatEachCloseUpOffersIsInViewAndBigEnough) {
         {Pos::MonoireKey, Numbered("Monoire/Model/DoorFrame/Door/CodePanel/Dial", 4)},
         {Pos::Monoire_BoxLeft_Key, Numbered("Monoire/Model/BoxInMonoireLeft/LetterLock/Wheel", 6)},
         {Pos::Monoire_BoxRight_Key, Numbered("Monoire/Model/BoxInMonoireRight/MarkLock/Button", 4)},
-        {Pos::Monoire_BoxLeft, {"Monoire/Model/BoxInMonoireLeft/KeyTebunko", "Monoire/Model/BoxInMonoireLeft/LockCover"}},
-        {Pos::Monoire_BoxRight, {"Monoire/Model/BoxInMonoireRight/Pencil", "Monoire/Model/BoxInMonoireRight/LockCover"}},
+        {Pos::Monoire_BoxLeft,
+         {"Monoire/Model/BoxInMonoireLeft/KeyTebunko", "Monoire/Model/BoxInMonoireLeft/LockCover"}},
+        {Pos::Monoire_BoxRight,
+         {"Monoire/Model/BoxInMonoireRight/Pencil", "Monoire/Model/BoxInMonoireRight/LockCover"}},
         {Pos::Monoire_Zabuton, {"Monoire/Model/ZabutonsInMonoire/SakuraParts00"}},
-        {Pos::Desk, {"Fudzukue/Model/DrawerSlot/Drawer/DrawerTap", "Fudzukue/Model/Tebunko", "Fudzukue/Model/SketchBook"}},
+        {Pos::Desk,
+         {"Fudzukue/Model/DrawerSlot/Drawer/DrawerTap", "Fudzukue/Model/Tebunko", "Fudzukue/Model/SketchBook"}},
         {Pos::DeskDrawer, Numbered("Fudzukue/Model/DrawerSlot/Drawer/Lock/Wheel", 3)},
         {Pos::Tebunko, {"Fudzukue/Model/Tebunko/Lid", "Fudzukue/Model/Tebunko/LetterPaper"}},
         {Pos::Sketch, {"Fudzukue/Model/SketchBook/Page"}},
@@ -309,19 +318,23 @@ TEST_F(GameSceneTest, WhatEachCloseUpOffersIsInViewAndBigEnough) {
         {Pos::JibukuroRightKey, Numbered("Jibukuro/Model/RightDoor/Lock/Wheel", 4)},
         {Pos::JibukuroLeft, {"Jibukuro/Model/LeftDoor/Lock/KeyCover", "Jibukuro/Model/TeaPot"}},
         {Pos::JibukuroRight, {"Jibukuro/Model/RightDoor/Lock/KeyCover", "Jibukuro/Model/SakuraParts01"}},
-        {Pos::Ochaset, {"KettleAndChabitsu/Model/Kettle", "KettleAndChabitsu/Model/LidFrame/ChestTap",
-                        "KettleAndChabitsu/Model/TeaPotWithTea"}},
-        {Pos::EnkaiTable, {"EnkaiTable/Model/PlateTop", "EnkaiTable/Model/PlateRight", "EnkaiTable/Model/PlateBottom",
-                           "EnkaiTable/Model/PlateLeft", "EnkaiTable/Model/Dango/DangoCover",
-                           "EnkaiTable/Model/ZabutonAroundEnkaiTable/FirstTap"}},
+        {Pos::Ochaset,
+         {"KettleAndChabitsu/Model/Kettle", "KettleAndChabitsu/Model/LidFrame/ChestTap",
+          "KettleAndChabitsu/Model/TeaPotWithTea"}},
+        {Pos::EnkaiTable,
+         {"EnkaiTable/Model/PlateTop", "EnkaiTable/Model/PlateRight", "EnkaiTable/Model/PlateBottom",
+          "EnkaiTable/Model/PlateLeft", "EnkaiTable/Model/Dango/DangoCover",
+          "EnkaiTable/Model/ZabutonAroundEnkaiTable/FirstTap"}},
         {Pos::Zabuton_Bottom, {"EnkaiTable/Model/ZabutonAroundEnkaiTable/MusicScore"}},
-        {Pos::Tokonoma, {"Tokonoma/Model/Bonsai", "Tokonoma/Model/Kakejiku", "Tokonoma/Model/HishimochiStand/Hishimochi0",
-                         "Tokonoma/Model/HishimochiStand/Hishimochi1", "Tokonoma/Model/HishimochiStand/Hishimochi2"}},
+        {Pos::Tokonoma,
+         {"Tokonoma/Model/Bonsai", "Tokonoma/Model/Kakejiku", "Tokonoma/Model/HishimochiStand/Hishimochi0",
+          "Tokonoma/Model/HishimochiStand/Hishimochi1", "Tokonoma/Model/HishimochiStand/Hishimochi2"}},
         {Pos::Tokonoma_Bonsai, {"Tokonoma/Model/Bonsai/Soil", "Tokonoma/Model/Bonsai/HanamiParts01"}},
         {Pos::Picture, {"Picture/Model/PictureFrame/Frame", "Picture/Model/HanamiParts03"}},
         {Pos::PictureZoom, {"Picture/Model/PictureFrame/Screws"}},
-        {Pos::SideChest, {"SideChest/Model/DrawerSlot/Drawer/Lock/DrawerTap", "SideChest/Model/MagagineInSideChest",
-                          "SideChest/Model/PuzzleBox"}},
+        {Pos::SideChest,
+         {"SideChest/Model/DrawerSlot/Drawer/Lock/DrawerTap", "SideChest/Model/MagagineInSideChest",
+          "SideChest/Model/PuzzleBox"}},
         {Pos::SideChest_DrawerKey, Numbered("SideChest/Model/DrawerSlot/Drawer/Lock/Dial", 3)},
         {Pos::SideChest_PuzzleBox, {"SideChest/Model/PuzzleBox/Plate"}},
         {Pos::Piano, {"Piano/Model/Body/Keyboard"}},
@@ -374,7 +387,7 @@ namespace {
 // What lies inside a container with a lock: its pickups and the controls of the locks within.
 struct LockedInside {
     const char* container;
-    std::vector<std::string> inside;  // object paths
+    std::vector<std::string> inside;    // object paths
     std::vector<Pos> insideViews = {};  // viewpoints a player reaches only through the open container
 };
 
@@ -465,7 +478,8 @@ TEST_F(GameSceneTest, NothingInsideALockedContainerCanBeTappedFromAnyViewpoint) 
         }
     };
     for (const WallTargets& wall : Walls()) {
-        expectNoneReached(*engine::Camera::Active(scene()), std::nullopt, std::string("the room's ") + wall.wall + " view");
+        expectNoneReached(*engine::Camera::Active(scene()), std::nullopt,
+                          std::string("the room's ") + wall.wall + " view");
         Tap("RightArrow");
     }
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;

@@ -132,8 +132,10 @@ TEST_F(HintsContentTest, EveryAnswerTierAgreesWithTheLevelData) {
         std::vector<nlohmann::json> found;
         for (const auto& room : rooms) FindComponentFields(room, answer["component"], answer["field"], found);
         ASSERT_EQ(found.size(), 1u) << answer["component"] << "." << answer["field"] << " should be in one place";
-        const std::string spelledEn = Spell(found[0], answer.value("symbolsEn", nlohmann::json()), answer.value("joinEn", ""));
-        const std::string spelledJa = Spell(found[0], answer.value("symbolsJa", nlohmann::json()), answer.value("joinJa", ""));
+        const std::string spelledEn =
+            Spell(found[0], answer.value("symbolsEn", nlohmann::json()), answer.value("joinEn", ""));
+        const std::string spelledJa =
+            Spell(found[0], answer.value("symbolsJa", nlohmann::json()), answer.value("joinJa", ""));
         EXPECT_NE(en.find(spelledEn), std::string::npos) << "\"" << en << "\" does not say " << spelledEn;
         EXPECT_NE(ja.find(spelledJa), std::string::npos) << "\"" << ja << "\" does not say " << spelledJa;
     }

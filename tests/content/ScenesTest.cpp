@@ -3,11 +3,11 @@
 // labels on buttons stand out from them.
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scripts/Accessibility/TextSizeSwitch.h"
@@ -39,14 +39,39 @@ struct SceneNames {
 
 const std::vector<SceneNames>& FixedNames() {
     static const std::vector<SceneNames> table = {
-        {"TitleScene", {"StartButton", "ContinueButton", "PrivacyButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas",
-                        "WhitePanel", "MusicSwitch", "SoundSwitch", "TextSizeSwitch"}},
-        {"ClearScene", {"ExitButton", "BackToTitleButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel"}},
-        {"GameScene", {"PanelItemBoxParent", "Slot0", "Slot9", "RightArrow", "LeftArrow", "BackArrow", "MainCameraPosition",
-                       "ItemEnglishName", "ItemJapaneseName", "MenuButton", "TitleButton", "WalkthroughButton", "ExitWay",
-                       "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel", "ShojiFacingGardenCamPos",
-                       "HintPanel", "HintNextButton", "HintCloseButton", "NotebookButton", "NotebookPanel",
-                       "NotebookPhoto0", "NotebookPhoto29", "NotebookViewer", "TextSizeSwitch"}},
+        {"TitleScene",
+         {"StartButton", "ContinueButton", "PrivacyButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas",
+          "WhitePanel", "MusicSwitch", "SoundSwitch", "TextSizeSwitch"}},
+        {"ClearScene",
+         {"ExitButton", "BackToTitleButton", "ButtonNo", "ComfirmationPanel", "WhiteCanvas", "WhitePanel"}},
+        {"GameScene",
+         {"PanelItemBoxParent",
+          "Slot0",
+          "Slot9",
+          "RightArrow",
+          "LeftArrow",
+          "BackArrow",
+          "MainCameraPosition",
+          "ItemEnglishName",
+          "ItemJapaneseName",
+          "MenuButton",
+          "TitleButton",
+          "WalkthroughButton",
+          "ExitWay",
+          "ButtonNo",
+          "ComfirmationPanel",
+          "WhiteCanvas",
+          "WhitePanel",
+          "ShojiFacingGardenCamPos",
+          "HintPanel",
+          "HintNextButton",
+          "HintCloseButton",
+          "NotebookButton",
+          "NotebookPanel",
+          "NotebookPhoto0",
+          "NotebookPhoto29",
+          "NotebookViewer",
+          "TextSizeSwitch"}},
     };
     return table;
 }
@@ -104,8 +129,8 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
                     const engine::GameObject& block = view->gameObject().Child(i);
                     if (!block.activeSelf()) continue;
                     const auto* rt = block.GetComponent<engine::RectTransform>();
-                    EXPECT_TRUE(inside(rt->CanvasRect(), area)) << block.Path() << " spills out of its view, scrolled "
-                                                                << page << " times";
+                    EXPECT_TRUE(inside(rt->CanvasRect(), area))
+                        << block.Path() << " spills out of its view, scrolled " << page << " times";
                 }
                 if (!view->CanScrollDown()) break;
                 view->ScrollDown();
@@ -180,7 +205,8 @@ TEST_F(ContentTest, WhatTheGameWritesFitsItsBoxAtEitherSize) {
         ASSERT_NE(TapFeedback::instance, nullptr);
         const TapFeedback& feedback = *TapFeedback::instance;
         for (int i = 0; i < static_cast<int>(Item::Type::Max); ++i) {
-            const std::array<std::string, 2> names = ItemDatabase::instance->GetZoomItemName(static_cast<Item::Type>(i));
+            const std::array<std::string, 2> names =
+                ItemDatabase::instance->GetZoomItemName(static_cast<Item::Type>(i));
             EXPECT_TRUE(FitsBox(*font, *ZoomPanel::instance->itemEnglishName, names[0]));
             EXPECT_TRUE(FitsBox(*font, *ZoomPanel::instance->itemJapaneseName, names[1]));
             EXPECT_TRUE(FitsBox(*font, *feedback.pickupEnglish, names[0]));
@@ -242,7 +268,7 @@ TEST_P(ScenesTest, EveryButtonLabelStandsOutFromItsButton) {
     // under the tint the room gives them.
     struct DrawnLabel {
         const char* drawing;
-        glm::vec2 at;       // a share of the drawing, beside the label
+        glm::vec2 at;  // a share of the drawing, beside the label
         glm::vec3 label;
     };
     const DrawnLabel drawn[] = {{"button-ok", {0.12f, 0.42f}, glm::vec3(1.0f, 0.957f, 0.863f)},
@@ -286,7 +312,8 @@ TEST_F(ContentTest, TheAdBannerStripHoldsNoTapTargetOfTheGameScene) {
         // canvas units are y-up; the strip is at the top
         const glm::vec2 min = engine::CanvasToReference(*rt->canvas(), {r.min.x, r.max.y});
         const glm::vec2 max = engine::CanvasToReference(*rt->canvas(), {r.max.x, r.min.y});
-        const bool overlaps = min.x < banner.max.x && max.x > banner.min.x && min.y < banner.max.y && max.y > banner.min.y;
+        const bool overlaps =
+            min.x < banner.max.x && max.x > banner.min.x && min.y < banner.max.y && max.y > banner.min.y;
         EXPECT_FALSE(overlaps) << button->gameObject().name();
     }
 }

@@ -41,7 +41,8 @@ TEST_F(ScreenReaderTest, ViewsHintsAndQuestionsAreAnnouncedAsTheyAppear) {
     EXPECT_EQ(platform_.Announced().size(), count) << "a view is announced once, as it is entered";
 
     Tap("HintButton");
-    EXPECT_NE(LastAnnounced().find("Desk Drawer / 机の引き出し\nThe desk's drawer"), std::string::npos) << LastAnnounced();
+    EXPECT_NE(LastAnnounced().find("Desk Drawer / 机の引き出し\nThe desk's drawer"), std::string::npos)
+        << LastAnnounced();
     Tap("HintNextButton");
     EXPECT_NE(LastAnnounced().find("Set the wheels, left to right"), std::string::npos) << LastAnnounced();
     Tap("HintCloseButton");

@@ -64,8 +64,9 @@ protected:
             bool below = false;
             for (int i = 0; i < 7 && !below && rect.max.y > rect.min.y; ++i)
                 for (int j = 0; j < 7 && !below; ++j) {
-                    const glm::vec2 p = rect.min + (rect.max - rect.min) *
-                                                       glm::vec2(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f) / 7.0f;
+                    const glm::vec2 p =
+                        rect.min + (rect.max - rect.min) *
+                                       glm::vec2(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f) / 7.0f;
                     below = engine::TapReaches(engine::HitTest(scene(), p), object);
                 }
             if (below)

@@ -54,7 +54,7 @@ public:
 private:
     struct Voice {
         unsigned source = 0;
-        float volume = 1.0f;     // of the one-shot, before the effects volume
+        float volume = 1.0f;        // of the one-shot, before the effects volume
         std::uint64_t started = 0;  // order of starting, to find the oldest
     };
     struct Buffer {

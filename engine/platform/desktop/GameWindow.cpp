@@ -10,8 +10,8 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/FramePacing.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/render/DrawingCache.h"
 #include "engine/render/ViewCapture.h"
 #include "engine/render/gl/FrameCapture.h"
@@ -78,8 +78,8 @@ std::optional<KeptSize> ReadKeptSize(const std::string& file) {
     if (!in) return std::nullopt;
     KeptSize kept;
     int full = 0;
-    if (!(in >> kept.size.x >> kept.size.y >> full) || kept.size.x < 120 || kept.size.y < 120 ||
-        kept.size.x > 16384 || kept.size.y > 16384 || (full != 0 && full != 1)) {
+    if (!(in >> kept.size.x >> kept.size.y >> full) || kept.size.x < 120 || kept.size.y < 120 || kept.size.x > 16384 ||
+        kept.size.y > 16384 || (full != 0 && full != 1)) {
         Log::ErrorF("Window: the kept window size in {} is not readable; the window opens at its usual size", file);
         return std::nullopt;
     }
@@ -243,9 +243,9 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
         last = start;
         platform.ReapChildren();
 
-        const RedrawDecision decision = turns.Turn(
-            {std::exchange(resized_, false), std::exchange(exposed_, false), framebufferSize_, std::exchange(taps_, {})},
-            dt, start);
+        const RedrawDecision decision = turns.Turn({std::exchange(resized_, false), std::exchange(exposed_, false),
+                                                    framebufferSize_, std::exchange(taps_, {})},
+                                                   dt, start);
         if (platform.QuitRequested()) {
             glfwSetWindowShouldClose(window_, GLFW_TRUE);
             break;

@@ -16,10 +16,12 @@ bool MeshProgram::Build(std::string& error) {
         return false;
     }
     GlProgram& m = program;
-    u = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),           m.Uniform("uCameraPosition"),
-         m.Uniform("uAmbientSky"),     m.Uniform("uAmbientGround"),     m.Uniform("uLightDirection"),
-         m.Uniform("uLightColor"),     m.Uniform("uPointPositionRange"), m.Uniform("uPointColor"),
-         m.Uniform("uFogColor"),       m.Uniform("uFogRange")};
+    u = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),
+         m.Uniform("uCameraPosition"), m.Uniform("uAmbientSky"),
+         m.Uniform("uAmbientGround"),  m.Uniform("uLightDirection"),
+         m.Uniform("uLightColor"),     m.Uniform("uPointPositionRange"),
+         m.Uniform("uPointColor"),     m.Uniform("uFogColor"),
+         m.Uniform("uFogRange")};
     built = true;
     return true;
 }
@@ -50,8 +52,10 @@ void SetUpMeshVertexArray(GpuMesh& m, GLuint instances) {
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (GLuint location = 3; location <= 12; ++location) {

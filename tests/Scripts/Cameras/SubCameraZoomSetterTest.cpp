@@ -159,14 +159,17 @@ std::string TableBesideTheCloset() {
     const glm::vec3 item = before(Pos::MonoireKey, 0.0f);
     const glm::vec3 edge = before(Pos::MonoireKey, 2.0f);
     auto collider = [](const char* name, glm::vec3 at, const char* target, const char* method) {
-        return fmt::format(R"({{ "name": "{}", "position": [{}, {}, {}], "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.8], "onTap": {{ "target": "{}", "method": "{}" }} }} ] }})",
-                           name, at.x, at.y, at.z, target, method);
+        return fmt::format(
+            R"({{ "name": "{}", "position": [{}, {}, {}], "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.8], "onTap": {{ "target": "{}", "method": "{}" }} }} ] }})",
+            name, at.x, at.y, at.z, target, method);
     };
-    return ",\n" + fmt::format(R"({{ "name": "Table", "components": [ {{ "type": "ZoomProbe" }}, {{ "type": "TapCounter" }} ], "children": [ {} ] }})",
-                               collider("TableLock", part, "Table#TapCounter", "Count")) +
-           ",\n" + collider("TableKey", tableKey, "Table#ZoomProbe", "OnKeyClick") +
-           ",\n" + collider("TableItem", item, "Table#TapCounter", "Count") +
-           ",\n" + collider("ClosetKeyAtTheEdge", edge, "Closet#ZoomProbe", "OnKeyClick");
+    return ",\n" +
+           fmt::format(
+               R"({{ "name": "Table", "components": [ {{ "type": "ZoomProbe" }}, {{ "type": "TapCounter" }} ], "children": [ {} ] }})",
+               collider("TableLock", part, "Table#TapCounter", "Count")) +
+           ",\n" + collider("TableKey", tableKey, "Table#ZoomProbe", "OnKeyClick") + ",\n" +
+           collider("TableItem", item, "Table#TapCounter", "Count") + ",\n" +
+           collider("ClosetKeyAtTheEdge", edge, "Closet#ZoomProbe", "OnKeyClick");
 }
 
 TEST_F(SubCameraZoomSetterTest, WhileTheSharedBackButtonIsShownOnlyTheObjectThatMadeItTakesTaps) {

@@ -302,8 +302,7 @@ void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
     EXPECT_EQ(save.saveData, SaveData{});
     EXPECT_FALSE(save.HasSaveData()) << "Continue would be offered";
     ASSERT_EQ(capture.ErrorTexts().size(), 1u);
-    EXPECT_NE(capture.ErrorTexts()[0].find("kept as " + path + ".bad"), std::string::npos)
-        << capture.ErrorTexts()[0];
+    EXPECT_NE(capture.ErrorTexts()[0].find("kept as " + path + ".bad"), std::string::npos) << capture.ErrorTexts()[0];
 
     // Kept as it was: the same bytes, the same folder, the link itself and not its target.
     const std::string aside = path + ".bad";

@@ -60,8 +60,7 @@ public:
 };
 
 inline void RegisterTieredBoxProbe(engine::Registry& registry) {
-    registry
-        .Register<TieredBoxProbe>("TieredBoxProbe")
+    registry.Register<TieredBoxProbe>("TieredBoxProbe")
         .Handler("EnableClickJubako", &TieredBoxProbe::EnableClickJubako)
         .Handler("DisableClickFudzukueDrawar", &TieredBoxProbe::DisableClickFudzukueDrawar)
         .Handler("OnClick", &TieredBoxProbe::OnClick);

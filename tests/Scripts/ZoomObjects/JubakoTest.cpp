@@ -68,7 +68,7 @@ TEST_F(JubakoTest, WithoutTheKeyTheLidStaysOnAndBackReturnsToTheGarden) {
     EXPECT_EQ(Stack(), Prefix(2));
     EXPECT_TRUE(Shown("Jubako/Cover"));
     EXPECT_TRUE(InOrder(LinesSince(from), {"Jubako Clicked", "currentState: CoverClosed", "Use Item type: KeyJubako",
-                                          "state: ZoomedIn -> CoverClosed -> CoverClosed"}));
+                                           "state: ZoomedIn -> CoverClosed -> CoverClosed"}));
 
     from = LogMark();
     Tap("JubakoBack");
@@ -209,7 +209,7 @@ TEST_F(JubakoTest, BackingOutOfTheLockHidesItAndTheBoxTakesTapsAgain) {
     EXPECT_TRUE(Enabled("Jubako"));
     EXPECT_TRUE(Shown("Jubako/FirstLayer"));
     EXPECT_TRUE(InOrder(LinesSince(from), {"secondlayerkey inactive and jubakocollider enable",
-                                          "SecondLayerVisible -> SecondLayerCoverClosed -> FirstLayerVisible"}));
+                                           "SecondLayerVisible -> SecondLayerCoverClosed -> FirstLayerVisible"}));
 
     Tap("Jubako");  // the lock is shown again, unsolved
     EXPECT_EQ(Stack(), Prefix(4));

@@ -164,8 +164,9 @@ TEST_F(KettleAndChabitsuTest, RestoresTheFilledTeapotAndTheTeaFromTheSaveRecord)
         {"empty teapot in the bar", SaveRecord({}, {Kind::TeaPot}), false, false},
         {"filled, not picked up", SaveRecord({}, {Kind::TeaPot}, {Kind::TeaPot}), true, false},
         {"filled teapot in the bar", SaveRecord({}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot}), false, false},
-        {"poured", SaveRecord({Flag::PouredTea}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot, Kind::TeaPotWithTea}),
-         false, true},
+        {"poured",
+         SaveRecord({Flag::PouredTea}, {Kind::TeaPot, Kind::TeaPotWithTea}, {Kind::TeaPot, Kind::TeaPotWithTea}), false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

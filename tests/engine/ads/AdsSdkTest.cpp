@@ -38,9 +38,8 @@ protected:
         ad.OnAdClicked += [this] { seen.push_back("clicked"); };
         ad.OnAdFullScreenContentOpened += [this] { seen.push_back("opened"); };
         ad.OnAdFullScreenContentClosed += [this] { seen.push_back("closed"); };
-        ad.OnAdFullScreenContentFailed += [this](AdError e) {
-            seen.push_back(fmt::format("failed {} {}", e.GetCode(), e.GetMessage()));
-        };
+        ad.OnAdFullScreenContentFailed +=
+            [this](AdError e) { seen.push_back(fmt::format("failed {} {}", e.GetCode(), e.GetMessage())); };
     }
 
     void Record(BannerView& banner) {
@@ -222,8 +221,8 @@ TEST_F(ScriptedAds, AdLetGoOfWithoutDestroyIsDroppedAndUnansweredLoadsAreHarmles
     network.SucceedLoad(network.LastLoad(AdKind::Rewarded).id);
     Tick();
     EXPECT_EQ(network.Dropped().size(), 2u);
-    EXPECT_THAT(network.History(), ElementsAre("load #1 rewarded unit-rewarded", "drop #1", "load #2 rewarded unit-r",
-                                               "drop #2"));
+    EXPECT_THAT(network.History(),
+                ElementsAre("load #1 rewarded unit-rewarded", "drop #1", "load #2 rewarded unit-r", "drop #2"));
 }
 
 TEST_F(ScriptedAds, BannerLoadsAtItsPlaceAndAFailureHandlerCanRetryAtOnce) {

@@ -18,7 +18,8 @@ namespace {
 std::string FileWith(const std::string& badClip) {
     return R"({ "clips": {
         "Good": { "layers": [ { "voice": "osc", "note": "A4", "length": 0.1 } ] },
-        "Bad": )" + badClip + " } }";
+        "Bad": )" +
+           badClip + " } }";
 }
 
 }  // namespace
@@ -50,8 +51,8 @@ TEST(ClipRecipeLoader, ReadsLayersInstrumentsAndTracks) {
     ASSERT_EQ(knock.layers.size(), 1u);
     const LayerRecipe& tok = knock.layers[0];
     EXPECT_EQ(tok.voice, Voice::Partials);
-    EXPECT_NEAR(tok.frequency, 523.25f, 0.01f);          // the layer's note wins over the template's
-    EXPECT_FLOAT_EQ(tok.envelope.attack, 0.002f);         // objects merge field by field
+    EXPECT_NEAR(tok.frequency, 523.25f, 0.01f);    // the layer's note wins over the template's
+    EXPECT_FLOAT_EQ(tok.envelope.attack, 0.002f);  // objects merge field by field
     EXPECT_FLOAT_EQ(tok.envelope.release, 0.05f);
     ASSERT_EQ(tok.partials.size(), 2u);
     ASSERT_EQ(tok.filters.size(), 1u);
@@ -87,17 +88,21 @@ TEST(ClipRecipeLoader, ABadRecipeIsReportedWithFileNameAndFieldAndTheOthersLoad)
         {R"({ "layers": [ { "voice": "partials", "note": "A4", "partials": [[1, 1]] } ] })", "layers[0].partials[0]"},
         {R"({ "layers": [ { "note": "A4", "gain": "loud" } ] })", "layers[0].gain: must be a number"},
         {R"({ "layers": [ { "note": "A4", "envelope": { "sustain": 2 } } ] })", "layers[0].envelope.sustain"},
-        {R"({ "layers": [ { "note": "A4", "filter": [ { "type": "lowpass" } ] } ] })", "layers[0].filter[0].cutoff: is missing"},
+        {R"({ "layers": [ { "note": "A4", "filter": [ { "type": "lowpass" } ] } ] })",
+         "layers[0].filter[0].cutoff: is missing"},
         {R"({ "layers": [ { "instrument": "nothing" } ] })", "layers[0].instrument: \"nothing\" is not an instrument"},
         {R"({ "instruments": { "a": { "instrument": "b" }, "b": { "instrument": "a" } },
-              "layers": [ { "instrument": "a" } ] })", "in a circle"},
+              "layers": [ { "instrument": "a" } ] })",
+         "in a circle"},
         {R"({ "loop": true, "layers": [ { "note": "A4" } ] })", "loop: a loop needs a length"},
         {R"({ "length": 100000, "layers": [ { "note": "A4" } ] })", "length: must be a number"},
         {R"({ "tracks": [ { "instrument": "x", "notes": "A4" } ] })", "tracks: music needs a tempo"},
         {R"({ "tempo": 60, "instruments": { "k": { "voice": "pluck" } },
-              "tracks": [ { "instrument": "k", "notes": "A4 Q4" } ] })", "tracks[0].notes: \"Q4\""},
+              "tracks": [ { "instrument": "k", "notes": "A4 Q4" } ] })",
+         "tracks[0].notes: \"Q4\""},
         {R"({ "tempo": 60, "beats": 2, "loop": true, "instruments": { "k": { "voice": "pluck" } },
-              "tracks": [ { "instrument": "k", "notes": "A4 B4 C5" } ] })", "starts after the loop's end"},
+              "tracks": [ { "instrument": "k", "notes": "A4 B4 C5" } ] })",
+         "starts after the loop's end"},
         {R"({ "peakDb": -3, "loudnessDb": -20, "layers": [ { "note": "A4" } ] })", "either peakDb or loudnessDb"},
         {R"({ })", "has no layers and no tracks"},
         {R"([1, 2])", "must be an object"},
@@ -129,8 +134,9 @@ TEST(ClipRecipeLoader, AFileThatIsNoRecipeFileIsReportedOnce) {
 
 TEST(ClipRecipeLoader, LoadsAFolderWithSharedInstrumentsAndSkipsDuplicates) {
     const TempFolder folder;
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("instruments.json"),
-                                    R"({ "instruments": { "beep": { "voice": "osc", "note": "A5", "length": 0.05 } } })"));
+    ASSERT_TRUE(
+        WriteTextFileAtomic(folder.Path("instruments.json"),
+                            R"({ "instruments": { "beep": { "voice": "osc", "note": "A5", "length": 0.05 } } })"));
     ASSERT_TRUE(WriteTextFileAtomic(folder.Path("a.json"), R"({ "clips": {
         "One": { "layers": [ { "instrument": "beep" } ] },
         "Two": { "layers": [ { "instrument": "beep", "note": "C5" } ] } } })"));
@@ -168,13 +174,15 @@ TEST(ClipRecipeLoader, KeptClipsAreReadBackUntilTheRecipeChanges) {
     const std::string recipes = folder.Path("audio"), cache = folder.Path("cache");
     ASSERT_TRUE(CreateDirectories(recipes));
     auto write = [&](const char* note) {
-        ASSERT_TRUE(WriteTextFileAtomic(PathJoin(recipes, "a.json"),
-                                        std::string(R"({ "clips": { "Tone": { "layers": [ { "voice": "pluck", "note": ")") +
-                                            note + R"(" } ] } } })"));
+        ASSERT_TRUE(
+            WriteTextFileAtomic(PathJoin(recipes, "a.json"),
+                                std::string(R"({ "clips": { "Tone": { "layers": [ { "voice": "pluck", "note": ")") +
+                                    note + R"(" } ] } } })"));
     };
     auto cacheFiles = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(cache)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(cache))
+            names.push_back(entry.path().filename().string());
         return names;
     };
     write("A4");
@@ -226,7 +234,6 @@ TEST(ClipRecipeLoader, SilentClipsLastAsLongAsTheRealOnes) {
     }
     EXPECT_DOUBLE_EQ(silent.Find("Loop")->LengthSeconds(), 4.0);
 }
-
 
 // The recipe reader walks (and prints) what it read: deep input is refused as it is read.
 TEST(ClipRecipeLoader, DeepNestingAndOversizedFilesAreErrorsNotCrashes) {

@@ -9,10 +9,10 @@ TEST(NoteSequence, PitchNames) {
         const char* name;
         std::optional<int> midi;
     };
-    for (const Case& c : {Case{"C4", 60}, Case{"A4", 69}, Case{"c4", 60}, Case{"C#4", 61}, Case{"Db4", 61},
-                          Case{"B3", 59}, Case{"Cb4", 59}, Case{"A0", 21}, Case{"C-1", 0}, Case{"H4", std::nullopt},
-                          Case{"C", std::nullopt}, Case{"C10", std::nullopt}, Case{"C#", std::nullopt},
-                          Case{"4", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"C4", 60}, Case{"A4", 69}, Case{"c4", 60}, Case{"C#4", 61}, Case{"Db4", 61}, Case{"B3", 59},
+          Case{"Cb4", 59}, Case{"A0", 21}, Case{"C-1", 0}, Case{"H4", std::nullopt}, Case{"C", std::nullopt},
+          Case{"C10", std::nullopt}, Case{"C#", std::nullopt}, Case{"4", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(MidiNoteOf(c.name), c.midi) << c.name;
     }
     EXPECT_DOUBLE_EQ(MidiFrequency(69), 440.0);

@@ -27,11 +27,11 @@ const std::string kContentAudio =
 // AudioManager.BGM and AudioManager.SE, as the game names them.
 const char* const kMusic[] = {"Title", "Game", "Clear"};
 const char* const kEffects[] = {
-    "Button01", "Button02", "PouredHotWater", "DrawerOpen", "DrawerClose", "Exit", "GameStart", "BackToTitle",
-    "Button03", "ShojiOpen", "FusumaOpen", "ShojiClose", "FusumaClose", "DrawWithPencil", "DigUp", "Monoire",
-    "BoxOpen", "Button04", "BookOpen", "BookClose", "JubakoOpen", "DangoOpen", "PouredHotTea", "KeyOpen",
-    "OpenExitKey", "OpenShojiKey", "piano_C", "piano_D", "piano_E", "piano_F", "piano_G", "piano_A", "piano_B",
-    "piano_highC"};
+    "Button01",    "Button02",     "PouredHotWater", "DrawerOpen",  "DrawerClose",  "Exit",        "GameStart",
+    "BackToTitle", "Button03",     "ShojiOpen",      "FusumaOpen",  "ShojiClose",   "FusumaClose", "DrawWithPencil",
+    "DigUp",       "Monoire",      "BoxOpen",        "Button04",    "BookOpen",     "BookClose",   "JubakoOpen",
+    "DangoOpen",   "PouredHotTea", "KeyOpen",        "OpenExitKey", "OpenShojiKey", "piano_C",     "piano_D",
+    "piano_E",     "piano_F",      "piano_G",        "piano_A",     "piano_B",      "piano_highC"};
 
 class ShippedSounds : public testing::Test {
 protected:
@@ -66,7 +66,9 @@ int Peak(const AudioClip& clip) {
     return peak;
 }
 
-bool IsMusic(const std::string& name) { return std::find(std::begin(kMusic), std::end(kMusic), name) != std::end(kMusic); }
+bool IsMusic(const std::string& name) {
+    return std::find(std::begin(kMusic), std::end(kMusic), name) != std::end(kMusic);
+}
 
 }  // namespace
 

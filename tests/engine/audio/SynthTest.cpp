@@ -70,8 +70,8 @@ TEST(Synth, SameRecipeSameSamplesAndTheSeedMatters) {
     recipe.name = "Mix";
     recipe.sampleRate = kRate;
     recipe.reverb.mix = 0.3f;
-    for (const Voice voice : {Voice::Osc, Voice::Piano, Voice::Pluck, Voice::Flute, Voice::Partials, Voice::Bubbles,
-                              Voice::Grains})
+    for (const Voice voice :
+         {Voice::Osc, Voice::Piano, Voice::Pluck, Voice::Flute, Voice::Partials, Voice::Bubbles, Voice::Grains})
         recipe.layers.push_back(Sounding(voice));
     recipe.layers[0].wave = Wave::Pink;
     recipe.layers[0].roughness = {30.0f, 0.5f};

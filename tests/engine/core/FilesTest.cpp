@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 #endif
 
 namespace engine {
@@ -140,9 +140,12 @@ TEST(Files, PathJoinPutsOneSeparatorBetween) {
         const char* joined;
     };
     const Case cases[] = {
-        {"data", "save.json", "data/save.json"}, {"data/", "save.json", "data/save.json"},
-        {"/", "save.json", "/save.json"},        {"", "save.json", "save.json"},
-        {"data", "", "data"},                    {"data", "/abs/save.json", "/abs/save.json"},
+        {"data", "save.json", "data/save.json"},
+        {"data/", "save.json", "data/save.json"},
+        {"/", "save.json", "/save.json"},
+        {"", "save.json", "save.json"},
+        {"data", "", "data"},
+        {"data", "/abs/save.json", "/abs/save.json"},
         {"a/b", "c/d.json", "a/b/c/d.json"},
     };
     for (const Case& c : cases) EXPECT_EQ(PathJoin(c.a, c.b), c.joined) << c.a << " + " << c.b;

@@ -108,8 +108,8 @@ TEST_F(SettingsTest, EntriesThatAreNotIntsAreDroppedInOneErrorLine) {
     const auto errors = log.ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(path_), std::string::npos) << errors[0];
-    for (const char* dropped : {"\"Text\" (string)", "\"Big\" (3000000000)", "\"Fraction\" (1.5)", "\"Flag\"",
-                                "\"Nested\""})
+    for (const char* dropped :
+         {"\"Text\" (string)", "\"Big\" (3000000000)", "\"Fraction\" (1.5)", "\"Flag\"", "\"Nested\""})
         EXPECT_NE(errors[0].find(dropped), std::string::npos) << dropped << " in " << errors[0];
     EXPECT_EQ(errors[0].find("Good"), std::string::npos) << errors[0];
 }

@@ -126,7 +126,7 @@ TEST_F(TapRouterTest, ScreenTapsAreLetterboxedIntoTheReferenceRectangle) {
     AddBox("Box", 5, 3);
     // A landscape-ish screen twice as wide as needed: the game sits in the middle.
     const Viewport screen = Viewport::Fit({2 * 540.0f * 2, 960.0f});
-    DeliverTap(*scene, {100, 480}, screen);  // left bar: nothing
+    DeliverTap(*scene, {100, 480}, screen);   // left bar: nothing
     DeliverTap(*scene, {1080, 480}, screen);  // the centre of the game
     EXPECT_EQ(log->taps, std::vector<int>{3});
 }

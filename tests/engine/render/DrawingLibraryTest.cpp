@@ -168,11 +168,12 @@ TEST(DrawingLibrary, FindsMistakesWhereTheyAreWhenDrawingsAreParsedLate) {
     }
     DrawingLibrary library;
     LogCapture log;
-    const std::string text = "{ \"drawings\": {\n"
-                             "  // a comment with a brace }\n"
-                             "  \"good\": { \"size\": [2, 2], \"background\": \"#ff0000\", \"ops\": [] },\n"
-                             "  \"typo\": { \"size\": [2 2], \"ops\": [] },\n"
-                             "  \"later\": { \"size\": [2, 2], \"ops\": [ { \"text\": \"} ]\", \"at\": [1, 1] } ] } } }";
+    const std::string text =
+        "{ \"drawings\": {\n"
+        "  // a comment with a brace }\n"
+        "  \"good\": { \"size\": [2, 2], \"background\": \"#ff0000\", \"ops\": [] },\n"
+        "  \"typo\": { \"size\": [2 2], \"ops\": [] },\n"
+        "  \"later\": { \"size\": [2, 2], \"ops\": [ { \"text\": \"} ]\", \"at\": [1, 1] } ] } } }";
     ASSERT_TRUE(library.LoadText(text, "art/late.json"));
     EXPECT_TRUE(log.ErrorTexts().empty());
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"good", "later", "typo"}));
@@ -287,7 +288,8 @@ TEST(DrawingLibrary, BigPicturesDrawnInBandsHaveNoSeams) {
     EXPECT_LE(worst, 1);
     EXPECT_LE(worstMirror, 1);
     const Bitmap& ramp = *made[2];
-    for (int y = 0; y < 900; y += 7) EXPECT_NEAR(ramp.Get(8, y).x, (static_cast<float>(y) + 0.5f) / 900.0f, 2.0f / 255.0f) << y;
+    for (int y = 0; y < 900; y += 7)
+        EXPECT_NEAR(ramp.Get(8, y).x, (static_cast<float>(y) + 0.5f) / 900.0f, 2.0f / 255.0f) << y;
 }
 
 }  // namespace

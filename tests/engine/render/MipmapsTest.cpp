@@ -35,9 +35,7 @@ TEST(Mipmaps, EveryLevelHalvesDownToOnePixel) {
 TEST(Mipmaps, EachPixelIsTheMeanOfThePixelsItCovers) {
     // A checkerboard of opaque white and clear pixels becomes half-covered white; its
     // colour channels, premultiplied, halve with it.
-    const Bitmap checks = Filled(4, 4, [](int x, int y) {
-        return (x + y) % 2 ? glm::u8vec4(255) : glm::u8vec4(0);
-    });
+    const Bitmap checks = Filled(4, 4, [](int x, int y) { return (x + y) % 2 ? glm::u8vec4(255) : glm::u8vec4(0); });
     const Bitmap half = HalveBitmap(checks);
     ASSERT_EQ(half.width, 2);
     for (int y = 0; y < 2; ++y)

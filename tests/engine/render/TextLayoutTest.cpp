@@ -122,10 +122,10 @@ TEST(Utf8, DecodesAndReplacesWhatIsBroken) {
 TEST(FontFallback, AMissingFontIsReportedOnceAndAnotherStandsIn) {
     {
         LogCapture log;
-        const std::shared_ptr<const Font> font = Font::LoadGameFont(
-            {"/no/such/font.ttf",
-             {"/no/such/either.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kIpaGothic},
-             {}});
+        const std::shared_ptr<const Font> font =
+            Font::LoadGameFont({"/no/such/font.ttf",
+                                {"/no/such/either.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kIpaGothic},
+                                {}});
         if (font) {
             EXPECT_EQ(font->name(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
             ASSERT_EQ(log.ErrorTexts().size(), 1u);

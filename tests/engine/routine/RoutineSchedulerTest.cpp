@@ -47,14 +47,14 @@ TEST_F(RoutineTest, WaitForSecondsCompletesInTheFirstFrameAtOrPastItsEnd) {
         int resumeFrame;
     };
     const Case cases[] = {
-        {0.5, 0, 30},         // the 60 fps case: exactly frame 30, not 31
-        {0.5, 7, 37},         // measured from the frame it began in
-        {0.0, 0, 1},          // zero still yields to the next frame
-        {-1.0, 4, 5},         // negative counts as zero
-        {1.0 / 60.0, 0, 1},   // one frame step
-        {0.51, 0, 31},        // a partial frame rounds up
-        {0.5 + 1e-10, 0, 30}, // within the tolerance of a frame time: lands on it
-        {0.5 + 1e-6, 0, 31},  // beyond it: the next frame
+        {0.5, 0, 30},          // the 60 fps case: exactly frame 30, not 31
+        {0.5, 7, 37},          // measured from the frame it began in
+        {0.0, 0, 1},           // zero still yields to the next frame
+        {-1.0, 4, 5},          // negative counts as zero
+        {1.0 / 60.0, 0, 1},    // one frame step
+        {0.51, 0, 31},         // a partial frame rounds up
+        {0.5 + 1e-10, 0, 30},  // within the tolerance of a frame time: lands on it
+        {0.5 + 1e-6, 0, 31},   // beyond it: the next frame
     };
     for (const Case& c : cases) {
         RoutineScheduler local;
@@ -141,8 +141,8 @@ Routine Parent(RoutineTest& test, const int& frame, int& doneAt) {
 TEST_F(RoutineTest, NestedRoutinesStartAtOnceAndHandBackInTheSameUpdate) {
     int doneAt = -1;
     scheduler.Start(Parent(*this, frame, doneAt), nullptr, owner.Watch());
-    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "quick begins", "quick ends",
-                                             "middle begins", "inner begins"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "quick begins", "quick ends", "middle begins",
+                                             "inner begins"}));
     log.clear();
     Frames(5);
     EXPECT_TRUE(log.empty());
@@ -245,7 +245,7 @@ TEST_F(RoutineTest, StopStopOwnerAndStopAllFreeWhatTheyEnd) {
     scheduler.Stop(first);
     EXPECT_EQ(destroyed, 2) << "Stop outside Update frees the frame at once";
     EXPECT_FALSE(scheduler.IsRunning(first));
-    scheduler.Stop(first);          // stopping twice is harmless
+    scheduler.Stop(first);            // stopping twice is harmless
     scheduler.Stop(RoutineHandle{});  // so is a default handle
 
     scheduler.StopOwner(&keyA);
@@ -308,8 +308,7 @@ TEST_F(RoutineTest, StartAndStopDuringUpdate) {
     // The victim came after the spawner in the same update and was stopped first; the
     // routine started during the update ran to its first wait only; the spawner ran on
     // to its next wait and no further.
-    EXPECT_EQ(log, (std::vector<std::string>{"spawner@1", "spawned begins",
-                                             "spawner after stopping itself@1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"spawner@1", "spawned begins", "spawner after stopping itself@1"}));
     EXPECT_EQ(resumed, 1) << "an untouched routine later in the list still ran";
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(scheduler.ActiveCount(), 1u) << "only the spawned routine is left";
@@ -383,8 +382,7 @@ TEST_F(RoutineTest, CallsAndRoutinesRunInTheOrderTheyWereScheduled) {
     scheduler.Invoke([&] { Mark("earlier, though invoked last"); }, 0.05, nullptr, owner.Watch());
     callOwner.Expire();
     Frames(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"earlier, though invoked last@3", "call A@6", "routine@6",
-                                             "call B@6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"earlier, though invoked last@3", "call A@6", "routine@6", "call B@6"}));
 }
 
 TEST_F(RoutineTest, NowIsTheCurrentFrameTimeAndWaitsStartedBetweenFramesCountFromIt) {

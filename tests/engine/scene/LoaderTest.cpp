@@ -149,7 +149,8 @@ TEST_F(LoaderTest, ErrorsNameTheFileTheObjectPathAndTheField) {
 }
 
 TEST_F(LoaderTest, BadFieldsAreSkippedAndTheRestIsBuilt) {
-    const auto errors = Build(R"({"objects": [{"name": "A", "components": [{"type": "Latch", "speed": "x", "label": "kept"}]},
+    const auto errors =
+        Build(R"({"objects": [{"name": "A", "components": [{"type": "Latch", "speed": "x", "label": "kept"}]},
                                               {"name": "B"}]})");
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(scene->FindByPath("A")->GetComponent<Latch>()->label, "kept");
@@ -157,7 +158,8 @@ TEST_F(LoaderTest, BadFieldsAreSkippedAndTheRestIsBuilt) {
 }
 
 TEST_F(LoaderTest, AComponentWithAFieldNamedTypeNamesItsOwnTypeAsComponent) {
-    EXPECT_TRUE(Build(R"({"objects": [{"name": "A", "components": [{"component": "Latch", "type": "Pencil"}]}]})").empty());
+    EXPECT_TRUE(
+        Build(R"({"objects": [{"name": "A", "components": [{"component": "Latch", "type": "Pencil"}]}]})").empty());
     EXPECT_EQ(scene->FindByPath("A")->GetComponent<Latch>()->type, "Pencil");
 }
 

@@ -59,8 +59,8 @@ TEST_F(SceneTest, EveryCreationStepRunsBeforeAnyStartStepAndHiddenObjectsWait) {
     scene.FindByPath("Hidden")->SetActive(true);
     EXPECT_EQ(events, std::vector<std::string>{"awake hidden"});  // at once
     runtime.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"awake hidden", "start hidden", "update a", "update hidden",
-                                                 "update b"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"awake hidden", "start hidden", "update a", "update hidden", "update b"}));
 }
 
 TEST_F(SceneTest, ObjectsCreatedDuringACreationStepAreWokenAndStartedWithTheScene) {

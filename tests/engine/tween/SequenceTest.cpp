@@ -151,7 +151,8 @@ TEST_F(SequenceTest, LargeStepsMatchFrameByFrame) {
             LifeToken life;
             glm::vec3 value(1.0f);
             std::vector<float> seen;
-            TweenTarget target{life.Watch(), [&] { return value; }, [&](glm::vec3 v) {
+            TweenTarget target{life.Watch(), [&] { return value; },
+                               [&](glm::vec3 v) {
                                    value = v;
                                    seen.push_back(v.x);
                                }};
@@ -238,7 +239,8 @@ TEST_F(SequenceTest, TargetExpiryStopsItsTweensQuietly) {
     LifeToken otherLife;
     glm::vec3 other(1.0f);
     int otherSets = 0;
-    TweenTarget otherTarget{otherLife.Watch(), [&] { return other; }, [&](glm::vec3 v) {
+    TweenTarget otherTarget{otherLife.Watch(), [&] { return other; },
+                            [&](glm::vec3 v) {
                                 other = v;
                                 ++otherSets;
                             }};
@@ -270,7 +272,8 @@ TEST_F(SequenceTest, SettersMayKillAndCreateSequencesDuringUpdate) {
     Sequence created;
     int selfKills = 0;
     Sequence killer = tweens.NewSequence();
-    TweenTarget meddler{token.Watch(), [] { return glm::vec3(0.0f); }, [&](glm::vec3) {
+    TweenTarget meddler{token.Watch(), [] { return glm::vec3(0.0f); },
+                        [&](glm::vec3) {
                             victim.Kill();
                             if (!created.IsActive()) {
                                 created = tweens.Play(ScaleTo(Target(), glm::vec3(3.0f), 0.5, Ease::Linear));

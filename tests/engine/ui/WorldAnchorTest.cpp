@@ -85,13 +85,21 @@ TEST_F(WorldAnchorTest, ChildrenShowOnlyWhileTheTargetIsShownInViewFromTheViewpo
     };
     const Case cases[] = {
         {"camera away from the viewpoint",
-         [](WorldAnchorTest& t) { t.Object("Camera").transform().SetLocalPosition({0, 0, 0.5f}); },
-         [](WorldAnchorTest& t) { t.Object("Camera").transform().SetLocalPosition({0, 0, 0}); }},
+         [](WorldAnchorTest& t) {
+             t.Object("Camera").transform().SetLocalPosition({0, 0, 0.5f});
+         },
+         [](WorldAnchorTest& t) {
+             t.Object("Camera").transform().SetLocalPosition({0, 0, 0});
+         }},
         {"target hidden", [](WorldAnchorTest& t) { t.Object("Lock").SetActive(false); },
          [](WorldAnchorTest& t) { t.Object("Lock").SetActive(true); }},
         {"target behind the camera",
-         [](WorldAnchorTest& t) { t.Object("Camera").transform().SetLocalEulerAngles({0, 180, 0}); },
-         [](WorldAnchorTest& t) { t.Object("Camera").transform().SetLocalEulerAngles({0, 0, 0}); }},
+         [](WorldAnchorTest& t) {
+             t.Object("Camera").transform().SetLocalEulerAngles({0, 180, 0});
+         },
+         [](WorldAnchorTest& t) {
+             t.Object("Camera").transform().SetLocalEulerAngles({0, 0, 0});
+         }},
         {"no camera renders", [](WorldAnchorTest& t) { t.Object("Camera").SetActive(false); },
          [](WorldAnchorTest& t) { t.Object("Camera").SetActive(true); }},
     };

@@ -18,8 +18,8 @@ AudioClip Tone(std::string name, double frequency, double seconds, double amplit
     clip.sampleRate = kRate;
     clip.samples.resize(static_cast<std::size_t>(seconds * kRate));
     for (std::size_t i = 0; i < clip.samples.size(); ++i)
-        clip.samples[i] = static_cast<std::int16_t>(
-            std::lround(32767.0 * amplitude * std::sin(2.0 * 3.14159265358979 * frequency * static_cast<double>(i) / kRate)));
+        clip.samples[i] = static_cast<std::int16_t>(std::lround(
+            32767.0 * amplitude * std::sin(2.0 * 3.14159265358979 * frequency * static_cast<double>(i) / kRate)));
     return clip;
 }
 

@@ -340,8 +340,8 @@ TEST_F(RendererTest, MeshesAndTexturesAreMadeOncePerShapeAndName) {
         { "name": "Behind", "position": [0, 0, -3], "components": [ { "type": "MeshRenderer", "shape": "sphere" } ] },
         { "name": "Camera", "components": [ { "type": "Camera" } ] } ] })");
     Render({180, 320});
-    EXPECT_EQ(renderer_->stats().meshesDrawn, 31);  // not the one behind the camera
-    EXPECT_EQ(renderer_->stats().drawCalls, 2);  // the thirty boxes in one instanced draw, and the ball
+    EXPECT_EQ(renderer_->stats().meshesDrawn, 31);     // not the one behind the camera
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);        // the thirty boxes in one instanced draw, and the ball
     EXPECT_GT(renderer_->stats().triangles, 30 * 12);  // every instance's triangles count
     // One box, and a sphere for each distance's level of detail.
     EXPECT_LE(renderer_->stats().cachedMeshes, 3);
@@ -439,8 +439,8 @@ TEST_F(RendererTest, DrawingsAreMadeAtTheSizeShownAndOnlyWhenInView) {
                                                    { "type": "Image", "sprite": "poster" } ] } ] } ] })";
     };
     struct Case {
-        int side;       // canvas units
-        int madeAt;     // texture pixels each way
+        int side;    // canvas units
+        int madeAt;  // texture pixels each way
     };
     // 100 pixels shown: an eighth of the drawing's own; 300: half; then a smaller one again
     // keeps the larger texture it has.
