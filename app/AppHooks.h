@@ -11,8 +11,9 @@ class AudioBackend;
 
 namespace app {
 
-// Off-screen rendering of the current frame to a PNG (ScreenshotHook.cpp).
-decltype(driver::DriverHooks::screenshot) ScreenshotHook();
+// Off-screen rendering (ScreenshotHook.cpp): the current frame to a PNG, and the
+// notebook's pictures of the view when there is no window.
+void InstallOffscreenHooks(driver::DriverHooks& hooks);
 // The desktop window and its main loop (WindowHook.cpp).
 decltype(driver::DriverHooks::runWindow) WindowHook();
 // The sound card (AudioHook.cpp): OpenAL on the desktop. nullptr, after one error line,

@@ -52,12 +52,14 @@ struct OffscreenRenderer {
 
 }  // namespace
 
-decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
+void InstallOffscreenHooks(driver::DriverHooks& hooks) {
     auto offscreen = std::make_shared<OffscreenRenderer>();
     // Pictures for the notebook, taken by the same renderer while the game runs headless (a
     // window installs its own over this one).
-    engine::CaptureViewsWith(
-        [weak = std::weak_ptr<OffscreenRenderer>(offscreen)](glm::ivec2 size) -> engine::Renderer* {
+    hooks.captureViews = [weak = std::weak_ptr<OffscreenRenderer>(offscreen)](engine::Runtime& runtime) {
+        engine::ViewPictures* views = runtime.services().views;
+        if (!views) return;
+        engine::CaptureViewsWith(*views, [weak](glm::ivec2 size) -> engine::Renderer* {
             const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
             std::string error;
             if (!renderer || !renderer->Ready(size, error)) {
@@ -66,8 +68,9 @@ decltype(driver::DriverHooks::screenshot) ScreenshotHook() {
             }
             return renderer->renderer.get();
         });
-    return [offscreen](engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
-                       const std::string& file, std::string& error) {
+    };
+    hooks.screenshot = [offscreen](engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySource& adsOverlay,
+                                   const std::string& file, std::string& error) {
         // The frame as the runtime's screen shows it (1080 x 1920 unless the host says
         // otherwise).
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(runtime.screenSize())), glm::ivec2(1));

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     driver::DriverHooks hooks;
     hooks.registerComponents = game::RegisterGameComponents;
-    hooks.screenshot = app::ScreenshotHook();
+    app::InstallOffscreenHooks(hooks);
     hooks.runWindow = app::WindowHook();
     hooks.createAudio = app::CreateAudioOutput;
     for (std::string_view name : game::Item::TypeNames()) hooks.itemNames.emplace_back(name);

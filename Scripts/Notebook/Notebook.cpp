@@ -121,7 +121,8 @@ void Notebook::SaveIndex() const {
 }
 
 void Notebook::OnClickCamera() {
-    std::optional<engine::Bitmap> view = engine::CaptureView(&scene(), kPictureSize);
+    engine::ViewPictures* views = runtime().services().views;
+    std::optional<engine::Bitmap> view = views ? views->Capture(&scene(), kPictureSize) : std::nullopt;
     if (!view) {
         engine::Log::Error("Notebook: no picture of the view could be taken");
         return;
@@ -135,10 +136,10 @@ void Notebook::OnClickCamera() {
     if (!runtime().services().WriteDataFile(FilePath(runtime().services(), file), *jpeg)) return;
     ++next;
     pictures.push_back(file);
-    engine::PutPicture(SpriteOf(file), std::move(*view));
+    views->Put(SpriteOf(file), std::move(*view));
     while (pictures.size() > kMaxPictures) {
         engine::RemoveFile(FilePath(runtime().services(), pictures.front()));
-        engine::RemovePicture(SpriteOf(pictures.front()));
+        views->Remove(SpriteOf(pictures.front()));
         pictures.erase(pictures.begin());
     }
     SaveIndex();
@@ -148,7 +149,8 @@ void Notebook::OnClickCamera() {
 
 bool Notebook::EnsureDecoded(const std::string& file) {
     const std::string sprite = SpriteOf(file);
-    if (engine::FindPicture(sprite)) return true;
+    engine::ViewPictures* views = runtime().services().views;
+    if (views && views->Find(sprite)) return true;
     const engine::FileRead read = engine::ReadFileLimited(FilePath(runtime().services(), file), kMaxPictureBytes);
     std::optional<engine::Bitmap> bitmap;  // (not a ?: with nullopt: GCC's -O3 then warns of an uninitialised move)
     if (read.Ok()) bitmap = engine::DecodeImage(read.content);
@@ -159,7 +161,7 @@ bool Notebook::EnsureDecoded(const std::string& file) {
                             FilePath(runtime().services(), file));
         return false;
     }
-    engine::PutPicture(sprite, std::move(*bitmap));
+    if (views) views->Put(sprite, std::move(*bitmap));
     return true;
 }
 
@@ -205,7 +207,8 @@ void Notebook::ClearAll(const engine::Services& services) {
     const std::string folder = FolderPath(services);
     const std::string index = engine::PathJoin(folder, INDEX_KEY);
     if (instance) {
-        for (const std::string& file : instance->pictures) engine::RemovePicture(SpriteOf(file));
+        if (services.views)
+            for (const std::string& file : instance->pictures) services.views->Remove(SpriteOf(file));
         instance->pictures.clear();
     }
     if (!engine::FileExists(index)) return;
@@ -213,7 +216,7 @@ void Notebook::ClearAll(const engine::Services& services) {
     if (const std::optional<PictureList> list = ReadPictureList(index, /*log=*/false))
         for (const std::string& file : list->pictures) {
             engine::RemoveFile(engine::PathJoin(folder, file));
-            engine::RemovePicture(SpriteOf(file));
+            if (services.views) services.views->Remove(SpriteOf(file));
         }
     // An empty list rather than none: on the web, a write is what carries the removals to storage.
     services.WriteDataFile(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());

@@ -203,6 +203,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             session.MakeSounds(session.runtime().services().DataFile("sounds"), hooks.createAudio);
         };
         engine::Runtime& runtime = session.runtime();
+        if (hooks.captureViews) hooks.captureViews(runtime);
         // A window tells the runtime its own size as it opens.
         runtime.SetScreenSize(options.screen);
         runtime.SetSafeArea(options.safeArea);

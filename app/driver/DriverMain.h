@@ -26,6 +26,9 @@ struct DriverHooks {
     // screenshot command fails with a clear message.
     std::function<bool(engine::Runtime&, const AdsOverlaySource&, const std::string& file, std::string& error)>
         screenshot;
+    // Installs the notebook's pictures of the view into the runtime's services (a window
+    // installs its own over it while it runs). Absent: no pictures can be taken.
+    std::function<void(engine::Runtime&)> captureViews;
     // The sound output for a run with a window (null: none could be opened, the game plays
     // on silently). Headless runs always use the recording null output.
     std::function<std::unique_ptr<engine::AudioBackend>()> createAudio;

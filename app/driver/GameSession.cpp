@@ -51,6 +51,7 @@ GameSession::GameSession(GameSessionOptions options)
     services.ads = &ads_;
     services.registry = std::move(registry);
     services.content = &content_;
+    services.views = &views_;
     services.fileWritten = std::move(options.fileWritten);
     runtime_ = std::make_unique<engine::Runtime>(std::move(services));
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });

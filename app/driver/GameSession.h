@@ -22,6 +22,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/ContentLibrary.h"
+#include "engine/render/ViewCapture.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ private:
     void FitAdsToScreen();
 
     engine::ContentLibrary content_;
+    engine::ViewPictures views_;
     std::string dataFolder_;
     engine::Settings settings_;
     engine::LocalAdNetwork adNetwork_;

@@ -49,10 +49,13 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t hash) {
     return hash;
 }
 
-DrawingCache::DrawingCache(std::string folder) : folder_(std::move(folder)) {}
+DrawingCache::DrawingCache(std::string folder, std::string_view programStamp)
+    : folder_(std::move(folder)),
+      programStamp_(programStamp.empty() ? std::string("built " __DATE__ " " __TIME__)
+                                         : fmt::format("built " __DATE__ " " __TIME__ " {}", programStamp)) {}
 
-std::uint64_t DrawingCache::Key(std::uint64_t drawingHash, glm::ivec2 pixels, std::string_view fontName) {
-    return HashBytes(fmt::format("{}x{} {} {}", pixels.x, pixels.y, fontName, ProgramStamp()), drawingHash);
+std::uint64_t DrawingCache::Key(std::uint64_t drawingHash, glm::ivec2 pixels, std::string_view fontName) const {
+    return HashBytes(fmt::format("{}x{} {} {}", pixels.x, pixels.y, fontName, programStamp_), drawingHash);
 }
 
 std::string DrawingCache::PathFor(const std::string& name, std::uint64_t key) const {
@@ -103,14 +106,5 @@ void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitma
     if (!WriteFileAtomic(path, {head, body}, Durability::Cache))
         Log::InfoF("drawings: cannot keep {} at {}", name, path);
 }
-
-std::string& DrawingCache::Stamp() {
-    static std::string stamp = "built " __DATE__ " " __TIME__;
-    return stamp;
-}
-
-void DrawingCache::SetProgramStamp(std::string stamp) { Stamp() = "built " __DATE__ " " __TIME__ " " + stamp; }
-
-std::string_view DrawingCache::ProgramStamp() { return Stamp(); }
 
 }  // namespace engine

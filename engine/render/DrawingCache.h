@@ -19,11 +19,14 @@ namespace engine {
 
 class DrawingCache {
 public:
-    explicit DrawingCache(std::string folder);
+    // programStamp tells this build of the program from others, besides the time this file
+    // was compiled: the host's say (the desktop: the executable's time and size), so a new
+    // rasteriser never shows an old one's images.
+    explicit DrawingCache(std::string folder, std::string_view programStamp = {});
 
     // The key of a drawing's image: drawingHash (HashBytes of the drawing's name and text as
     // written), the size asked for, the font its texts are drawn in, and the program's build.
-    static std::uint64_t Key(std::uint64_t drawingHash, glm::ivec2 pixels, std::string_view fontName);
+    std::uint64_t Key(std::uint64_t drawingHash, glm::ivec2 pixels, std::string_view fontName) const;
 
     // The kept image of the drawing for that key, nullopt when there is none that fits.
     std::optional<Bitmap> Read(const std::string& name, std::uint64_t key, glm::ivec2 pixels) const;
@@ -31,18 +34,11 @@ public:
     // start's time, so it is logged as information, not as an error.
     void Write(const std::string& name, std::uint64_t key, const Bitmap& image) const;
 
-    // What tells this build of the program from others, besides the time this file was
-    // compiled: the host's say (the desktop: the executable's time and size), so a new
-    // rasteriser never shows an old one's images. Set before the first drawing is kept.
-    static void SetProgramStamp(std::string stamp);
-
 private:
-    static std::string_view ProgramStamp();
-    static std::string& Stamp();
-
     std::string PathFor(const std::string& name, std::uint64_t key) const;
 
     std::string folder_;
+    std::string programStamp_;
 };
 
 // FNV-1a over bytes, continuing from hash.

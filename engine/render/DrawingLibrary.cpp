@@ -30,9 +30,6 @@ constexpr int kMaxPixels = 4096;
 // Enough to rasterise a first frame's drawings quickly without crowding out the GL's own
 // threads.
 constexpr std::size_t kMaxRenderThreads = 8;
-// Set once starting a thread has failed (a build without threads: the browser page): from
-// then on every drawing is drawn on the calling thread.
-std::atomic<bool> noThreads{false};
 // Pictures larger than this are drawn in bands on several threads.
 constexpr std::size_t kBandPixels = 128 * 1024;
 
@@ -298,13 +295,13 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
     std::vector<std::uint64_t> keys(requests.size());
     std::vector<std::size_t> toKeep;  // made now, to be kept for later starts
     const std::size_t cores =
-        noThreads ? 1 : std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
+        noThreads_ ? 1 : std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxRenderThreads);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         Drawing* drawing = Resolve(requests[i].name);
         if (!drawing) continue;
         glm::ivec2 pixels = glm::clamp(requests[i].pixels, glm::ivec2(1), glm::ivec2(kMaxPixels));
         if (cache_) {
-            keys[i] = DrawingCache::Key(drawing->textHash, pixels, font ? font->name() : "");
+            keys[i] = cache_->Key(drawing->textHash, pixels, font ? font->name() : "");
             if (std::optional<Bitmap> kept = cache_->Read(requests[i].name, keys[i], pixels)) {
                 results[i] = std::move(kept);
                 continue;
@@ -343,7 +340,7 @@ std::vector<std::optional<Bitmap>> DrawingLibrary::RenderMany(const std::vector<
             try {
                 threads.emplace_back(work);
             } catch (const std::system_error&) {
-                noThreads = true;  // the threads started so far and this one share the jobs
+                noThreads_ = true;  // the threads started so far and this one share the jobs
                 break;
             }
         }
@@ -362,11 +359,11 @@ const Bitmap* DrawingLibrary::Get(const std::string& name) {
     return &rasterised_.emplace(name, std::move(*bitmap)).first->second;
 }
 
-void DrawingLibrary::SetCacheFolder(const std::string& folder) {
+void DrawingLibrary::SetCacheFolder(const std::string& folder, const std::string& programStamp) {
     if (folder.empty())
         cache_.reset();
     else
-        cache_ = std::make_unique<DrawingCache>(folder);
+        cache_ = std::make_unique<DrawingCache>(folder, programStamp);
 }
 
 void DrawingLibrary::SetFont(std::shared_ptr<const Font> font) {

@@ -36,6 +36,7 @@
 // Bad data is reported in the error log with the file, the drawing's name and the
 // operation, and the drawing is left out (or the bad operation skipped); nothing crashes.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -113,7 +114,8 @@ public:
 
     // Keeps what RenderMany rasterises in that folder and reads it back on later starts
     // instead of drawing it again (engine/render/DrawingCache.h); empty: nothing is kept.
-    void SetCacheFolder(const std::string& folder);
+    // programStamp: see DrawingCache.
+    void SetCacheFolder(const std::string& folder, const std::string& programStamp = {});
 
     // The font texts in drawings use (default: none, and texts draw nothing).
     void SetFont(std::shared_ptr<const Font> font);
@@ -147,6 +149,9 @@ private:
     std::shared_ptr<const Font> font_;
     std::unique_ptr<DrawingCache> cache_;
     int version_ = 0;
+    // Set once starting a thread has failed (a build without threads: the browser page): from
+    // then on every drawing is drawn on the calling thread.
+    mutable std::atomic<bool> noThreads_{false};
 };
 
 }  // namespace engine

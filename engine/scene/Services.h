@@ -1,7 +1,7 @@
 #pragma once
 // What a runtime's components reach of the world outside the scene: the settings store, the
 // data folder, the machine, the sound output, the ads SDK, the registered component types,
-// where the log goes and the content (scenes, sounds, drawings). The host (the driver, the
+// where the log goes, the content (scenes, sounds, drawings) and the pictures of the view. The host (the driver, the
 // window, the web page, a test) builds one Services value and hands it to its Runtime;
 // components reach it through runtime().services(). Nothing of it is process-wide, so two
 // runtimes with services of their own run side by side in one process.
@@ -25,6 +25,7 @@ class MobileAds;
 class Platform;
 class Registry;
 class Settings;
+class ViewPictures;
 struct LogLine;
 struct SceneReadResult;
 
@@ -58,6 +59,8 @@ struct Services {
     // Shared, so that the templates of a scene built from it can never outlive it.
     std::shared_ptr<const Registry> registry{};
     Content* content = nullptr;
+    // Pictures of the view, for the notebook (null: none can be taken or shown).
+    ViewPictures* views = nullptr;
     // Where this runtime's log lines go while it lives, besides the host's own sinks.
     std::function<void(const LogLine&)> logSink{};
     // Called after every file the game has replaced in the data folder (the web page

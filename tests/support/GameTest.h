@@ -21,6 +21,7 @@
 #include "engine/platform/ContentLibrary.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ViewCapture.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
@@ -58,6 +59,7 @@ protected:
         services.ads = &ads_;
         services.registry = registry_;
         services.content = &content_;
+        services.views = &views_;
         return services;
     }
 
@@ -114,6 +116,7 @@ protected:
     engine::MobileAds ads_;
     // The content makes no sounds: scenes get silent clips of the names they give.
     engine::ContentLibrary content_;
+    engine::ViewPictures views_;
     // Tests register component types of their own here as well.
     std::shared_ptr<engine::Registry> registry_;
     engine::LogCapture log_;

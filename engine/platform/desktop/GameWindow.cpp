@@ -118,9 +118,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
         return nullptr;
     }
     game->renderer_->SetOverlay(options.overlay);
-    DrawingCache::SetProgramStamp(ProgramFileStamp());
-    game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder);
-    CaptureViewsWith(*game->renderer_);
+    game->renderer_->SetDrawingCacheFolder(options.drawingCacheFolder, ProgramFileStamp());
     game->renderer_->SetQuickFirstFrame(true);
     glfwShowWindow(window);
     if (kept && kept->fullScreen) game->ToggleFullScreen();
@@ -137,7 +135,6 @@ GameWindow::GameWindow(GLFWwindow* window, const GameWindowOptions& options)
 GameWindow::~GameWindow() {
     SaveSize();
     // GL objects go while their context is still current.
-    SetViewCapture({});
     renderer_.reset();
     glfwDestroyWindow(window_);
     glfwTerminate();
@@ -230,6 +227,9 @@ void GameWindow::WaitForEvents(double deadline) {
 
 void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
     LoopTurns turns(runtime, options_.overlay);
+    // The notebook's pictures are drawn by this window's renderer while it runs.
+    ViewPictures* views = runtime.services().views;
+    if (views) CaptureViewsWith(*views, *renderer_);
     // Nothing has been drawn into the new window yet, and the runtime must learn its size.
     exposed_ = true;
     resized_ = true;
@@ -262,6 +262,7 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
         plannedWait = decision.waitSeconds;
         WaitForEvents(start + decision.waitSeconds);
     }
+    if (views) views->SetCapture({});
 }
 
 }  // namespace engine

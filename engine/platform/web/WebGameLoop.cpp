@@ -52,7 +52,6 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
         return nullptr;
     }
     loop->renderer_->SetOverlay(loop->options_.overlay);
-    CaptureViewsWith(*loop->renderer_);
     loop->UpdateCanvasSize();
     loop->InstallCallbacks();
     return loop;
@@ -72,7 +71,7 @@ WebGameLoop::~WebGameLoop() {
     emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    SetViewCapture({});
+    if (runtime_ && runtime_->services().views) runtime_->services().views->SetCapture({});
     renderer_.reset();
     emscripten_webgl_destroy_context(context_);
 }
@@ -180,6 +179,8 @@ void WebGameLoop::Release(glm::dvec2 css) {
 
 void WebGameLoop::Start(Runtime& runtime, WebPlatform& platform) {
     runtime_ = &runtime;
+    // The notebook's pictures are drawn by the page's renderer.
+    if (ViewPictures* views = runtime.services().views) CaptureViewsWith(*views, *renderer_);
     platform_ = &platform;
     runtime.SetSafeArea(safeArea_);
     turns_.emplace(runtime, options_.overlay);

@@ -58,12 +58,12 @@ std::optional<Bitmap> RenderToBitmap(Renderer& renderer, const Scene* scene, glm
     return result;
 }
 
-void CaptureViewsWith(Renderer& renderer) {
-    CaptureViewsWith([&renderer](glm::ivec2) { return &renderer; });
+void CaptureViewsWith(ViewPictures& views, Renderer& renderer) {
+    CaptureViewsWith(views, [&renderer](glm::ivec2) { return &renderer; });
 }
 
-void CaptureViewsWith(std::function<Renderer*(glm::ivec2 size)> prepare) {
-    SetViewCapture([prepare = std::move(prepare)](const Scene* scene, glm::ivec2 size) -> std::optional<Bitmap> {
+void CaptureViewsWith(ViewPictures& views, std::function<Renderer*(glm::ivec2 size)> prepare) {
+    views.SetCapture([prepare = std::move(prepare)](const Scene* scene, glm::ivec2 size) -> std::optional<Bitmap> {
         Renderer* renderer = prepare(size);
         if (!renderer) return std::nullopt;
         return RenderToBitmap(*renderer, scene, size);

@@ -14,14 +14,15 @@ namespace engine {
 
 class Renderer;
 class Scene;
+class ViewPictures;
 
 std::optional<Bitmap> RenderToBitmap(Renderer& renderer, const Scene* scene, glm::ivec2 size);
 
-// Installs the view capture (engine/render/ViewCapture.h) as pictures drawn by
+// Installs views' capture (engine/render/ViewCapture.h) as pictures drawn by
 // RenderToBitmap: with renderer, whose context is current whenever the game asks; or with
 // the renderer prepare gives for a picture's size (its context made current; nullptr: no
-// picture). The host removes it with SetViewCapture({}) before the renderer goes.
-void CaptureViewsWith(Renderer& renderer);
-void CaptureViewsWith(std::function<Renderer*(glm::ivec2 size)> prepare);
+// picture). The host removes it with views.SetCapture({}) before the renderer goes.
+void CaptureViewsWith(ViewPictures& views, Renderer& renderer);
+void CaptureViewsWith(ViewPictures& views, std::function<Renderer*(glm::ivec2 size)> prepare);
 
 }  // namespace engine

@@ -64,6 +64,9 @@ struct Renderer::State final : DrawResources {
     bool drawingsFromContent = true;
     const Content* loadedContent = nullptr;
     std::string drawingCacheFolder;
+    std::string drawingCacheStamp;
+    // The pictures of the view of the scene being drawn (its runtime's).
+    const ViewPictures* views = nullptr;
     bool contentLoaded = false;
 
     std::shared_ptr<const Font> font;
@@ -141,7 +144,7 @@ struct Renderer::State final : DrawResources {
     void Want(DrawingSet set, DrawnTexture& texture, float fraction) override { Cache(set).Want(texture, fraction); }
 
     TextureHandle Picture(const std::string& name) override {
-        const std::optional<engine::Picture> picture = FindPicture(name);
+        const std::optional<engine::Picture> picture = views ? views->Find(name) : std::nullopt;
         const auto found = pictures.find(name);
         if (!picture || !picture->bitmap || picture->bitmap->empty()) {
             if (found != pictures.end()) {
@@ -189,7 +192,7 @@ struct Renderer::State final : DrawResources {
         drawings.library = content ? content->drawings() : nullptr;
         if (!drawings.library) drawings.library = std::make_shared<DrawingLibrary>();
         if (font) drawings.library->SetFont(font);
-        drawings.library->SetCacheFolder(drawingCacheFolder);
+        drawings.library->SetCacheFolder(drawingCacheFolder, drawingCacheStamp);
     }
 
     void LoadOverlayDrawings() {
@@ -322,10 +325,12 @@ void Renderer::SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library) {
     s.contentLoaded = false;
 }
 
-void Renderer::SetDrawingCacheFolder(std::string folder) {
+void Renderer::SetDrawingCacheFolder(std::string folder, std::string programStamp) {
     State& s = *state_;
     s.drawingCacheFolder = std::move(folder);
-    if (s.drawingsFromContent && s.drawings.library) s.drawings.library->SetCacheFolder(s.drawingCacheFolder);
+    s.drawingCacheStamp = std::move(programStamp);
+    if (s.drawingsFromContent && s.drawings.library)
+        s.drawings.library->SetCacheFolder(s.drawingCacheFolder, s.drawingCacheStamp);
 }
 
 void Renderer::SetFont(std::shared_ptr<const Font> font) {
@@ -512,6 +517,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     if (!s.ready || framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
     s.ChooseFont(scene);
     s.LoadContentDrawings(scene);
+    s.views = scene ? scene->runtime().services().views : nullptr;
     s.LoadOverlayDrawings();
     s.cutMeshesUsed = 0;
     DrawList& list = s.list;

@@ -64,8 +64,8 @@ public:
     // which reads them when first asked for.
     void SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library);
     // Where the default library keeps its rasterised drawings between starts (the host's
-    // data folder); empty, the default: nothing is kept.
-    void SetDrawingCacheFolder(std::string folder);
+    // data folder); empty, the default: nothing is kept. programStamp: see DrawingCache.
+    void SetDrawingCacheFolder(std::string folder, std::string programStamp = {});
     // The first frame rasterises the drawings that are not kept at a quarter of their size
     // (a sixteenth of the work), and the frames after it at their own: a window's first
     // start shows its title sooner. Default: off (every frame as it should be).

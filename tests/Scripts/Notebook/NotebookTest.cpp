@@ -17,7 +17,7 @@ constexpr const char* kScene = R"({ "scene": "Notes", "objects": [
 class NotebookTest : public GameTest {
 protected:
     void SetUp() override {
-        engine::SetViewCapture([this](const engine::Scene*, glm::ivec2 size) -> std::optional<engine::Bitmap> {
+        views_.SetCapture([this](const engine::Scene*, glm::ivec2 size) -> std::optional<engine::Bitmap> {
             engine::Bitmap bitmap(size.x, size.y);
             for (std::size_t p = 0; p < bitmap.pixels.size(); p += 4) {
                 bitmap.pixels[p] = static_cast<std::uint8_t>(shots_ * 8);
@@ -28,8 +28,8 @@ protected:
         });
     }
     void TearDown() override {
-        engine::SetViewCapture({});
-        engine::ClearPictures();
+        views_.SetCapture({});
+        views_.Clear();
     }
     Notebook& Load() {
         LoadSceneText("Notes", kScene);
@@ -58,7 +58,7 @@ TEST_F(NotebookTest, KeepsThirtyPicturesTheOldestGoingFirstAndReadsThemBack) {
 
     // The game started again: the same list, and the next picture gets a new number.
     runtime_.UnloadScene();
-    engine::ClearPictures();
+    views_.Clear();
     Notebook& again = Load();
     EXPECT_EQ(again.pictures.size(), Notebook::kMaxPictures);
     again.OnClickCamera();
@@ -93,7 +93,7 @@ TEST_F(NotebookTest, ADamagedListStartsAnEmptyNotebookAndNothingIsKeptWithoutACa
     Notebook& notebook = Load();
     EXPECT_TRUE(notebook.pictures.empty());
     EXPECT_FALSE(log_.ErrorTexts().empty());
-    engine::SetViewCapture({});
+    views_.SetCapture({});
     notebook.OnClickCamera();
     EXPECT_TRUE(notebook.pictures.empty());
     EXPECT_FALSE(engine::FileExists(InFolder("1.jpg")));
