@@ -43,7 +43,7 @@ void AudioSwitch::Start() {
 }
 
 void AudioSwitch::onButtonBGM() {
-    const bool turnOn = runtime().services().GetSettings().GetInt(kBgmKey, 1) != 1;
+    const bool turnOn = !ReadSwitch(runtime().services(), kBgmKey);
     bgmFlag = turnOn;
     const float volume = turnOn ? kBgmOnVolume : 0.0f;
     SetVolume(audioSourceBGM, volume, "audioSourceBGM");
@@ -55,7 +55,7 @@ void AudioSwitch::onButtonBGM() {
 }
 
 void AudioSwitch::onButtonSE() {
-    const bool turnOn = runtime().services().GetSettings().GetInt(kSeKey, 1) != 1;
+    const bool turnOn = !ReadSwitch(runtime().services(), kSeKey);
     seFlag = turnOn;
     SetVolume(audioSourceSE, turnOn ? kSeOnVolume : 0.0f, "audioSourceSE");
     if (buttonSE) ShowMark(*buttonSE, turnOn);

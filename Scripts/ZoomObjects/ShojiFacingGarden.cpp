@@ -127,8 +127,10 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
 
     if (!CheckClear()) return;
+    // The last petal in its place for the first half of the wait, then the panels seen going.
+    const double entrySeconds = kOpenDelaySeconds * 0.5;
     // The pattern as the last petal completed it, while the view is still drawn from the lock.
-    LeavingPart::Make(sakuraKey.Get(), {kOpenDelaySeconds, 0.0, {}});
+    LeavingPart::Make(sakuraKey.Get(), {entrySeconds, 0.0, {}});
     SetShown(sakuraKey, false);
     SetShown(sakuraKey_sub, true);
     if (SaveManager* save = SaveManager::instance) {
@@ -141,9 +143,8 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     // A back tap before the panels go opens them first, and the back closes them again.
     OpenAfter(*this, kOpenDelaySeconds, [this] { Open(); });
     if (SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance) {
-        // The last petal in its place for a moment, then the panels seen going.
         zoom->SetSubCameraPositionAfterEntry(View::ShojiFacingGarden);
-        zoom->ShowEntryAtMost(kOpenDelaySeconds * 0.5);
+        zoom->ShowEntryAtMost(entrySeconds);
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
         zoom->LetTapsThrough(garden);
     }

@@ -86,16 +86,8 @@ Enum Choose(const DataValue& value, DataContext& context, const Choices<Enum>& c
 template <typename T, typename Enum>
 auto Choice(Enum T::*member, Choices<Enum> kept) {
     return [member, kept](T& out, const DataValue& value, DataContext& context) {
-        if (value.IsString())
-            for (const auto& [name, choice] : kept)
-                if (value.AsString() == name) {
-                    out.*member = choice;
-                    return true;
-                }
-        std::string names;
-        for (const auto& [name, choice] : kept) names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
-        context.Error(fmt::format("must be one of {}, not {}", names, Shown(value)));
-        return false;
+        out.*member = Choose(value, context, kept);  // a wrong name throws from the recipe's context
+        return true;
     };
 }
 

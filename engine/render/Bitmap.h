@@ -31,6 +31,8 @@ struct Bitmap {
 
 // Straight alpha <-> premultiplied, in place.
 void Premultiply(Bitmap& bitmap);
+// A straight-alpha colour premultiplied.
+inline glm::vec4 Premultiplied(glm::vec4 c) { return {glm::vec3(c) * c.w, c.w}; }
 void Unpremultiply(Bitmap& bitmap);
 
 }  // namespace engine

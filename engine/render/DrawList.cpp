@@ -20,7 +20,6 @@ namespace {
 
 // As the mesh shader's ToLinear: gamma 2.
 glm::vec3 ToLinear(glm::vec3 c) { return glm::max(c, glm::vec3(0.0f)) * glm::max(c, glm::vec3(0.0f)); }
-glm::vec4 Premultiplied(glm::vec4 c) { return {glm::vec3(c) * c.w, c.w}; }
 
 bool InView(const Frustum& frustum, const glm::vec4& sphere) { return frustum.Touches(glm::vec3(sphere), sphere.w); }
 
@@ -471,15 +470,15 @@ void DrawList::MakeRuns(bool byState) {
     }
 }
 
-void DrawList::CollectUi(const Scene* scene) {
-    quads_.clear();
-    if (!scene) return;
-    // Emptying a full glyph atlas moves glyphs already placed this frame: lay the frame out
-    // once more (it happens only when the atlas is at its largest).
+void DrawList::CollectUi(const Scene* scene, const OverlayLayer* overlay) {
+    // Emptying a full glyph atlas moves glyphs already placed this frame, the overlay's
+    // labels' too: lay the frame out once more (it happens only when the atlas is at its
+    // largest).
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int clears = atlas_.clears();
         quads_.clear();
-        CollectCanvases(*scene);
+        if (scene) CollectCanvases(*scene);
+        if (overlay && overlay->draw) overlay->draw(*this);
         if (atlas_.clears() == clears) break;
     }
     for (auto it = layouts_.begin(); it != layouts_.end();) {
@@ -596,10 +595,6 @@ void DrawList::AddGlyphs(const TextLayout& layout, const Font& font, int pixelSi
         quads_.push_back({atlasTexture, p0, p0 + glm::vec2(slot->size), glm::vec2(slot->origin),
                           glm::vec2(slot->origin + slot->size), color, true});
     }
-}
-
-void DrawList::CollectOverlay(const OverlayLayer& layer) {
-    if (layer.draw) layer.draw(*this);
 }
 
 void DrawList::Fill(glm::vec2 min, glm::vec2 max, glm::vec4 color) {

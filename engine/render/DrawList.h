@@ -5,7 +5,7 @@
 // and an overlay layer's. A backend (engine/render/gl/Renderer.h) owns the GPU's objects,
 // hands them in through DrawResources, and executes the lists.
 //
-// A frame, in order: Begin, CollectRoom, CollectUi, CollectOverlay (each asks for the
+// A frame, in order: Begin, CollectRoom, CollectUi with the overlay (each asks for the
 // textures it shows); the backend makes the textures asked for; then QueueRoom and MakeRuns
 // for the opaque meshes and again for the see-through ones, and UiVertices for the quads.
 
@@ -226,10 +226,9 @@ public:
     void Begin(const Scene* scene, glm::ivec2 framebuffer);
     // The room's meshes in view, and the textures they need.
     void CollectRoom(const Scene& scene);
-    // The scene's canvases (a null scene: none), every graphic in draw order.
-    void CollectUi(const Scene* scene);
-    // The overlay, over everything.
-    void CollectOverlay(const OverlayLayer& layer);
+    // The scene's canvases (a null scene: none), every graphic in draw order, then the
+    // overlay (if given) over everything.
+    void CollectUi(const Scene* scene, const OverlayLayer* overlay = nullptr);
 
     // The opaque meshes (true) or the see-through ones (false), once their textures are
     // made (whether a texture is see-through is known then); then MakeRuns. Opaque ones go

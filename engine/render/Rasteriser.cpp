@@ -168,8 +168,6 @@ void Rasterise(const std::vector<Polyline>& given, int width, int height, int ro
     }
 }
 
-glm::vec4 Premultiplied(glm::vec4 c) { return {glm::vec3(c) * c.w, c.w}; }
-
 }  // namespace
 
 glm::vec4 Paint::At(glm::vec2 point) const {

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 

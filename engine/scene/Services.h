@@ -61,7 +61,8 @@ struct Services {
     Content* content = nullptr;
     // Pictures of the view, for the notebook (null: none can be taken or shown).
     ViewPictures* views = nullptr;
-    // Where this runtime's log lines go while it lives, besides the host's own sinks.
+    // Added to the log's sinks while this runtime lives: it hears every line written then,
+    // another runtime's too (the log is the process's).
     std::function<void(const LogLine&)> logSink{};
     // Called after every file the game has replaced in the data folder (the web page
     // copies the folder back into the browser's storage).

@@ -62,8 +62,8 @@ class Scene;
 // a hidden page is right when it is shown.
 void LayOutScrollViews(const Scene& scene);
 
-// Stacks `object`'s children top-down from its top edge (in its layout space, `top` down
-// from there); the ones with a LayoutElement get its height. Returns the column's height.
+// Stacks `object`'s children top-down from its top edge (in its layout space); the ones
+// with a LayoutElement get its height. Returns the column's height.
 float StackChildren(GameObject& object, float spacing);
 
 }  // namespace engine

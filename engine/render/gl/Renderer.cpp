@@ -532,8 +532,7 @@ void Renderer::DrawFrame(const Scene* scene, glm::ivec2 framebufferSize) {
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene) list.CollectRoom(*scene);
-    list.CollectUi(scene);
-    list.CollectOverlay(s.overlay);
+    list.CollectUi(scene, &s.overlay);
     s.drawings.MakePending(s.quickNextFrame);
     s.overlayDrawings.MakePending();
     s.DrawRoom(stats_);

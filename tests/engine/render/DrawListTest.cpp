@@ -317,8 +317,7 @@ TEST_F(DrawListTest, AnOverlayLayerDrawsOverTheCanvasesFromItsOwnDrawings) {
         canvas.Sprite("panel-not-there", {50, 50}, {60, 60}, glm::vec4(1.0f), 1.0f);
     };
     list_.Begin(&scene, {360, 640});
-    list_.CollectUi(&scene);
-    list_.CollectOverlay(layer);
+    list_.CollectUi(&scene, &layer);
     EXPECT_EQ(seenSize, glm::ivec2(360, 640));
     const std::vector<UiQuad>& quads = list_.quads();
     ASSERT_EQ(quads.size(), 4u);
