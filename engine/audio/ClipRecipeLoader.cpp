@@ -23,8 +23,8 @@ constexpr int kMaxLayers = 20000;
 constexpr double kMaxLayerSeconds = 20000.0;  // summed over a clip: bounds the work of one recipe
 
 // Reads one recipe (or a file's own fields): knows the sample rate that bounds frequencies,
-// and keeps the first mistake, which is what the log says of a bad recipe. Readers stop at
-// a mistake (they return false or nothing), so what comes after it is seldom even looked at.
+// and keeps the first mistake reported, which is what the log says of a bad recipe. The
+// readers stop at a mistake (they return false or nothing) and the recipe is left out.
 class RecipeContext final : public DataContext {
 public:
     explicit RecipeContext(int rate)

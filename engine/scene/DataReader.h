@@ -46,8 +46,7 @@ public:
         ++errors_;
         sink_(path_, message);
     }
-    // Errors reported so far, at any path.
-    int Errors() const { return errors_; }
+    // Whether any error was reported, at any path.
     bool Failed() const { return errors_ > 0; }
     void ResolveObject(const std::string&, std::function<void(GameObject&)>) override {
         Error("refers to an object, which this data cannot");
