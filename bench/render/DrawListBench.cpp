@@ -20,6 +20,7 @@
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/AdsOverlayLayer.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/ContentLibrary.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Runtime.h"
@@ -69,6 +70,7 @@ private:
 
 struct Game {
     std::string dataDir;
+    engine::HeadlessPlatform platform;
     std::unique_ptr<driver::GameSession> session;
 
     Game() {
@@ -78,6 +80,7 @@ struct Game {
         options.dataDir = dataDir;
         options.clips = driver::GameSessionOptions::Clips::Silent;
         options.registerComponents = game::RegisterGameComponents;
+        options.platform = &platform;
         session = std::make_unique<driver::GameSession>(std::move(options));
         session->runtime().SetScreenSize(glm::vec2(kSize));
         if (!session->runtime().LoadSceneNow("GameScene")) {
