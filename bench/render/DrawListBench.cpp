@@ -1,6 +1,6 @@
 // The draw list's share of a frame, without a GPU: what the CPU does each frame before the
 // backend draws (engine/render/DrawList.h), on the shipped game scene at 540 x 960, with a
-// backend kept in memory that counts the meshes it is asked to upload.
+// backend kept in memory that counts the meshes it is asked to upload (it copies nothing).
 //
 //   RoomView   the room facing North: culling, lights, pieces of the floor, runs, and the
 //              canvases;
@@ -20,8 +20,8 @@
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/AdsOverlayLayer.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/ContentLibrary.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Runtime.h"
 
@@ -33,19 +33,16 @@ constexpr glm::ivec2 kSize(540, 960);
 // are white), the content's font.
 class CountingResources final : public engine::DrawResources {
 public:
-    const engine::DrawnMesh& Mesh(const engine::MeshParams& params) override {
+    const engine::DrawnMesh& Mesh(const engine::MeshParams& params, const engine::MeshTriangles& shape) override {
         auto it = meshes_.find(params);
-        if (it == meshes_.end()) {
-            const engine::MeshData data = engine::BuildMesh(params);
-            engine::DrawnMesh m;
-            m.indexCount = static_cast<std::int32_t>(data.indices.size());
-            m.doubleSided = data.doubleSided;
-            m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
-            m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
-            it = meshes_.emplace(params, m).first;
-        }
+        if (it == meshes_.end())
+            it = meshes_
+                     .emplace(params, engine::DrawnMesh{static_cast<std::int32_t>(shape.data.indices.size()),
+                                                        shape.data.doubleSided})
+                     .first;
         return it->second;
     }
+    void ForgetMesh(const engine::MeshParams& params) override { meshes_.erase(params); }
     const engine::DrawnMesh& CutMesh(const engine::DrawnMesh& shape, const std::vector<engine::MeshVertex>&,
                                      const std::vector<std::uint32_t>& indices) override {
         cut_ = shape;
