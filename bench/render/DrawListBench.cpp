@@ -4,7 +4,8 @@
 //
 //   RoomView   the room facing North: culling, lights, pieces of the floor, runs, and the
 //              canvases;
-//   AdOverlay  the same frame under a full-screen ad (its panel, labels and countdown).
+//   AdOverlay  the same frame under a full-screen ad (its panel, labels and countdown);
+//   AdLayerOnly  that ad's layer alone.
 //
 //   build/release/bench/render/bench_drawlist
 
@@ -125,10 +126,37 @@ void Frame(benchmark::State& state, bool adShown) {
     state.counters["meshesDrawn"] = list.meshesDrawn();
     state.counters["meshesUploaded"] = static_cast<double>(resources.uploaded());
     state.counters["quads"] = static_cast<double>(list.quads().size());
+    state.counters["shapes"] = static_cast<double>(list.shapesKept());
+    state.counters["shapesKB"] = static_cast<double>(list.shapeBytes()) / 1024.0;
+}
+
+// The full-screen ad's layer alone: its panel, close button and four labels.
+void AdLayerOnly(benchmark::State& state) {
+    Game game;
+    if (!game.session) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    CountingResources resources;
+    resources.font = game.session->runtime().services().content->font();
+    engine::DrawList list(resources);
+    engine::AdsOverlay ad;
+    ad.fullScreenShown = true;
+    ad.fullScreen = {0, 0, 390, 693};
+    ad.closeButton = {340, 16, 36, 36};
+    ad.secondsLeft = 4.2;
+    const engine::OverlayLayer overlay = engine::AdsOverlayLayer([&ad] { return ad; });
+    for (auto _ : state) {
+        list.Begin(nullptr, kSize);
+        list.CollectUi(nullptr, &overlay);
+        benchmark::DoNotOptimize(list.quads().data());
+    }
+    state.counters["quads"] = static_cast<double>(list.quads().size());
 }
 
 BENCHMARK_CAPTURE(Frame, RoomView, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Frame, AdOverlay, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AdLayerOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

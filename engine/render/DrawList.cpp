@@ -315,9 +315,8 @@ void DrawList::CollectRoom(const Scene& scene) {
         KeptShape& shape = Shape(params);
         const glm::vec4 sphere = BoundingSphere(model, shape.shape);
         if (!InView(frustum_, sphere)) continue;
-        const DrawnMesh& mesh = r_.Mesh(params, shape.shape);
-        shape.uploaded = true;
-        RoomItem item{r, &mesh, &shape.shape, nullptr, model, sphere, distance};
+        if (!shape.mesh) shape.mesh = &r_.Mesh(params, shape.shape);
+        RoomItem item{r, shape.mesh, &shape.shape, nullptr, model, sphere, distance};
         // Only what is in view is rasterised (a room holds many close-ups' art), at about
         // the most texels its nearest point shows per pixel: one repeat of the texture
         // spans at most the object's largest side over its tiling.
@@ -341,6 +340,14 @@ DrawList::KeptShape& DrawList::Shape(const MeshParams& params) {
     return it->second;
 }
 
+std::size_t DrawList::shapeBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [params, kept] : shapes_)
+        bytes += kept.shape.data.vertices.size() * sizeof(MeshVertex) +
+                 kept.shape.data.indices.size() * sizeof(std::uint32_t);
+    return bytes;
+}
+
 // Every so often, so that a frame pays for the walk over the shapes only now and then.
 void DrawList::ForgetOldShapes() {
     if (frame_ % (kShapeFrames / 4) != 0) return;
@@ -349,7 +356,7 @@ void DrawList::ForgetOldShapes() {
             ++it;
             continue;
         }
-        if (it->second.uploaded) r_.ForgetMesh(it->first);
+        if (it->second.mesh) r_.ForgetMesh(it->first);
         it = shapes_.erase(it);
     }
 }

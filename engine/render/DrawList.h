@@ -95,8 +95,8 @@ enum class DrawingSet { Game, Overlay };
 class DrawResources {
 public:
     virtual ~DrawResources() = default;
-    // The mesh of params on the GPU, uploaded from shape the first time it is drawn and
-    // kept until ForgetMesh(params).
+    // The mesh of params on the GPU, uploaded from shape; it lives until ForgetMesh(params),
+    // and the list asks once for each shape it keeps.
     virtual const DrawnMesh& Mesh(const MeshParams& params, const MeshTriangles& shape) = 0;
     // The list no longer keeps the shape (nothing in the room has shown it for a while).
     virtual void ForgetMesh(const MeshParams& params) = 0;
@@ -272,6 +272,8 @@ public:
     int cutMeshes() const { return cutMeshes_; }
     // The shapes kept: those some frame of the last kShapeFrames asked for.
     std::size_t shapesKept() const { return shapes_.size(); }
+    // What their triangles take, in bytes.
+    std::size_t shapeBytes() const;
 
     // A shape no mesh renderer has asked for in this many frames is forgotten (its object
     // gone, hidden, or seen at another level of detail), its GPU mesh with it; a few
@@ -291,7 +293,7 @@ private:
     struct KeptShape {
         MeshTriangles shape;
         std::uint64_t lastFrame = 0;
-        bool uploaded = false;
+        const DrawnMesh* mesh = nullptr;  // the backend's, once drawn
     };
     struct CachedLayout {
         std::string text;
