@@ -1,10 +1,11 @@
 // The hints and the notebook on the phone: a hint's tiers, a picture of a close-up and the
 // text size are kept in the browser's storage, survive a reload, and the picture is drawn by WebGL; the
-// live region gives a screen reader the view entered and the hint shown.
+// live region gives a screen reader the view entered and the hint shown. A finger swipes the
+// how-to page, too long for large text, to its end.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  servedPage, waitUntilReady, run, scene, touch, screenshot, describeColours,
+  servedPage, waitUntilReady, run, scene, touch, swipe, screenshot, describeColours,
 } from './support.mjs';
 
 const game = servedPage();
@@ -56,6 +57,14 @@ test('hint tiers, notebook pictures and the text size are kept over a reload, an
   await tap(page, 'ContinueButton');
   await waitForScene(page, 'GameScene', consoleLines);
   await tap(page, 'MenuButton');
+  await tap(page, 'HowToButton');
+  assert.equal(await run(page, 'expect-shown Step1\nexpect-hidden Step4\nexpect-hidden ScrollUpButton'), '');
+  await swipe(page, 'Step2', -400);
+  await page.waitForTimeout(250);
+  assert.equal(await run(page, 'expect-hidden Step1\nexpect-shown Step4\nexpect-shown ScrollUpButton\n' +
+    'expect-hidden ScrollDownButton'), '', 'the swipe did not scroll the page to its end');
+  await screenshot(page, 'how-to-swiped.png');
+  await tap(page, 'BackButton');
   await tap(page, 'HintButton');
   assert.equal(await run(page, 'expect-log Hint MusicScore: tier 1 of 3'), '');
   await tap(page, 'HintCloseButton');
