@@ -206,6 +206,20 @@ TEST_F(ScrollViewTest, ATapPressesAButtonAndADragFromItOnlyScrolls) {
     }
 }
 
+// A drag that starts on something over the game (an ad) moves nothing under it, to its end.
+TEST_F(ScrollViewTest, ADragTakenAtItsStartByTheInterceptorMovesNothing) {
+    RouteTaps(runtime);
+    runtime.SetTapInterceptor([](const PointerEvent& event) { return event.phase == PointerPhase::DragStart; });
+    runtime.QueuePointer({PointerPhase::DragStart, {540, 970}});
+    runtime.QueuePointer({PointerPhase::DragMove, {540, 600}});
+    runtime.Step();
+    EXPECT_FALSE(view->Dragging());
+    runtime.QueuePointer({PointerPhase::DragEnd, {540, 600}});
+    runtime.Step();
+    EXPECT_EQ(Shown(), "01");
+    EXPECT_FLOAT_EQ(view->Position(), 0.0f);
+}
+
 // A still page is not laid out again; each thing its layout follows is.
 TEST_F(ScrollViewTest, APageIsLaidOutAgainOnlyWhenSomethingItFollowsChanged) {
     RectTransform& b1 = *scene().FindByPath("Canvas/View/B1")->GetComponent<RectTransform>();
