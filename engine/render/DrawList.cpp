@@ -508,6 +508,25 @@ void DrawList::MakeRuns(bool byState) {
     }
 }
 
+void ClipQuads(std::vector<UiQuad>& quads, std::size_t from, glm::vec2 min, glm::vec2 max) {
+    std::size_t kept = from;
+    for (std::size_t i = from; i < quads.size(); ++i) {
+        UiQuad q = quads[i];
+        const glm::vec2 p0 = glm::max(q.p0, min);
+        const glm::vec2 p1 = glm::min(q.p1, max);
+        if (p0.x >= p1.x || p0.y >= p1.y) continue;
+        // The texture is cut where the quad is, in proportion.
+        const glm::vec2 size = q.p1 - q.p0;
+        const glm::vec2 uvPerPixel = (q.uv1 - q.uv0) / glm::max(size, glm::vec2(1e-6f));
+        q.uv0 += (p0 - q.p0) * uvPerPixel;
+        q.uv1 -= (q.p1 - p1) * uvPerPixel;
+        q.p0 = p0;
+        q.p1 = p1;
+        quads[kept++] = q;
+    }
+    quads.resize(kept);
+}
+
 void DrawList::CollectUi(const Scene* scene, const OverlayLayer* overlay) {
     // Emptying a full glyph atlas moves glyphs already placed this frame, the overlay's
     // labels' too: lay the frame out once more (it happens only when the atlas is at its
@@ -530,17 +549,30 @@ void DrawList::CollectUi(const Scene* scene, const OverlayLayer* overlay) {
 }
 
 void DrawList::CollectCanvases(const Scene& scene) {
-    ForEachGraphicInDrawOrder(scene, [&](Graphic& graphic, const UiRect& rect, Canvas& canvas) {
+    ForEachGraphicInDrawOrder(scene, [&](Graphic& graphic, const UiRect& rect, const UiRect* clip, Canvas& canvas) {
         if (graphic.color.w <= 0.0f) return;
-        const glm::vec2 a = viewport_.ReferenceToScreen(CanvasToReference(canvas, rect.min));
-        const glm::vec2 b = viewport_.ReferenceToScreen(CanvasToReference(canvas, rect.max));
-        const glm::vec2 min = glm::min(a, b), max = glm::max(a, b);
+        auto toScreen = [&](const UiRect& r, glm::vec2& min, glm::vec2& max) {
+            const glm::vec2 a = viewport_.ReferenceToScreen(CanvasToReference(canvas, r.min));
+            const glm::vec2 b = viewport_.ReferenceToScreen(CanvasToReference(canvas, r.max));
+            min = glm::min(a, b);
+            max = glm::max(a, b);
+        };
+        glm::vec2 min;
+        glm::vec2 max;
+        toScreen(rect, min, max);
         // Canvas units -> screen pixels.
         const float unit = viewport_.scale / canvas.UnitsPerReference();
+        const std::size_t from = quads_.size();
         if (auto* image = dynamic_cast<Image*>(&graphic))
             AddImage(*image, min, max, unit);
         else if (auto* text = dynamic_cast<Text*>(&graphic))
             AddText(*text, min, max, unit);
+        if (clip) {
+            glm::vec2 clipMin;
+            glm::vec2 clipMax;
+            toScreen(*clip, clipMin, clipMax);
+            ClipQuads(quads_, from, clipMin, clipMax);
+        }
     });
 }
 

@@ -223,6 +223,9 @@ void ChooseLights(const std::vector<PointLightData>& lights, glm::vec4 sphere, s
 // unit, shrunk together where the rect is smaller than the borders.
 void AddSlicedQuads(TextureHandle texture, const DrawingInfo& info, glm::vec2 min, glm::vec2 max, glm::vec4 color,
                     float unit, std::vector<UiQuad>& quads);
+// Cuts the quads from `from` on to the rectangle [min, max] (framebuffer pixels), their
+// textures with them; those wholly outside go.
+void ClipQuads(std::vector<UiQuad>& quads, std::size_t from, glm::vec2 min, glm::vec2 max);
 // Runs of quads that share a texture.
 void UiBatches(const std::vector<UiQuad>& quads, std::vector<UiBatch>& batches);
 // The four corners of each quad (uvs of atlas quads divided by the atlas's size).

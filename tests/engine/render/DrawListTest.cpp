@@ -15,6 +15,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
@@ -346,6 +347,49 @@ TEST_F(DrawListTest, CanvasImagesAndTextsBecomeQuadsWhereTheirRectsAre) {
     const float height = quads[10].p1.y - quads[10].p0.y;  // the "A"
     EXPECT_GT(height, 12.0f);
     EXPECT_LT(height, 27.0f);
+}
+
+// A page being dragged is cut at its view's edges, each drawing's texture with it; what lies
+// outside the view is drawn whole. At rest nothing is cut.
+TEST_F(DrawListTest, ADraggedScrollViewCutsItsBlocksAtItsEdges) {
+    resources_.AddDrawing("plate", {64, 64}, {64, 64});
+    Scene& scene =
+        Load(R"(, { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ],
+        "children": [
+            { "name": "Back", "components": [ { "type": "RectTransform", "rect": [0, 0, 540, 960] },
+                                             { "type": "Image", "sprite": "plate" } ] },
+            { "name": "View", "components": [ { "type": "RectTransform", "rect": [0, 0, 300, 200] },
+                                             { "type": "ScrollView" } ],
+              "children": [
+                { "name": "A", "components": [ { "type": "RectTransform", "rect": [0, 0, 300, 150] },
+                                              { "type": "Image", "sprite": "plate" } ] },
+                { "name": "B", "components": [ { "type": "RectTransform", "rect": [0, 0, 300, 150] },
+                                              { "type": "Image", "sprite": "plate" } ] } ] } ] } )");
+    auto* view = scene.FindByPath("Canvas/View")->GetComponent<ScrollView>();
+    // A pixel a canvas unit; the view spans y 380 to 580 on the screen.
+    auto frame = [&] {
+        list_.Begin(&scene, {540, 960});
+        list_.CollectUi(&scene);
+        return list_.quads();
+    };
+    ASSERT_EQ(frame().size(), 2u) << "at rest: the background and A, whole";
+    view->BeginDrag();
+    view->DragTo(100.0f);  // A from 280 to 430, B from 430 to 580
+    const std::vector<UiQuad> quads = frame();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].p0, glm::vec2(0.0f));
+    EXPECT_EQ(quads[0].p1, glm::vec2(540.0f, 960.0f));
+    EXPECT_EQ(quads[1].p0, glm::vec2(120.0f, 380.0f));
+    EXPECT_EQ(quads[1].p1, glm::vec2(420.0f, 430.0f));
+    EXPECT_NEAR(quads[1].uv0.y, 100.0f / 150.0f, 1e-5f) << "A's top two thirds are cut off";
+    EXPECT_EQ(quads[1].uv1, glm::vec2(1.0f));
+    EXPECT_EQ(quads[2].p0, glm::vec2(120.0f, 430.0f));
+    EXPECT_EQ(quads[2].uv0, glm::vec2(0.0f));
+    view->DragTo(10000.0f);  // held at the end: B alone, at the top
+    ASSERT_EQ(frame().size(), 2u);
+    view->EndDrag();
+    ASSERT_EQ(frame().size(), 2u);
+    EXPECT_EQ(list_.quads()[1].p0, glm::vec2(120.0f, 380.0f));
 }
 
 TEST_F(DrawListTest, AnOverlayLayerDrawsOverTheCanvasesFromItsOwnDrawings) {
