@@ -371,6 +371,8 @@ bool ScriptRunner::HasWayBack() {
     const engine::Camera* active = scene ? engine::Camera::Active(*scene) : nullptr;
     const engine::Camera* main = scene ? engine::Camera::Main(*scene) : nullptr;
     if (!active || !main || active == main) return true;  // not in a close-up
+    // A full-screen ad over the close-up: its close button leads back to it.
+    if (adClosePoint_ && adClosePoint_()) return true;
     // Leaving the scene: its white-out covers everything until the next scene comes.
     if (const engine::GameObject* white = scene->Find("WhiteCanvas/WhitePanel"); white && white->activeInHierarchy())
         return true;
@@ -587,6 +589,20 @@ bool ScriptRunner::ToRoomView(std::string& message) {
         bool back = false;
         for (const char* name : kWaysBack) back = back || TapIfReachable(name);
         if (back) continue;
+        // An item left chosen: the solution's first tap on its slot would open its close-up
+        // instead of choosing it. Its slot tapped twice (the close-up, then away) drops it.
+        bool dropped = false;
+        for (int slot = 0; slot < 10; ++slot) {
+            const std::string path = fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot);
+            const engine::GameObject* highlight = now->Find(path + "/Highlight");
+            if (!highlight || !highlight->activeInHierarchy()) continue;
+            for (int tries = 0; tries < 2 && TapIfReachable(path); ++tries) {
+                dropped = true;
+                AdvanceSeconds(0.3);
+            }
+            break;
+        }
+        if (dropped) continue;
         if (engine::GameObject* north = now->Find("ShojiTap"); north && Reachable(*north)) return true;
         if (TapIfReachable("RightArrow")) continue;
         // Neither a way back nor the arrows to be seen: the menu stands over the room.
