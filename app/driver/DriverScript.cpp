@@ -568,21 +568,27 @@ bool ScriptRunner::ToRoomView(std::string& message) {
             TapIfReachable("HintCloseButton"))
             continue;
         if (now->Find("ItemEnglishName")) {
-            // An item's close-up: its slot, chosen, tapped once more puts it away (a slot
-            // with another item chooses that one first). With the menu over the bar no slot
-            // can be tapped: the menu is closed first, below.
-            bool tapped = false;
-            for (int slot = 0; slot < 10 && runtime_.activeScene() && runtime_.activeScene()->Find("ItemEnglishName");
-                 ++slot) {
+            // An item's close-up: put away by the chosen slot, tapped until it closes (a slot in
+            // the middle of its taps opens it first). With nothing chosen (another slot, then an
+            // empty one, tapped while it was open) the first item's slot takes three taps:
+            // chosen, opened, closed. With the menu over the bar no slot can be tapped: the
+            // menu is closed first, below.
+            std::string chosen, first;
+            for (int slot = 0; slot < 10; ++slot) {
                 const std::string path = fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot);
-                const engine::GameObject* icon = runtime_.activeScene()->Find(path + "/Icon");
+                const engine::GameObject* icon = now->Find(path + "/Icon");
                 const auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;
                 if (!image || image->sprite.empty() || image->color.w <= 0.0f) continue;
-                for (int tries = 0; tries < 2 && runtime_.activeScene()->Find("ItemEnglishName"); ++tries) {
-                    if (!TapIfReachable(path)) break;
-                    tapped = true;
-                    AdvanceSeconds(0.3);
-                }
+                if (first.empty()) first = path;
+                if (now->Find(path + "/Highlight")) chosen = path;
+            }
+            const std::string& path = chosen.empty() ? first : chosen;
+            bool tapped = false;
+            for (int tries = 0; tries < 3 && !path.empty() && runtime_.activeScene() &&
+                                runtime_.activeScene()->Find("ItemEnglishName") && TapIfReachable(path);
+                 ++tries) {
+                tapped = true;
+                AdvanceSeconds(0.3);
             }
             if (tapped) continue;
         }
