@@ -134,6 +134,11 @@ void Notebook::OnClickCamera() {
         engine::Log::Error("Notebook: the picture could not be kept");
         return;
     }
+    // A picture already at the number (kept while the list was damaged, or left by a game killed
+    // before the list was written) is the player's: never written over.
+    for (int tries = 0;
+         tries < 1000 && engine::FileExists(FilePath(runtime().services(), std::to_string(next) + ".jpg")); ++tries)
+        ++next;
     const std::string file = std::to_string(next) + ".jpg";
     if (!runtime().services().WriteDataFile(FilePath(runtime().services(), file), *jpeg)) return;
     ++next;

@@ -464,6 +464,8 @@ bool ScriptRunner::HasWayBack() {
     const engine::Camera* active = scene ? engine::Camera::Active(*scene) : nullptr;
     const engine::Camera* main = scene ? engine::Camera::Main(*scene) : nullptr;
     if (!active || !main || active == main) return true;  // not in a close-up
+    // A full-screen ad over the close-up: its close button leads back to it.
+    if (adClosePoint_ && adClosePoint_()) return true;
     // Leaving the scene: its white-out covers everything until the next scene comes.
     if (const engine::GameObject* white = scene->Find("WhiteCanvas/WhitePanel"); white && white->activeInHierarchy())
         return true;
@@ -659,27 +661,47 @@ bool ScriptRunner::ToRoomView(std::string& message) {
             TapIfReachable("HintCloseButton"))
             continue;
         if (now->Find("ItemEnglishName")) {
-            // An item's close-up: its slot, chosen, tapped once more puts it away (a slot
-            // with another item chooses that one first). With the menu over the bar no slot
-            // can be tapped: the menu is closed first, below.
-            bool tapped = false;
-            for (int slot = 0; slot < 10 && runtime_.activeScene() && runtime_.activeScene()->Find("ItemEnglishName");
-                 ++slot) {
+            // An item's close-up: put away by the chosen slot, tapped until it closes (a slot in
+            // the middle of its taps opens it first). With nothing chosen (another slot, then an
+            // empty one, tapped while it was open) the first item's slot takes three taps:
+            // chosen, opened, closed. With the menu over the bar no slot can be tapped: the
+            // menu is closed first, below.
+            std::string chosen, first;
+            for (int slot = 0; slot < 10; ++slot) {
                 const std::string path = fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot);
-                const engine::GameObject* icon = runtime_.activeScene()->Find(path + "/Icon");
+                const engine::GameObject* icon = now->Find(path + "/Icon");
                 const auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;
                 if (!image || image->sprite.empty() || image->color.w <= 0.0f) continue;
-                for (int tries = 0; tries < 2 && runtime_.activeScene()->Find("ItemEnglishName"); ++tries) {
-                    if (!TapIfReachable(path)) break;
-                    tapped = true;
-                    AdvanceSeconds(0.3);
-                }
+                if (first.empty()) first = path;
+                if (now->Find(path + "/Highlight")) chosen = path;
+            }
+            const std::string& path = chosen.empty() ? first : chosen;
+            bool tapped = false;
+            for (int tries = 0; tries < 3 && !path.empty() && runtime_.activeScene() &&
+                                runtime_.activeScene()->Find("ItemEnglishName") && TapIfReachable(path);
+                 ++tries) {
+                tapped = true;
+                AdvanceSeconds(0.3);
             }
             if (tapped) continue;
         }
         bool back = false;
         for (const char* name : kWaysBack) back = back || TapIfReachable(name);
         if (back) continue;
+        // An item left chosen: the solution's first tap on its slot would open its close-up
+        // instead of choosing it. Its slot tapped twice (the close-up, then away) drops it.
+        bool dropped = false;
+        for (int slot = 0; slot < 10; ++slot) {
+            const std::string path = fmt::format("ItemCanvas/PanelItemBoxParent/Slot{}", slot);
+            const engine::GameObject* highlight = now->Find(path + "/Highlight");
+            if (!highlight || !highlight->activeInHierarchy()) continue;
+            for (int tries = 0; tries < 2 && TapIfReachable(path); ++tries) {
+                dropped = true;
+                AdvanceSeconds(0.3);
+            }
+            break;
+        }
+        if (dropped) continue;
         if (engine::GameObject* north = now->Find("ShojiTap"); north && Reachable(*north)) return true;
         if (TapIfReachable("RightArrow")) continue;
         // Neither a way back nor the arrows to be seen: the menu stands over the room.

@@ -33,32 +33,30 @@ void Settings::Load() {
     RemoveStaleTemporaryFiles(filePath_);
     FileRead file = ReadFileLimited(filePath_, kMaxSettingsFileBytes);
     if (file.status == FileRead::Status::Missing) return;
-    if (file.status == FileRead::Status::Unreadable) {
-        // The player's choices may well be in it (a file whose permissions were changed):
-        // keep it under another name, so that the first Flush does not replace it.
+    // A file that is not a settings file may still hold the player's choices ("music off"),
+    // and a folder in its place would fail every flush: it is kept under another name, so
+    // that the first Flush writes a fresh file instead of replacing it.
+    auto keptAside = [this]() -> std::string {
         const std::string aside = filePath_ + ".bad";
         std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)) && RenameFile(filePath_, aside)) {
-            Log::ErrorF("Settings file {} cannot be read ({}); kept as {}, starting with no settings", filePath_,
-                        file.problem, aside);
-        } else {
-            Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
-        }
-        return;
-    }
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error)) || !RenameFile(filePath_, aside))
+            return {};
+        return "kept as " + aside + ", ";
+    };
     if (!file.Ok()) {
-        Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
+        Log::ErrorF("Settings file {} cannot be read ({}); {}starting with no settings", filePath_, file.problem,
+                    keptAside());
         return;
     }
     DataValue root;
     std::string parseError;
     if (!ParseDataValue(file.content, filePath_, root, parseError)) {
-        Log::ErrorF("Settings file is not valid JSON ({}); starting with no settings", parseError);
+        Log::ErrorF("Settings file is not valid JSON ({}); {}starting with no settings", parseError, keptAside());
         return;
     }
     if (!root.IsObject()) {
-        Log::ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; starting with no settings",
-                    filePath_, root.JsonTypeName());
+        Log::ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; {}starting with no settings",
+                    filePath_, root.JsonTypeName(), keptAside());
         return;
     }
     std::vector<std::string> rejected;

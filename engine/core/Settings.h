@@ -16,13 +16,13 @@ inline constexpr std::size_t kMaxSettingsFileBytes = 8 * 1024;
 
 class Settings {
 public:
-    // Loads filePath. A missing file is an empty store (the first start). A file that is
-    // not JSON, not an object, nests too deeply or is larger than kMaxSettingsFileBytes is
-    // logged and read as empty; entries that are not integers in int's range are logged
-    // (one line for the file) and left out. Neither rewrites the file: it is replaced on the
-    // first Flush after a change. A file that cannot be read (its permissions) may hold
-    // the player's choices: it is moved aside to filePath.bad (when that name is free) and
-    // the store starts empty. Temporary files a killed process left beside it are removed.
+    // Loads filePath. A missing file is an empty store (the first start). A file that
+    // cannot be read (its permissions, not a plain file), is not JSON, not an object, nests
+    // too deeply or is larger than kMaxSettingsFileBytes is logged, moved aside to
+    // filePath.bad (when that name is free: it may hold the player's choices) and the store
+    // starts empty. Entries that are not integers in int's range are logged (one line for
+    // the file) and left out; the file is rewritten without them on the first Flush after a
+    // change. Temporary files a killed process left beside it are removed.
     explicit Settings(std::string filePath);
 
     const std::string& FilePath() const { return filePath_; }

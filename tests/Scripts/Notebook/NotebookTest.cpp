@@ -99,5 +99,18 @@ TEST_F(NotebookTest, ADamagedListStartsAnEmptyNotebookAndNothingIsKeptWithoutACa
     EXPECT_FALSE(engine::FileExists(InFolder("1.jpg")));
 }
 
+// The pictures a damaged list named are still in the folder: a new one never takes their place.
+TEST_F(NotebookTest, ANewPictureNeverReplacesOneTheDamagedListNoLongerNames) {
+    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder("1.jpg"), "the player's first picture"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder("2.jpg"), "the player's second picture"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [\"1.jpg\","));
+    Notebook& notebook = Load();
+    notebook.OnClickCamera();
+    EXPECT_EQ(notebook.pictures, std::vector<std::string>{"3.jpg"});
+    EXPECT_EQ(engine::ReadTextFile(InFolder("1.jpg")), "the player's first picture");
+    EXPECT_EQ(engine::ReadTextFile(InFolder("2.jpg")), "the player's second picture");
+}
+
 }  // namespace
 }  // namespace game::testing

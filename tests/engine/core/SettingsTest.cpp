@@ -189,6 +189,43 @@ TEST_F(SettingsTest, OddFilesAreReportedAndReadAsEmptyWithoutBlocking) {
     }
 }
 
+// What stands in the file's place and is no settings file is kept aside, untouched, and the
+// first flush writes a fresh file (a folder there would otherwise fail every flush).
+TEST_F(SettingsTest, AFileThatIsNoSettingsFileIsKeptAsideAndAFreshOneWritten) {
+    struct Case {
+        const char* name;
+        std::string content;  // empty: a folder
+    };
+    const Case cases[] = {
+        {"cut short", "{\n  \"Music\": 0,\n  \"Sou"},
+        {"an array", "[0, 0]"},
+        {"over the size limit", "{\"Music\": 0" + std::string(kMaxSettingsFileBytes, ' ') + "}"},
+        {"a folder", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path_);
+        std::filesystem::remove_all(path_ + ".bad");
+        if (c.content.empty())
+            ASSERT_TRUE(CreateDirectories(path_));
+        else
+            ASSERT_TRUE(WriteTextFileAtomic(path_, c.content));
+        LogCapture log;
+        Settings settings(path_);
+        EXPECT_FALSE(settings.HasKey("Music"));
+        ASSERT_EQ(log.ErrorTexts().size(), 1u);
+        EXPECT_NE(log.ErrorTexts()[0].find("kept as " + path_ + ".bad"), std::string::npos) << log.ErrorTexts()[0];
+        if (c.content.empty())
+            EXPECT_TRUE(std::filesystem::is_directory(path_ + ".bad"));
+        else
+            EXPECT_EQ(ReadTextFile(path_ + ".bad"), c.content);
+        settings.SetInt("Music", 1);
+        EXPECT_TRUE(settings.Flush());
+        EXPECT_EQ(Settings(path_).GetInt("Music"), 1);
+        EXPECT_EQ(log.ErrorTexts().size(), 1u);
+    }
+}
+
 TEST_F(SettingsTest, TemporaryFilesAKilledGameLeftAreRemovedAtStart) {
     ASSERT_TRUE(WriteTextFileAtomic(path_, R"({"Volume": 3})"));
     ASSERT_TRUE(WriteTextFileAtomic(path_ + ".tmp0", R"({"Vol)"));
