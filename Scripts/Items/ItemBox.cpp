@@ -54,12 +54,6 @@ bool ItemBox::SetItem(std::shared_ptr<Item> item) {
     const std::string_view name = Item::TypeName(item->type);
     engine::Log::Info(fmt::format("アイテム{}を取得した", name));
     if (SaveManager::instance) SaveManager::instance->SetAcquisitionItemFlag(item->type);
-    if (ReturnItem(std::move(item))) return true;
-    engine::Log::InfoF("The item bar is full: {} is in no slot", name);
-    return false;
-}
-
-bool ItemBox::ReturnItem(std::shared_ptr<Item> item) {
     for (const engine::Ref<Slot>& slot : slots) {
         if (slot && slot->IsEmpty()) {
             slot->Set(std::move(item));
@@ -67,6 +61,7 @@ bool ItemBox::ReturnItem(std::shared_ptr<Item> item) {
             return true;
         }
     }
+    engine::Log::InfoF("The item bar is full: {} is in no slot", name);
     return false;
 }
 

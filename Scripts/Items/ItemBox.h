@@ -34,9 +34,6 @@ public:
     // every slot is full (the item is then recorded but shown nowhere; PickupObj asks
     // HasEmptySlot first so a tap never gets here with a full bar).
     bool SetItem(std::shared_ptr<Item> item);
-    // Puts an item taken earlier back into the first empty slot, recording nothing (a petal
-    // lifted off the shoji's lock again). False when every slot is full.
-    bool ReturnItem(std::shared_ptr<Item> item);
     bool HasEmptySlot() const;
     // Tap handler of every slot button; position is the slot's index 0 to 9.
     void OnSlotClick(int position);

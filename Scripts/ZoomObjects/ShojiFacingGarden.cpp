@@ -106,16 +106,6 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
     }
     const engine::ObjectRef& slot = hanabiraFilled[static_cast<std::size_t>(pos)];
     if (ItemBox* box = ItemBox::instance) {
-        // A petal laid in the wrong place would leave the lock unsolvable in this run: tapped
-        // with nothing in hand, it goes back into the bar.
-        placed_.resize(hanabiraFilled.size());
-        std::shared_ptr<Item>& placed = placed_[static_cast<std::size_t>(pos)];
-        if (IsFilled(slot) && placed && !box->GetSelectItem() && box->ReturnItem(placed)) {
-            placed.reset();
-            PlayEffect(SE::Button03);
-            SetShown(slot, false);
-            return;
-        }
         // All three are asked, whichever is selected.
         const bool petal00 = box->CheckSelectItem(Type::SakuraParts00);
         const bool petal01 = box->CheckSelectItem(Type::SakuraParts01);
@@ -128,7 +118,6 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
             } else {
                 PlayEffect(SE::Button03);
                 SetShown(slot, true);
-                placed = box->GetSelectItem();
                 // Not recorded as used: until the lock is solved a restart gives the petals back.
                 box->UseHanabiraItem();
             }

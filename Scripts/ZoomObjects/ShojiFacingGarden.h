@@ -6,10 +6,8 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
-#include "Scripts/Items/Item.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -48,9 +46,6 @@ public:
 private:
     void Open();
     void ZoomBackButtonClick();
-
-    // The petal laid in each slot in this run, so that a tap with nothing in hand can lift it.
-    std::vector<std::shared_ptr<Item>> placed_;
 };
 
 }  // namespace game

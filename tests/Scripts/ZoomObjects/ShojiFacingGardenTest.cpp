@@ -179,37 +179,6 @@ TEST_F(ShojiFacingGardenTest, AFilledSlotOutsideThePatternBlocksTheLockUntilARes
     EXPECT_TRUE(SaveManager::instance->GetGimmickFlag(Flag::OpenedShojiFacingGarden));
 }
 
-TEST_F(ShojiFacingGardenTest, APetalInTheWrongPlaceIsLiftedBackWithNothingInHandAndTheLockCanStillBeSolved) {
-    LoadWithPetals();
-    ToLock();
-    Place(Type::SakuraParts00, 1);
-    Place(Type::SakuraParts01, 4);
-    audio_.ClearPlayed();
-
-    // Another item in hand lifts nothing.
-    Select(Type::Key00);
-    Tap("PetalSlot1");
-    EXPECT_EQ(FilledSlots(), (std::vector<bool>{false, true, false, false, true, false}));
-    Tap("Slot9");  // an empty slot: drops the selection
-    ASSERT_EQ(Selected(), std::nullopt);
-
-    Tap("PetalSlot1");
-    EXPECT_EQ(FilledSlots(), (std::vector<bool>{false, false, false, false, true, false}));
-    EXPECT_TRUE(InItemBar(Type::SakuraParts00));
-    EXPECT_FALSE(InItemBar(Type::SakuraParts01));
-    EXPECT_EQ(Effects(), std::vector<std::string>{"Button03"});
-    Tap("PetalSlot4");
-    EXPECT_TRUE(InItemBar(Type::SakuraParts01));
-    EXPECT_EQ(FilledSlots(), std::vector<bool>(6, false));
-    EXPECT_EQ(ReadDataFile("SaveData.json"),
-              SaveDataToJson(Record({Type::Key00, Type::SakuraParts00, Type::SakuraParts01, Type::SakuraParts02})));
-
-    Place(Type::SakuraParts01, 0);
-    Place(Type::SakuraParts00, 2);
-    Place(Type::SakuraParts02, 3);
-    EXPECT_EQ(ReadDataFile("SaveData.json"), SaveDataToJson(Solved()));
-}
-
 TEST_F(ShojiFacingGardenTest, SolvingSavesEverythingAtOnceAndOpensTheDoorAFifthOfASecondLater) {
     LoadWithPetals();
     ToLock();
