@@ -23,7 +23,7 @@ bool SequencePuzzle::CheckClear() {
 
 void SequencePuzzle::ResetInput() {
     userInputs.clear();
-    engine::Log::Info("UserInputs Reset");
+    logger().Info("UserInputs Reset");
     ShowProgress();
 }
 

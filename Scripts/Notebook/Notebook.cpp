@@ -71,15 +71,16 @@ struct PictureList {
     int next = 1;
 };
 
-std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
+// Its problems go to log; none are written without one.
+std::optional<PictureList> ReadPictureList(const std::string& path, engine::Logger* log) {
     const engine::FileRead file = engine::ReadFileLimited(path, kMaxListBytes);
     if (file.status == engine::FileRead::Status::Missing) return std::nullopt;
     nlohmann::json root;
     std::string error;
     if (!file.Ok() || !engine::ParseJson(file.content, path, root, &error, false) || !root.is_object()) {
         if (log)
-            engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
-                                !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
+            log->ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
+                        !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
         return std::nullopt;
     }
     PictureList list;
@@ -89,8 +90,7 @@ std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
             if (entry.is_string() && IsPictureName(entry.get<std::string>())) {
                 list.pictures.push_back(entry.get<std::string>());
             } else if (log) {
-                engine::Log::ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path,
-                                    entry.dump());
+                log->ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path, entry.dump());
             }
         }
     }
@@ -106,7 +106,7 @@ std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
 void Notebook::Load() {
     pictures.clear();
     next = 1;
-    std::optional<PictureList> list = ReadPictureList(FilePath(runtime().services(), INDEX_KEY), /*log=*/true);
+    std::optional<PictureList> list = ReadPictureList(FilePath(runtime().services(), INDEX_KEY), &logger());
     if (!list) return;
     pictures = std::move(list->pictures);
     next = list->next;
@@ -124,12 +124,12 @@ void Notebook::OnClickCamera() {
     engine::ViewPictures* views = runtime().services().views;
     std::optional<engine::Bitmap> view = views ? views->Capture(&scene(), kPictureSize) : std::nullopt;
     if (!view) {
-        engine::Log::Error("Notebook: no picture of the view could be taken");
+        logger().Error("Notebook: no picture of the view could be taken");
         return;
     }
     const std::optional<std::string> jpeg = engine::EncodeJpeg(*view, kJpegQuality);
-    if (!jpeg || !engine::CreateDirectories(FolderPath(runtime().services()))) {
-        engine::Log::Error("Notebook: the picture could not be kept");
+    if (!jpeg || !engine::CreateDirectories(logger(), FolderPath(runtime().services()))) {
+        logger().Error("Notebook: the picture could not be kept");
         return;
     }
     const std::string file = std::to_string(next) + ".jpg";
@@ -138,13 +138,12 @@ void Notebook::OnClickCamera() {
     pictures.push_back(file);
     views->Put(SpriteOf(file), std::move(*view));
     while (pictures.size() > kMaxPictures) {
-        engine::RemoveFile(FilePath(runtime().services(), pictures.front()));
+        engine::RemoveFile(logger(), FilePath(runtime().services(), pictures.front()));
         views->Remove(SpriteOf(pictures.front()));
         pictures.erase(pictures.begin());
     }
     SaveIndex();
-    engine::Log::InfoF("Notebook: kept picture {} ({} bytes, {} of {})", file, jpeg->size(), pictures.size(),
-                       kMaxPictures);
+    logger().InfoF("Notebook: kept picture {} ({} bytes, {} of {})", file, jpeg->size(), pictures.size(), kMaxPictures);
 }
 
 bool Notebook::EnsureDecoded(const std::string& file) {
@@ -157,8 +156,8 @@ bool Notebook::EnsureDecoded(const std::string& file) {
     // Only pictures of the size the camera takes: a swapped-in file of any other size is not one.
     if (bitmap && (bitmap->width != kPictureSize.x || bitmap->height != kPictureSize.y)) bitmap.reset();
     if (!bitmap) {
-        engine::Log::ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook",
-                            FilePath(runtime().services(), file));
+        logger().ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook",
+                        FilePath(runtime().services(), file));
         return false;
     }
     if (views) views->Put(sprite, std::move(*bitmap));
@@ -185,7 +184,7 @@ void Notebook::OnClickNotebook() {
     SetShown(notebookPanel, true);
     SetShown(viewer, false);
     ShowGrid();
-    engine::Log::InfoF("Notebook: {} pictures", pictures.size());
+    logger().InfoF("Notebook: {} pictures", pictures.size());
 }
 
 void Notebook::OnClickNotebookClose() {
@@ -198,7 +197,7 @@ void Notebook::OnClickPhoto(int place) {
     const std::string& file = pictures[pictures.size() - 1 - static_cast<std::size_t>(place)];
     if (viewerImage) viewerImage->sprite = SpriteOf(file);
     SetShown(viewer, true);
-    engine::Log::InfoF("Notebook: showing picture {}", file);
+    logger().InfoF("Notebook: showing picture {}", file);
 }
 
 void Notebook::OnClickViewer() { SetShown(viewer, false); }
@@ -213,14 +212,14 @@ void Notebook::ClearAll(const engine::Services& services) {
     }
     if (!engine::FileExists(index)) return;
     // What the list names, then the list: a picture it does not name is not the notebook's.
-    if (const std::optional<PictureList> list = ReadPictureList(index, /*log=*/false))
+    if (const std::optional<PictureList> list = ReadPictureList(index, nullptr))
         for (const std::string& file : list->pictures) {
-            engine::RemoveFile(engine::PathJoin(folder, file));
+            engine::RemoveFile(services.GetLog(), engine::PathJoin(folder, file));
             if (services.views) services.views->Remove(SpriteOf(file));
         }
     // An empty list rather than none: on the web, a write is what carries the removals to storage.
     services.WriteDataFile(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
-    engine::Log::Info("Notebook: cleared for a new game");
+    services.GetLog().Info("Notebook: cleared for a new game");
 }
 
 ENGINE_REGISTRATION(Notebook, registry) {

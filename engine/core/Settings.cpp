@@ -30,12 +30,12 @@ bool FitsInInt(const nlohmann::json& value) {
 
 }  // namespace
 
-Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
+Settings::Settings(std::string filePath, Logger& log) : filePath_(std::move(filePath)), log_(log) { Load(); }
 
 void Settings::Load() {
     // Nothing is being written yet: a temporary file beside the settings is a killed
     // process's leftover.
-    RemoveStaleTemporaryFiles(filePath_);
+    RemoveStaleTemporaryFiles(log_, filePath_);
     FileRead file = ReadFileLimited(filePath_, kMaxSettingsFileBytes);
     if (file.status == FileRead::Status::Missing) return;
     if (file.status == FileRead::Status::Unreadable) {
@@ -43,27 +43,28 @@ void Settings::Load() {
         // keep it under another name, so that the first Flush does not replace it.
         const std::string aside = filePath_ + ".bad";
         std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)) && RenameFile(filePath_, aside)) {
-            Log::ErrorF("Settings file {} cannot be read ({}); kept as {}, starting with no settings", filePath_,
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)) &&
+            RenameFile(log_, filePath_, aside)) {
+            log_.ErrorF("Settings file {} cannot be read ({}); kept as {}, starting with no settings", filePath_,
                         file.problem, aside);
         } else {
-            Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
+            log_.ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
         }
         return;
     }
     if (!file.Ok()) {
-        Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
+        log_.ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
         return;
     }
     const std::string& text = file.content;
     nlohmann::json root;
     std::string parseError;
     if (!ParseJson(text, filePath_, root, &parseError)) {
-        Log::ErrorF("Settings file is not valid JSON ({}); starting with no settings", parseError);
+        log_.ErrorF("Settings file is not valid JSON ({}); starting with no settings", parseError);
         return;
     }
     if (!root.is_object()) {
-        Log::ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; starting with no settings",
+        log_.ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; starting with no settings",
                     filePath_, root.type_name());
         return;
     }
@@ -75,7 +76,7 @@ void Settings::Load() {
             rejected.push_back(fmt::format("\"{}\" ({})", key, value.is_number() ? value.dump() : value.type_name()));
     }
     if (!rejected.empty())
-        Log::ErrorF("Settings file {}: ignored entries that are not integers in int's range: {}", filePath_,
+        log_.ErrorF("Settings file {}: ignored entries that are not integers in int's range: {}", filePath_,
                     fmt::join(rejected, ", "));
 }
 
@@ -109,7 +110,7 @@ bool Settings::Flush() {
     if (!dirty_) return true;
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : values_) root[key] = value;
-    if (!WriteTextFileAtomic(filePath_, root.dump(2) + "\n")) return false;
+    if (!WriteTextFileAtomic(log_, filePath_, root.dump(2) + "\n")) return false;
     dirty_ = false;
     return true;
 }

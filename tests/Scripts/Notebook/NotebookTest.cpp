@@ -71,10 +71,10 @@ TEST_F(NotebookTest, KeepsThirtyPicturesTheOldestGoingFirstAndReadsThemBack) {
 }
 
 TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
-    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), "{}"));
+    ASSERT_TRUE(engine::CreateDirectories(logger_, DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), "{}"));
     ASSERT_TRUE(engine::WriteTextFileAtomic(
-        InFolder(std::string(Notebook::INDEX_KEY)),
+        logger_, InFolder(std::string(Notebook::INDEX_KEY)),
         R"({"pictures":["../SaveData.json","/etc/passwd","7.jpg",3,"x.jpg","999999999999.jpg"],"next":"many"})"));
     Notebook& notebook = Load();
     EXPECT_EQ(notebook.pictures, std::vector<std::string>{"7.jpg"});
@@ -88,8 +88,8 @@ TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
 }
 
 TEST_F(NotebookTest, ADamagedListStartsAnEmptyNotebookAndNothingIsKeptWithoutACapture) {
-    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [1,"));
+    ASSERT_TRUE(engine::CreateDirectories(logger_, DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [1,"));
     Notebook& notebook = Load();
     EXPECT_TRUE(notebook.pictures.empty());
     EXPECT_FALSE(log_.ErrorTexts().empty());
