@@ -1,8 +1,8 @@
 #pragma once
 // File access for the engine and the game: whole files in, whole files out. Saves and
 // settings go through WriteTextFileAtomic so a crash or a full disk mid-write never
-// leaves a half-written file behind. What changes files takes the logger its failures are
-// written to.
+// leaves a half-written file behind. The functions that change files take the logger their
+// failures are written to.
 
 #include <cstddef>
 #include <functional>
