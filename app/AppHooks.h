@@ -7,6 +7,7 @@
 
 namespace engine {
 class AudioBackend;
+class Logger;
 }  // namespace engine
 
 namespace app {
@@ -19,6 +20,6 @@ decltype(driver::DriverHooks::runWindow) WindowHook();
 // The sound card (AudioHook.cpp): OpenAL on the desktop. nullptr, after one error line,
 // when there is none; the game then plays on silently with the null backend. The caller
 // gives it to the session (GameSession::MakeSounds), which keeps it while the game runs.
-std::unique_ptr<engine::AudioBackend> CreateAudioOutput();
+std::unique_ptr<engine::AudioBackend> CreateAudioOutput(engine::Logger& log);
 
 }  // namespace app

@@ -8,11 +8,11 @@
 
 namespace app {
 
-std::unique_ptr<engine::AudioBackend> CreateAudioOutput() {
+std::unique_ptr<engine::AudioBackend> CreateAudioOutput([[maybe_unused]] engine::Logger& log) {
 #if defined(__EMSCRIPTEN__)
     return nullptr;  // the browser's sound output belongs to the web page's host
 #else
-    return engine::CreateOpenALBackend();
+    return engine::CreateOpenALBackend(log);
 #endif
 }
 

@@ -28,12 +28,13 @@ struct OffscreenRenderer {
         renderer.reset();
     }
 
-    bool Ready(glm::ivec2 size, std::string& error) {
+    // log: where the renderer, once made, reports what it cannot draw.
+    bool Ready(engine::Logger& log, glm::ivec2 size, std::string& error) {
         if (!tried) {
             tried = true;
             context = engine::OffscreenContext::Create(size, failure);
             if (context) {
-                renderer = std::make_unique<engine::Renderer>();
+                renderer = std::make_unique<engine::Renderer>(log);
                 if (!renderer->Initialise(failure)) {
                     renderer.reset();
                     context.reset();
@@ -59,11 +60,12 @@ void InstallOffscreenHooks(driver::DriverHooks& hooks) {
     hooks.captureViews = [weak = std::weak_ptr<OffscreenRenderer>(offscreen)](engine::Runtime& runtime) {
         engine::ViewPictures* views = runtime.services().views;
         if (!views) return;
-        engine::CaptureViewsWith(*views, [weak](glm::ivec2 size) -> engine::Renderer* {
+        engine::Logger& log = runtime.log();
+        engine::CaptureViewsWith(*views, [weak, &log](glm::ivec2 size) -> engine::Renderer* {
             const std::shared_ptr<OffscreenRenderer> renderer = weak.lock();
             std::string error;
-            if (!renderer || !renderer->Ready(size, error)) {
-                engine::Log::ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
+            if (!renderer || !renderer->Ready(log, size, error)) {
+                log.ErrorF("No picture of the view: {}", error.empty() ? "no renderer" : error);
                 return nullptr;
             }
             return renderer->renderer.get();
@@ -74,10 +76,10 @@ void InstallOffscreenHooks(driver::DriverHooks& hooks) {
         // The frame as the runtime's screen shows it (1080 x 1920 unless the host says
         // otherwise).
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(runtime.screenSize())), glm::ivec2(1));
-        if (!offscreen->Ready(size, error)) return false;
+        if (!offscreen->Ready(runtime.log(), size, error)) return false;
         offscreen->renderer->SetOverlay(engine::AdsOverlayLayer(adsOverlay));
         offscreen->renderer->DrawFrame(runtime.activeScene(), size);
-        if (!engine::SavePng(file, size.x, size.y, offscreen->context->ReadPixels())) {
+        if (!engine::SavePng(runtime.log(), file, size.x, size.y, offscreen->context->ReadPixels())) {
             error = "cannot write " + file;
             return false;
         }

@@ -75,7 +75,7 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
     options.drawingCacheFolder = runtime.services().DataFile("drawings");
     options.sizeFile = runtime.services().DataFile("window-size.txt");
     engine::WindowOpenError error;
-    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, error);
+    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(options, runtime.log(), error);
     if (!window) {
         if (error.kind == engine::WindowOpenError::Kind::NoDisplay)
             ExplainNoDisplay(error);
@@ -84,7 +84,7 @@ int RunWindow(engine::Runtime& runtime, const driver::DriverHooks::AdsOverlaySou
         return 1;
     }
 
-    engine::DesktopPlatform platform;
+    engine::DesktopPlatform platform(runtime.log());
     // The game's own pages (the privacy page) open as the files beside its scenes.
     platform.SetBundleFolder(runtime.services().GetContent().root());
     // The window's machine while it is open; the session's headless one after it closes.

@@ -23,7 +23,7 @@ bool TextSizeSwitch::ReadLarge() const {
 
 void TextSizeSwitch::Awake() {
     largeFlag = ReadLarge();
-    engine::Log::InfoF("TextSize: {}", largeFlag ? "Large" : "Normal");
+    logger().InfoF("TextSize: {}", largeFlag ? "Large" : "Normal");
     Apply();
 }
 
@@ -33,7 +33,7 @@ void TextSizeSwitch::onButtonTextSize() {
     engine::Settings& settings = services.GetSettings();
     settings.SetInt(kTextSizeKey, largeFlag ? 1 : 0);
     if (settings.Flush()) services.FileWritten(settings.FilePath());
-    engine::Log::InfoF("TextSize: {}", largeFlag ? "Large" : "Normal");
+    logger().InfoF("TextSize: {}", largeFlag ? "Large" : "Normal");
     Apply();
 }
 
@@ -43,7 +43,7 @@ void TextSizeSwitch::Apply() {
     if (!buttonTextSize) return;
     const std::size_t index = largeFlag ? 1 : 0;
     if (index >= resourceSprites.size()) {
-        engine::Log::ErrorF("TextSizeSwitch: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
+        logger().ErrorF("TextSizeSwitch: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
         return;
     }
     buttonTextSize->sprite = resourceSprites[index];

@@ -33,10 +33,10 @@ void GoogleAds::Start() {
     engine::LifeWatch alive = Watch();
     runtime().services().GetAds().Initialize([this, alive](engine::InitializationStatus) {
         if (alive.Expired()) return;
-        engine::Log::Info("Mobile Ads SDK initialized successfully.");
+        logger().Info("Mobile Ads SDK initialized successfully.");
         LoadAd();
         if (GoogleAdsBanner::instance == nullptr) {
-            engine::Log::Error("GoogleAds: no GoogleAdsBanner in the scene; no banner is shown");
+            logger().Error("GoogleAds: no GoogleAdsBanner in the scene; no banner is shown");
             return;
         }
         GoogleAdsBanner::instance->CreateBannerView();
@@ -50,82 +50,82 @@ void GoogleAds::OnDestroy() {
 
 void GoogleAds::LoadAd() {
     if (_rewardedAd) DestroyAd();
-    engine::Log::Info("Loading rewarded ad.");
+    logger().Info("Loading rewarded ad.");
     engine::LifeWatch alive = Watch();
     engine::RewardedAd::Load(
         runtime().services().GetAds(), _adUnitId, engine::AdRequest{},
         [this, alive](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::LoadAdError> error) {
             if (alive.Expired()) return;
             if (error) {
-                engine::Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
+                logger().Error("Rewarded ad failed to load an ad with error : " + error->ToString());
                 return;
             }
             if (!ad) {
-                engine::Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+                logger().Error("Unexpected error: Rewarded load event fired with null ad and null error.");
                 return;
             }
-            engine::Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+            logger().Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
             _rewardedAd = ad;
             RegisterEventHandlers(*ad);
-            engine::Log::Info("Success Load Ad? : True");
+            logger().Info("Success Load Ad? : True");
         });
 }
 
 void GoogleAds::ShowAd() {
     if (_rewardedAd && _rewardedAd->CanShowAd()) {
-        engine::Log::Info("Showing rewarded ad.");
+        logger().Info("Showing rewarded ad.");
         engine::LifeWatch alive = Watch();
         _rewardedAd->Show([this, alive](engine::Reward reward) {
             if (alive.Expired()) return;
-            engine::Log::InfoF("Rewarded ad rewarded the user. Type: {}, amount: {}.", reward.type, reward.amount);
+            logger().InfoF("Rewarded ad rewarded the user. Type: {}, amount: {}.", reward.type, reward.amount);
             ShowWalkthrough();
         });
         return;
     }
-    engine::Log::Error("Rewarded ad is not ready yet.");
+    logger().Error("Rewarded ad is not ready yet.");
     ShowWalkthrough();
 }
 
 void GoogleAds::DestroyAd() {
     if (!_rewardedAd) return;
-    engine::Log::Info("Destroying rewarded ad.");
+    logger().Info("Destroying rewarded ad.");
     _rewardedAd->Destroy();
     _rewardedAd.reset();
 }
 
 void GoogleAds::RegisterEventHandlers(engine::RewardedAd& ad) {
     engine::LifeWatch alive = Watch();
-    ad.OnAdPaid += [alive](engine::AdValue value) {
+    ad.OnAdPaid += [this, alive](engine::AdValue value) {
         if (alive.Expired()) return;
-        engine::Log::InfoF("Rewarded ad paid {} {}.", value.value, value.currencyCode);
+        logger().InfoF("Rewarded ad paid {} {}.", value.value, value.currencyCode);
     };
-    ad.OnAdImpressionRecorded += [alive] {
+    ad.OnAdImpressionRecorded += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Rewarded ad recorded an impression.");
+        logger().Info("Rewarded ad recorded an impression.");
     };
-    ad.OnAdClicked += [alive] {
+    ad.OnAdClicked += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Rewarded ad was clicked.");
+        logger().Info("Rewarded ad was clicked.");
     };
-    ad.OnAdFullScreenContentOpened += [alive] {
+    ad.OnAdFullScreenContentOpened += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Rewarded ad full screen content opened.");
+        logger().Info("Rewarded ad full screen content opened.");
     };
     ad.OnAdFullScreenContentClosed += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Rewarded ad full screen content closed.");
+        logger().Info("Rewarded ad full screen content closed.");
         LoadAd();
     };
     ad.OnAdFullScreenContentFailed += [this, alive](engine::AdError error) {
         if (alive.Expired()) return;
-        engine::Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+        logger().Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
         LoadAd();
     };
 }
 
 void GoogleAds::ShowWalkthrough() {
     if (!hamburgerMenu) {
-        engine::Log::Error("GoogleAds: hamburgerMenu is not set; the walkthrough cannot be shown");
+        logger().Error("GoogleAds: hamburgerMenu is not set; the walkthrough cannot be shown");
         return;
     }
     hamburgerMenu->OnClickMenu(kWalkthroughPage);

@@ -37,7 +37,7 @@ void GoogleAdsBanner::CreateBannerView() {
 
 void GoogleAdsBanner::LoadAd() {
     if (!_bannerView) CreateBannerView();
-    engine::Log::Info("Loading banner ad.");
+    logger().Info("Loading banner ad.");
     _bannerView->LoadAd(engine::AdRequest{});
 }
 
@@ -47,7 +47,7 @@ void GoogleAdsBanner::DestroyBannerView() {
     runtime().routines().CancelInvoke(retry_);
     retry_ = {};
     if (!_bannerView) return;
-    engine::Log::Info("Destroying banner view.");
+    logger().Info("Destroying banner view.");
     _bannerView->Destroy();
     _bannerView.reset();
 }
@@ -59,8 +59,8 @@ void GoogleAdsBanner::ListenToAdEvents() {
     engine::LifeWatch alive = Watch();
     banner.OnBannerAdLoaded += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Banner view loaded an ad with response : " +
-                          (_bannerView ? _bannerView->GetResponseInfo().ToString() : std::string()));
+        logger().Info("Banner view loaded an ad with response : " +
+                      (_bannerView ? _bannerView->GetResponseInfo().ToString() : std::string()));
         retryDelay_ = kFirstRetryDelay;
         runtime().routines().CancelInvoke(retry_);
         retry_ = {};
@@ -69,30 +69,30 @@ void GoogleAdsBanner::ListenToAdEvents() {
         if (alive.Expired()) return;
         OnLoadFailed(error);
     };
-    banner.OnAdPaid += [alive](engine::AdValue value) {
+    banner.OnAdPaid += [this, alive](engine::AdValue value) {
         if (alive.Expired()) return;
-        engine::Log::InfoF("Banner view paid {} {}.", value.value, value.currencyCode);
+        logger().InfoF("Banner view paid {} {}.", value.value, value.currencyCode);
     };
-    banner.OnAdImpressionRecorded += [alive] {
+    banner.OnAdImpressionRecorded += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Banner view recorded an impression.");
+        logger().Info("Banner view recorded an impression.");
     };
-    banner.OnAdClicked += [alive] {
+    banner.OnAdClicked += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Banner view was clicked.");
+        logger().Info("Banner view was clicked.");
     };
-    banner.OnAdFullScreenContentOpened += [alive] {
+    banner.OnAdFullScreenContentOpened += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Banner view full screen content opened.");
+        logger().Info("Banner view full screen content opened.");
     };
-    banner.OnAdFullScreenContentClosed += [alive] {
+    banner.OnAdFullScreenContentClosed += [this, alive] {
         if (alive.Expired()) return;
-        engine::Log::Info("Banner view full screen content closed.");
+        logger().Info("Banner view full screen content closed.");
     };
 }
 
 void GoogleAdsBanner::OnLoadFailed(const engine::LoadAdError& error) {
-    engine::Log::Error("Banner view failed to load an ad with error : " + error.ToString());
+    logger().Error("Banner view failed to load an ad with error : " + error.ToString());
     const double delay = retryDelay_;
     retryDelay_ = std::min(retryDelay_ * 2.0, kMaxRetryDelay);
     runtime().routines().CancelInvoke(retry_);

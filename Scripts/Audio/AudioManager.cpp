@@ -35,13 +35,12 @@ void AudioManager::OnDestroy() {
 void AudioManager::PlayBGM(BGM bgm) {
     const auto index = static_cast<std::size_t>(bgm);
     if (bgm < BGM::Title || bgm >= BGM::Max || index >= bgmList.size() || !bgmList[index]) {
-        engine::Log::ErrorF("AudioManager: no music clip for {} in bgmList ({} clips)",
-                            bgm < BGM::Max && bgm >= BGM::Title ? BGMNames()[index] : "an unknown track",
-                            bgmList.size());
+        logger().ErrorF("AudioManager: no music clip for {} in bgmList ({} clips)",
+                        bgm < BGM::Max && bgm >= BGM::Title ? BGMNames()[index] : "an unknown track", bgmList.size());
         return;
     }
     if (!audioSourceBGM) {
-        engine::Log::Error("AudioManager: audioSourceBGM is not set; no music plays");
+        logger().Error("AudioManager: audioSourceBGM is not set; no music plays");
         return;
     }
     audioSourceBGM->clip = bgmList[index];
@@ -51,12 +50,12 @@ void AudioManager::PlayBGM(BGM bgm) {
 void AudioManager::PlaySE(SE se) {
     const auto index = static_cast<std::size_t>(se);
     if (se < SE::Button01 || se >= SE::Max || index >= seList.size() || !seList[index]) {
-        engine::Log::ErrorF("AudioManager: no effect clip for {} in seList ({} clips)",
-                            se < SE::Max && se >= SE::Button01 ? SENames()[index] : "an unknown effect", seList.size());
+        logger().ErrorF("AudioManager: no effect clip for {} in seList ({} clips)",
+                        se < SE::Max && se >= SE::Button01 ? SENames()[index] : "an unknown effect", seList.size());
         return;
     }
     if (!audioSourceSE) {
-        engine::Log::Error("AudioManager: audioSourceSE is not set; no effect plays");
+        logger().Error("AudioManager: audioSourceSE is not set; no effect plays");
         return;
     }
     audioSourceSE->PlayOneShot(seList[index]);

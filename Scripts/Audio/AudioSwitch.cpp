@@ -18,9 +18,9 @@ constexpr std::string_view kSeKey = "SE";
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
-void SetVolume(engine::Ref<engine::AudioSource>& source, float volume, const char* field) {
+void SetVolume(engine::Logger& log, engine::Ref<engine::AudioSource>& source, float volume, const char* field) {
     if (!source) {
-        engine::Log::ErrorF("AudioSwitch: {} is not set", field);
+        log.ErrorF("AudioSwitch: {} is not set", field);
         return;
     }
     source->SetVolume(volume);
@@ -30,14 +30,14 @@ void SetVolume(engine::Ref<engine::AudioSource>& source, float volume, const cha
 
 void AudioSwitch::Start() {
     bgmFlag = ReadSwitch(runtime().services(), kBgmKey);
-    engine::Log::InfoF("BGMFlag: {}", BoolText(bgmFlag));
-    SetVolume(audioSourceBGM, bgmFlag ? kBgmOnVolume : 0.0f, "audioSourceBGM");
+    logger().InfoF("BGMFlag: {}", BoolText(bgmFlag));
+    SetVolume(logger(), audioSourceBGM, bgmFlag ? kBgmOnVolume : 0.0f, "audioSourceBGM");
     if (buttonBGM) ShowMark(*buttonBGM, bgmFlag);
     StoreSwitch(runtime().services(), kBgmKey, bgmFlag);
 
     seFlag = ReadSwitch(runtime().services(), kSeKey);
-    engine::Log::InfoF("SEFlag: {}", BoolText(seFlag));
-    SetVolume(audioSourceSE, seFlag ? kSeOnVolume : 0.0f, "audioSourceSE");
+    logger().InfoF("SEFlag: {}", BoolText(seFlag));
+    SetVolume(logger(), audioSourceSE, seFlag ? kSeOnVolume : 0.0f, "audioSourceSE");
     if (buttonSE) ShowMark(*buttonSE, seFlag);
     StoreSwitch(runtime().services(), kSeKey, seFlag);
 }
@@ -46,10 +46,10 @@ void AudioSwitch::onButtonBGM() {
     const bool turnOn = !ReadSwitch(runtime().services(), kBgmKey);
     bgmFlag = turnOn;
     const float volume = turnOn ? kBgmOnVolume : 0.0f;
-    SetVolume(audioSourceBGM, volume, "audioSourceBGM");
-    engine::Log::InfoF("{} (AudioSource) volume: {} button: {}",
-                       audioSourceBGM ? audioSourceBGM->gameObject().name() : "none", volume,
-                       buttonBGM ? buttonBGM->gameObject().name() : "none");
+    SetVolume(logger(), audioSourceBGM, volume, "audioSourceBGM");
+    logger().InfoF("{} (AudioSource) volume: {} button: {}",
+                   audioSourceBGM ? audioSourceBGM->gameObject().name() : "none", volume,
+                   buttonBGM ? buttonBGM->gameObject().name() : "none");
     if (buttonBGM) ShowMark(*buttonBGM, turnOn);
     StoreSwitch(runtime().services(), kBgmKey, turnOn);
 }
@@ -57,7 +57,7 @@ void AudioSwitch::onButtonBGM() {
 void AudioSwitch::onButtonSE() {
     const bool turnOn = !ReadSwitch(runtime().services(), kSeKey);
     seFlag = turnOn;
-    SetVolume(audioSourceSE, turnOn ? kSeOnVolume : 0.0f, "audioSourceSE");
+    SetVolume(logger(), audioSourceSE, turnOn ? kSeOnVolume : 0.0f, "audioSourceSE");
     if (buttonSE) ShowMark(*buttonSE, turnOn);
     StoreSwitch(runtime().services(), kSeKey, turnOn);
 }
@@ -65,7 +65,7 @@ void AudioSwitch::onButtonSE() {
 void AudioSwitch::ShowMark(engine::Image& image, bool flag) {
     const std::size_t index = flag ? 1 : 0;
     if (index >= resourceSprites.size()) {
-        engine::Log::ErrorF("AudioSwitch: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
+        logger().ErrorF("AudioSwitch: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
         return;
     }
     image.sprite = resourceSprites[index];

@@ -2,6 +2,7 @@
 
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
@@ -21,7 +22,7 @@ engine::Button& AddBackListener(engine::GameObject& object, std::function<void()
 engine::ObjectRef CreateOwnBackButton(engine::Scene& scene, const engine::ObjectTemplate& backButtonTemplate,
                                       const engine::ObjectRef& parent, std::function<void()> onClick) {
     if (!backButtonTemplate) {
-        engine::Log::Error("CreateOwnBackButton: no back button template (not set in the scene data?)");
+        scene.runtime().log().Error("CreateOwnBackButton: no back button template (not set in the scene data?)");
         return {};
     }
     engine::GameObject* button = scene.Instantiate(backButtonTemplate, parent.Get());

@@ -50,10 +50,10 @@ void CameraManager::Start() {
     mainCamera = engine::Camera::Main(scene());
     mainCamPosSetter = scene().Find("MainCameraPosition");
     if (mainCamPosSetter)
-        engine::Log::InfoF("{}", mainCamPosSetter->transform().position().x);
+        logger().InfoF("{}", mainCamPosSetter->transform().position().x);
     else
-        engine::Log::Error("CameraManager: no shown object named \"MainCameraPosition\" to place the room view by");
-    if (!mainCamera) engine::Log::Error("CameraManager: the scene has no shown camera tagged \"MainCamera\"");
+        logger().Error("CameraManager: no shown object named \"MainCameraPosition\" to place the room view by");
+    if (!mainCamera) logger().Error("CameraManager: the scene has no shown camera tagged \"MainCamera\"");
     SetMainCameraPosition(currentDirection);
 }
 
@@ -82,7 +82,7 @@ void CameraManager::ChangeSubCamera(engine::Camera* camera) {
     SetShown(leftArrow, false);
     SetShown(backArrow, true);
     RenderZoomPanelWith(camera);
-    engine::Log::Info("subcamera");
+    logger().Info("subcamera");
 }
 
 void CameraManager::OnBackButton() {
@@ -93,12 +93,12 @@ void CameraManager::OnBackButton() {
     SetShown(subCamera, false);
     SetShown(mainCamera, true);
     RenderZoomPanelWith(mainCamera.Get());
-    engine::Log::Info("mainCamera");
+    logger().Info("mainCamera");
 }
 
 void CameraManager::SetMainCameraPosition(int dir) {
     if (!mainCameraPositionSetter) {
-        engine::Log::Error("CameraManager: no MainCameraPositionSetter (field mainCameraPositionSetter)");
+        logger().Error("CameraManager: no MainCameraPositionSetter (field mainCameraPositionSetter)");
         return;
     }
     mainCameraPositionSetter->MainCameraPosition(dir, mainCamera.Get(), mainCamPosSetter.Get());

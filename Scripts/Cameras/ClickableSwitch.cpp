@@ -4,9 +4,9 @@
 
 namespace game {
 
-void SetClickable(bool& flag, std::string_view part, bool value) {
+void SetClickable(engine::Logger& log, bool& flag, std::string_view part, bool value) {
     flag = value;
-    engine::Log::InfoF("{} Clickable? {}", part, TrueFalse(value));
+    log.InfoF("{} Clickable? {}", part, TrueFalse(value));
 }
 
 }  // namespace game

@@ -4,12 +4,16 @@
 
 #include <string_view>
 
+namespace engine {
+class Logger;
+}  // namespace engine
+
 namespace game {
 
 // Booleans as the game's log lines write them.
 inline const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 // flag = value, then the log line "<part> Clickable? True" (or "False").
-void SetClickable(bool& flag, std::string_view part, bool value);
+void SetClickable(engine::Logger& log, bool& flag, std::string_view part, bool value);
 
 }  // namespace game

@@ -10,7 +10,7 @@ void MainCameraPositionSetter::MainCameraPosition(int direction, engine::Camera*
                                                   engine::GameObject* maincamerapositonSetter) {
     mainCamera = camera;
     if (!camera || !maincamerapositonSetter) {
-        engine::Log::Error("MainCameraPositionSetter: no camera or no \"MainCameraPosition\" marker to place it by");
+        logger().Error("MainCameraPositionSetter: no camera or no \"MainCameraPosition\" marker to place it by");
         return;
     }
     const glm::vec3 marker = maincamerapositonSetter->transform().position();
@@ -37,10 +37,10 @@ void MainCameraPositionSetter::SetMainCameraPosition(glm::vec3 pos, float y, eng
     engine::Transform& t = camera->transform();
     t.SetPosition(pos);
     const glm::vec3 placed = t.position();
-    engine::Log::InfoF("x: {}y: {}z: {}", placed.x, placed.y, placed.z);
+    logger().InfoF("x: {}y: {}z: {}", placed.x, placed.y, placed.z);
     t.SetEulerAngles({0.0f, y, 0.0f});
     const glm::vec3 angles = t.localEulerAngles();
-    engine::Log::InfoF("x: {}y: {}z: {}", angles.x, angles.y, angles.z);
+    logger().InfoF("x: {}y: {}z: {}", angles.x, angles.y, angles.z);
 }
 
 const char* DirectionName(int direction) {

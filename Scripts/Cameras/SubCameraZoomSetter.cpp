@@ -88,7 +88,7 @@ void SubCameraZoomSetter::LetTapsThrough(const engine::ObjectRef& root) {
 
 void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
     if (!subCamera) {
-        engine::Log::Error("SubCameraZoomSetter: no close-up camera (field subCamera)");
+        logger().Error("SubCameraZoomSetter: no close-up camera (field subCamera)");
         return;
     }
     if (CameraManager::instance) CameraManager::instance->ChangeSubCamera(subCamera.Get());
@@ -105,10 +105,10 @@ void SubCameraZoomSetter::SetSubCameraPosition(subCameraPositions pos) {
     } else {
         // A hole in the viewpoint table: show the close-up where the camera stands rather than
         // stop the game.
-        engine::Log::ErrorF("SubCameraZoomSetter: no viewpoint marker for {} (cameraPositions has {} of {})",
-                            SubCameraPositionName(pos), cameraPositions.size(), kViewpointCount);
+        logger().ErrorF("SubCameraZoomSetter: no viewpoint marker for {} (cameraPositions has {} of {})",
+                        SubCameraPositionName(pos), cameraPositions.size(), kViewpointCount);
     }
-    engine::Log::InfoF("Set SubCameraPos{}", SubCameraPositionName(pos));
+    logger().InfoF("Set SubCameraPos{}", SubCameraPositionName(pos));
 }
 
 void SubCameraZoomSetter::SetSubCameraPositionAfterEntry(subCameraPositions pos) {
@@ -172,7 +172,7 @@ bool SubCameraZoomSetter::StandsAt(subCameraPositions pos) const {
 
 void SubCameraZoomSetter::CreateBackButton() {
     if (!subCameraBackButton) {
-        engine::Log::Error("SubCameraZoomSetter: no back button template (field subCameraBackButton)");
+        logger().Error("SubCameraZoomSetter: no back button template (field subCameraBackButton)");
         subCameraBackButtonObj.Reset();
         return;
     }
@@ -189,7 +189,7 @@ void SubCameraZoomSetter::CreateBackButton() {
 void SubCameraZoomSetter::ZoomBackButtonClick(subCameraPositions inipos) {
     SetSubCameraPosition(inipos);
     DestroyBackButton(subCameraBackButtonObj);
-    engine::Log::Info("Destroy");
+    logger().Info("Destroy");
 }
 
 void SubCameraZoomSetter::OpenAfter(engine::Component& owner, double seconds, std::function<void()> step) {

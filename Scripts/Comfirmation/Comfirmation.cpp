@@ -36,7 +36,7 @@ void Comfirmation::OpenMenu(const std::string& en, const std::string& ja) {
 
 void Comfirmation::CreateButtonYes() {
     if (!buttonYes) {
-        engine::Log::Error("Comfirmation: no Yes button template (buttonYes) in the scene data");
+        logger().Error("Comfirmation: no Yes button template (buttonYes) in the scene data");
         objButtonYes.Reset();
         return;
     }

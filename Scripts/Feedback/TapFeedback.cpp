@@ -158,7 +158,7 @@ void TapFeedback::ShowVibrationMark() {
     if (!buttonVibration) return;
     const std::size_t index = vibrationFlag ? 1 : 0;
     if (index >= resourceSprites.size()) {
-        engine::Log::ErrorF("TapFeedback: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
+        logger().ErrorF("TapFeedback: resourceSprites has no mark {} ({} given)", index, resourceSprites.size());
         return;
     }
     buttonVibration->sprite = resourceSprites[index];

@@ -25,7 +25,7 @@ void GameManager::Start() {
     if (AudioManager::instance != nullptr) {
         AudioManager::instance->PlayBGM(AudioManager::BGM::Game);
     } else {
-        engine::Log::Error("GameManager: no AudioManager in the scene");
+        logger().Error("GameManager: no AudioManager in the scene");
     }
     if (whitePanel) image = engine::Ref<engine::Image>(whitePanel->GetComponent<engine::Image>());
     if (whiteCanvas) whiteCanvas->SetActive(false);
@@ -33,7 +33,7 @@ void GameManager::Start() {
 
 void GameManager::onBackToTitleButton() {
     if (Comfirmation::instance == nullptr) {
-        engine::Log::Error("GameManager: no Comfirmation in the scene");
+        logger().Error("GameManager: no Comfirmation in the scene");
         return;
     }
     Comfirmation::instance->OpenMenu(kBackToTitleQuestionEn, kBackToTitleQuestionJa);
@@ -49,7 +49,7 @@ void GameManager::inComfirmationYesButton() {
     if (AudioManager::instance != nullptr) {
         AudioManager::instance->PlaySE(AudioManager::SE::BackToTitle);
     } else {
-        engine::Log::Error("GameManager: no AudioManager in the scene");
+        logger().Error("GameManager: no AudioManager in the scene");
     }
     StartCoroutine(DestroyBannerViewAndWhiteOut(TITLE));
 }

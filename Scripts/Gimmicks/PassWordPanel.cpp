@@ -8,8 +8,8 @@ namespace game {
 void PassWordPanel::OnClick(int pos) {
     const auto index = static_cast<std::size_t>(pos);
     if (pos < 0 || index >= numbers.size() || words.empty()) {
-        engine::Log::ErrorF("PassWordPanel: wheel {} has no place (numbers has {}, alphabet \"{}\")", pos,
-                            numbers.size(), words);
+        logger().ErrorF("PassWordPanel: wheel {} has no place (numbers has {}, alphabet \"{}\")", pos, numbers.size(),
+                        words);
         return;
     }
     const auto count = static_cast<std::int32_t>(words.size());

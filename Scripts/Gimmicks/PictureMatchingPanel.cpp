@@ -23,7 +23,7 @@ void PictureMatchingPanel::ShowAnswer() {
 void PictureMatchingPanel::ChangeActive(int pos) {
     const auto index = static_cast<std::size_t>(pos);
     if (pos < 0 || index >= pictures.size() || !pictures[index]) {
-        engine::Log::ErrorF("PictureMatchingPanel: no picture {} (pictures has {})", pos, pictures.size());
+        logger().ErrorF("PictureMatchingPanel: no picture {} (pictures has {})", pos, pictures.size());
         return;
     }
     engine::GameObject& picture = *pictures[index];

@@ -34,7 +34,7 @@ void PuzzleBox::Start() {
             if (index < hanamiPuzzlePieces.size()) SetShown(hanamiPuzzlePieces[index], true);
         }
     } else {
-        engine::Log::Error("PuzzleBox: no SaveManager in the scene; the laid pieces cannot be restored");
+        logger().Error("PuzzleBox: no SaveManager in the scene; the laid pieces cannot be restored");
     }
     SetShown(cube, false);
     SetShown(ExitKey, false);
@@ -44,7 +44,7 @@ void PuzzleBox::OnClickBox() {
     if (!isClickable_puzzleBox) return;
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("PuzzleBox: no SubCameraZoomSetter in the scene");
+        logger().Error("PuzzleBox: no SubCameraZoomSetter in the scene");
         return;
     }
     // The box is looked at from the side chest's close-up. Seen at the edge of another view
@@ -74,7 +74,7 @@ void PuzzleBox::OnClickPlate() {
     ItemBox* items = ItemBox::instance;
     SaveManager* save = SaveManager::instance;
     if (!items || !save) {
-        engine::Log::Error("PuzzleBox: the scene needs an ItemBox and a SaveManager");
+        logger().Error("PuzzleBox: the scene needs an ItemBox and a SaveManager");
         return;
     }
     int index = -1;
@@ -84,7 +84,7 @@ void PuzzleBox::OnClickPlate() {
         if (save->GetGimmickFlag(Flag::OpendPuzzleBox))
             Open();
         else {
-            engine::Log::Info("必要なアイテムが選択されていません");
+            logger().Info("必要なアイテムが選択されていません");
             ShowRefusal(kItemNotSelectedEnglish, kItemNotSelectedJapanese);
         }
         return;
@@ -96,20 +96,20 @@ void PuzzleBox::OnClickPlate() {
     CheckClear(index);
 }
 
-void PuzzleBox::EnableClickPuzzleBox() { SetClickable(isClickable_puzzleBox, "PuzzleBox", true); }
+void PuzzleBox::EnableClickPuzzleBox() { SetClickable(logger(), isClickable_puzzleBox, "PuzzleBox", true); }
 
-void PuzzleBox::DisableClickPuzzleBox() { SetClickable(isClickable_puzzleBox, "PuzzleBox", false); }
+void PuzzleBox::DisableClickPuzzleBox() { SetClickable(logger(), isClickable_puzzleBox, "PuzzleBox", false); }
 
 void PuzzleBox::CheckClear(int n) {
     checkPieces[static_cast<std::size_t>(n)] = true;
     if (!std::all_of(checkPieces.begin(), checkPieces.end(), [](bool laid) { return laid; })) return;
-    engine::Log::Info("goal");
+    logger().Info("goal");
     Open();
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpendPuzzleBox);
 }
 
 void PuzzleBox::Open() {
-    engine::Log::Info("puzzleBox open");
+    logger().Info("puzzleBox open");
     if (boxDrawer) {
         const glm::vec3 wasAt = boxDrawer->transform().localPosition();
         boxDrawer->transform().SetLocalPosition(kDrawerOut);

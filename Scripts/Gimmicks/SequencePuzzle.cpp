@@ -32,7 +32,7 @@ bool SequencePuzzle::Press(int pos) {
 
 void SequencePuzzle::ResetInput() {
     userInputs.clear();
-    engine::Log::Info("UserInputs Reset");
+    logger().Info("UserInputs Reset");
     ShowProgress();
 }
 

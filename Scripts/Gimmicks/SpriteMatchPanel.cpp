@@ -17,8 +17,8 @@ void ShowCandidate(const engine::Ref<engine::Image>& target, const engine::Ref<e
 void SpriteMatchPanel::OnClick(int pos) {
     const auto index = static_cast<std::size_t>(pos);
     if (pos < 0 || index >= numbers.size() || spriteRenderers.empty()) {
-        engine::Log::ErrorF("SpriteMatchPanel: position {} has no place (numbers has {}, {} candidates)", pos,
-                            numbers.size(), spriteRenderers.size());
+        logger().ErrorF("SpriteMatchPanel: position {} has no place (numbers has {}, {} candidates)", pos,
+                        numbers.size(), spriteRenderers.size());
         return;
     }
     const auto count = static_cast<std::int32_t>(spriteRenderers.size());

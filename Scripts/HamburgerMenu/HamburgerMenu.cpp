@@ -14,9 +14,9 @@ namespace game {
 
 namespace {
 
-engine::GameObject* Page(const std::vector<engine::ObjectRef>& menus, int number) {
+engine::GameObject* Page(engine::Logger& log, const std::vector<engine::ObjectRef>& menus, int number) {
     if (number < 0 || static_cast<std::size_t>(number) >= menus.size()) {
-        engine::Log::ErrorF("HamburgerMenu: no page {} in menus ({} pages)", number, menus.size());
+        log.ErrorF("HamburgerMenu: no page {} in menus ({} pages)", number, menus.size());
         return nullptr;
     }
     return menus[static_cast<std::size_t>(number)].Get();
@@ -67,8 +67,8 @@ void HamburgerMenu::MovePanel(glm::vec3 localPosition) {
 
 void HamburgerMenu::OnClickMenu(int menuNumber) {
     if (backButton) backButton->SetActive(menuNumber != 0);
-    if (engine::GameObject* shown = Page(menus, current)) shown->SetActive(false);
-    if (engine::GameObject* next = Page(menus, menuNumber)) next->SetActive(true);
+    if (engine::GameObject* shown = Page(logger(), menus, current)) shown->SetActive(false);
+    if (engine::GameObject* next = Page(logger(), menus, menuNumber)) next->SetActive(true);
     current = menuNumber;
 }
 
@@ -77,7 +77,7 @@ void HamburgerMenu::OnBackButton() { OnClickMenu(0); }
 void HamburgerMenu::onClickButton03() {
     Comfirmation* dialog = Comfirmation::instance;
     if (dialog == nullptr) {
-        engine::Log::Error("HamburgerMenu: no Comfirmation in the scene");
+        logger().Error("HamburgerMenu: no Comfirmation in the scene");
         return;
     }
     dialog->OpenMenu(kWalkthroughQuestionEn, kWalkthroughQuestionJa);
@@ -95,7 +95,7 @@ void HamburgerMenu::OnClickComfirmWatch() {
     if (GoogleAds::instance == nullptr) {
         // Without the ad wrapper there is no ad to wait for, and the walkthrough is never
         // withheld for lack of one.
-        engine::Log::Error("HamburgerMenu: no GoogleAds in the scene");
+        logger().Error("HamburgerMenu: no GoogleAds in the scene");
         OnClickMenu(3);
         return;
     }

@@ -55,11 +55,11 @@ void Hints::LoadProgress() {
     const engine::FileRead file = engine::ReadFileLimited(path, kMaxBytes);
     if (file.status == engine::FileRead::Status::Missing) return;
     if (!file.Ok()) {
-        engine::Log::ErrorF("Hint file {} is unusable ({}); every hint starts at its first tier", path, file.problem);
+        logger().ErrorF("Hint file {} is unusable ({}); every hint starts at its first tier", path, file.problem);
         return;
     }
     HintProgressReadResult read = HintProgressFromJson(file.content);
-    for (const std::string& problem : read.problems) engine::Log::ErrorF("Hint file {}: {}", path, problem);
+    for (const std::string& problem : read.problems) logger().ErrorF("Hint file {}: {}", path, problem);
     progress = std::move(read.progress);
 }
 
@@ -73,7 +73,7 @@ void Hints::OnClickHint() {
     shown_ = ChooseHint(puzzles, save, CurrentCloseUp());
     SetShown(hintPanel, true);
     if (!shown_) {
-        engine::Log::Info("Hint: every lock is open");
+        logger().Info("Hint: every lock is open");
         SetText(titleText, "");
         for (std::size_t i = 0; i < tierTexts.size(); ++i)
             SetText(tierTexts[i], i == 0 ? allSolved.en + "\n" + allSolved.ja : std::string());
@@ -87,7 +87,7 @@ void Hints::OnClickHint() {
         seen = 1;
         SaveProgress();
     }
-    engine::Log::InfoF("Hint {}: tier {} of {}", puzzle.name, seen, kHintTierCount);
+    logger().InfoF("Hint {}: tier {} of {}", puzzle.name, seen, kHintTierCount);
     ShowTiers();
 }
 
@@ -98,7 +98,7 @@ void Hints::OnClickHintNext() {
     if (seen >= kHintTierCount) return;
     seen = std::max(seen, 0) + 1;
     SaveProgress();
-    engine::Log::InfoF("Hint {}: tier {} of {}", puzzle.name, seen, kHintTierCount);
+    logger().InfoF("Hint {}: tier {} of {}", puzzle.name, seen, kHintTierCount);
     ShowTiers();
 }
 

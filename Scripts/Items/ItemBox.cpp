@@ -28,15 +28,15 @@ void ItemBox::OnDestroy() {
 
 void ItemBox::SetSlots() {
     engine::GameObject* parent = scene().Find("PanelItemBoxParent");
-    engine::Log::Info(parent ? parent->name() + " (Transform)" : std::string("Null"));
+    logger().Info(parent ? parent->name() + " (Transform)" : std::string("Null"));
     if (!parent) return;
-    engine::Log::InfoF("slots.Length:{}", slots.size());
+    logger().InfoF("slots.Length:{}", slots.size());
     if (parent->ChildCount() != slots.size())
-        engine::Log::ErrorF("ItemBox: PanelItemBoxParent has {} children instead of {} slots", parent->ChildCount(),
-                            slots.size());
+        logger().ErrorF("ItemBox: PanelItemBoxParent has {} children instead of {} slots", parent->ChildCount(),
+                        slots.size());
     for (std::size_t i = 0; i < slots.size() && i < parent->ChildCount(); ++i) {
         slots[i] = parent->Child(i).GetComponent<Slot>();
-        if (!slots[i]) engine::Log::ErrorF("ItemBox: {} has no Slot", parent->Child(i).Path());
+        if (!slots[i]) logger().ErrorF("ItemBox: {} has no Slot", parent->Child(i).Path());
     }
 }
 
@@ -48,11 +48,11 @@ bool ItemBox::HasEmptySlot() const {
 
 bool ItemBox::SetItem(std::shared_ptr<Item> item) {
     if (!item) {
-        engine::Log::Error("ItemBox: SetItem without an item");
+        logger().Error("ItemBox: SetItem without an item");
         return false;
     }
     const std::string_view name = Item::TypeName(item->type);
-    engine::Log::Info(fmt::format("アイテム{}を取得した", name));
+    logger().Info(fmt::format("アイテム{}を取得した", name));
     if (SaveManager::instance) SaveManager::instance->SetAcquisitionItemFlag(item->type);
     for (const engine::Ref<Slot>& slot : slots) {
         if (slot && slot->IsEmpty()) {
@@ -61,7 +61,7 @@ bool ItemBox::SetItem(std::shared_ptr<Item> item) {
             return true;
         }
     }
-    engine::Log::InfoF("The item bar is full: {} is in no slot", name);
+    logger().InfoF("The item bar is full: {} is in no slot", name);
     return false;
 }
 
@@ -70,16 +70,16 @@ ZoomPanel* ItemBox::Panel() const { return zoomPanel ? zoomPanel.Get() : ZoomPan
 void ItemBox::OnSlotClick(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= slots.size() ||
         !slots[static_cast<std::size_t>(position)]) {
-        engine::Log::ErrorF("ItemBox: no slot at position {}", position);
+        logger().ErrorF("ItemBox: no slot at position {}", position);
         return;
     }
     Slot& slot = *slots[static_cast<std::size_t>(position)];
 
     std::string selected = "selectSlot  ";
     if (selectSlot) selected += selectSlot->IsEmpty() ? "True" : "False";
-    engine::Log::Info(selected);
-    engine::Log::InfoF("今選択しようとしているslotは {}", position);
-    engine::Log::InfoF("slotclickcount: {}", slot.GetSlotClickCount());
+    logger().Info(selected);
+    logger().InfoF("今選択しようとしているslotは {}", position);
+    logger().InfoF("slotclickcount: {}", slot.GetSlotClickCount());
 
     // Tapping a slot that is not selected drops every other selection and highlight first.
     if (slot.GetSlotClickCount() == 0) {
@@ -92,7 +92,7 @@ void ItemBox::OnSlotClick(int position) {
     if (!slot.IsEmpty() && slot.GetSlotClickCount() == 0) {
         slot.OnSelect();
         selectSlot = &slot;
-        engine::Log::Info("今選んでいるSlotは： " + slot.ToString());
+        logger().Info("今選んでいるSlotは： " + slot.ToString());
         slot.SetSlotClickCount(1);
         return;
     }
@@ -100,7 +100,7 @@ void ItemBox::OnSlotClick(int position) {
         if (ZoomPanel* panel = Panel()) panel->OnClickZoom();
         slot.SetSlotClickCount(2);
         const std::shared_ptr<Item> item = GetSelectItem();
-        engine::Log::Info(fmt::format("拡大しているアイテムは{}", item ? Item::TypeName(item->type) : ""));
+        logger().Info(fmt::format("拡大しているアイテムは{}", item ? Item::TypeName(item->type) : ""));
         return;
     }
     const int was = slot.GetSlotClickCount();
@@ -113,9 +113,9 @@ void ItemBox::OnSlotClick(int position) {
 }
 
 bool ItemBox::CheckSelectItem(Item::Type requiredItemType) {
-    engine::Log::Info(fmt::format("Use Item type: {}", Item::TypeName(requiredItemType)));
+    logger().Info(fmt::format("Use Item type: {}", Item::TypeName(requiredItemType)));
     if (!selectSlot) {
-        engine::Log::Info("まだ持っていないアイテムです");
+        logger().Info("まだ持っていないアイテムです");
         ShowRefusal(kNoItemEnglish, kNoItemJapanese);
         return false;
     }
@@ -125,7 +125,7 @@ bool ItemBox::CheckSelectItem(Item::Type requiredItemType) {
 
 void ItemBox::UseSelectItem(Item::Type type) {
     if (!selectSlot) {
-        engine::Log::ErrorF("ItemBox: UseSelectItem({}) with nothing selected", Item::TypeName(type));
+        logger().ErrorF("ItemBox: UseSelectItem({}) with nothing selected", Item::TypeName(type));
         return;
     }
     selectSlot->RemoveItem();
@@ -135,7 +135,7 @@ void ItemBox::UseSelectItem(Item::Type type) {
 
 void ItemBox::UseHanabiraItem() {
     if (!selectSlot) {
-        engine::Log::Error("ItemBox: UseHanabiraItem with nothing selected");
+        logger().Error("ItemBox: UseHanabiraItem with nothing selected");
         return;
     }
     selectSlot->RemoveItem();

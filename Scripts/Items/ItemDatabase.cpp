@@ -34,11 +34,11 @@ engine::GameObject* ItemDatabase::CreateZoomItem(Item::Type itemType) const {
     const Item* record = Find(itemType);
     if (!record) return nullptr;
     if (!record->zoomTemplate) {
-        engine::Log::ErrorF("Item catalogue: {} has no zoomTemplate", Item::TypeName(itemType));
+        logger().ErrorF("Item catalogue: {} has no zoomTemplate", Item::TypeName(itemType));
         return nullptr;
     }
     engine::GameObject* model = scene().Instantiate(record->zoomTemplate, nullptr);
-    if (model) engine::Log::Info("今表示したいアイテムは" + model->name());
+    if (model) logger().Info("今表示したいアイテムは" + model->name());
     return model;
 }
 
@@ -46,9 +46,9 @@ std::array<std::string, 2> ItemDatabase::GetZoomItemName(Item::Type itemType) co
     std::array<std::string, 2> names;
     if (const Item* record = Find(itemType)) {
         names[0] = record->itemEnglishName;
-        engine::Log::Info("表示したいアイテムの英語名は" + names[0]);
+        logger().Info("表示したいアイテムの英語名は" + names[0]);
         names[1] = record->itemJapaneseName;
-        engine::Log::Info("表示したいアイテムの日本語名は" + names[1]);
+        logger().Info("表示したいアイテムの日本語名は" + names[1]);
     }
     return names;
 }

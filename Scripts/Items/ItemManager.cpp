@@ -17,7 +17,7 @@ void ItemManager::Awake() {
 
 void ItemManager::Start() {
     if (!SaveManager::instance) {
-        engine::Log::Error("ItemManager: the scene has no SaveManager; nothing restored");
+        logger().Error("ItemManager: the scene has no SaveManager; nothing restored");
         return;
     }
     saveData = SaveManager::instance->saveData;
@@ -27,13 +27,13 @@ void ItemManager::Start() {
 engine::GameObject* ItemManager::FindItemObject(const std::string& name) const {
     for (const engine::ObjectRef& object : itemObjects)
         if (object && object->name() == name) return object.Get();
-    engine::Log::ErrorF("ItemManager: no pickup named {} tagged Items", name);
+    logger().ErrorF("ItemManager: no pickup named {} tagged Items", name);
     return nullptr;
 }
 
 void ItemManager::LoadItemAcquisitionData(const SaveData& data) {
     if (!ItemDatabase::instance || !ItemBox::instance) {
-        engine::Log::Error("ItemManager: the scene lacks an ItemDatabase or ItemBox; nothing restored");
+        logger().Error("ItemManager: the scene lacks an ItemDatabase or ItemBox; nothing restored");
         return;
     }
     for (std::size_t i = 0; i < data.getItems.size(); ++i) {
@@ -42,7 +42,7 @@ void ItemManager::LoadItemAcquisitionData(const SaveData& data) {
         if (!used && !data.getItems[i]) continue;
         std::shared_ptr<Item> record = ItemDatabase::instance->Spawn(type);
         if (!record) {
-            engine::Log::ErrorF("ItemManager: the item catalogue has no record of {}", Item::TypeName(type));
+            logger().ErrorF("ItemManager: the item catalogue has no record of {}", Item::TypeName(type));
             continue;
         }
         const std::string objectName = record->itemObjectName;
@@ -50,15 +50,15 @@ void ItemManager::LoadItemAcquisitionData(const SaveData& data) {
             engine::GameObject* object = FindItemObject(objectName);
             if (!object) continue;
             object->SetActive(false);
-            engine::Log::Info("UseItem name: " + object->name());
-            engine::Log::Info(object->activeSelf() ? "True" : "False");
+            logger().Info("UseItem name: " + object->name());
+            logger().Info(object->activeSelf() ? "True" : "False");
         } else {
             ItemBox::instance->SetItem(std::move(record));
             engine::GameObject* object = FindItemObject(objectName);
             if (!object) continue;
-            engine::Log::Info("Get Item name: " + object->name());
+            logger().Info("Get Item name: " + object->name());
             object->SetActive(false);
-            engine::Log::Info(object->activeSelf() ? "True" : "False");
+            logger().Info(object->activeSelf() ? "True" : "False");
         }
     }
 }

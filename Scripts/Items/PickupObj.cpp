@@ -14,18 +14,18 @@ namespace game {
 void PickupObj::OnClickObj() {
     const std::string_view name = Item::TypeName(type);
     if (!ItemBox::instance || !ItemDatabase::instance || !SaveManager::instance) {
-        engine::Log::ErrorF("Pickup {}: the scene lacks an ItemBox, ItemDatabase or SaveManager", name);
+        logger().ErrorF("Pickup {}: the scene lacks an ItemBox, ItemDatabase or SaveManager", name);
         return;
     }
     // A full bar would record the item as acquired and show it nowhere: with a petal or a
     // piece the game could no longer be finished. The pickup waits for a free slot instead.
     if (!ItemBox::instance->HasEmptySlot()) {
-        engine::Log::InfoF("The item bar is full: {} stays where it is", name);
+        logger().InfoF("The item bar is full: {} stays where it is", name);
         return;
     }
     std::shared_ptr<Item> item = ItemDatabase::instance->Spawn(type);
     if (!item) {
-        engine::Log::ErrorF("Pickup {}: the item catalogue has no record of this kind", name);
+        logger().ErrorF("Pickup {}: the item catalogue has no record of this kind", name);
         return;
     }
     gameObject().SetActive(false);

@@ -32,7 +32,7 @@ void LoadingAnimPlayer::PlayAnimation() {
     for (int i = 0; i < n; ++i) {
         engine::Image* image = loadingImages[static_cast<std::size_t>(i)].Get();
         if (image == nullptr) {
-            engine::Log::ErrorF("LoadingAnimPlayer: loadingImages[{}] is not set", i);
+            logger().ErrorF("LoadingAnimPlayer: loadingImages[{}] is not set", i);
             continue;
         }
         if (auto* rect = image->gameObject().GetComponent<engine::RectTransform>()) {

@@ -71,7 +71,8 @@ struct PictureList {
     int next = 1;
 };
 
-std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
+// Its problems go to log; none are written without one.
+std::optional<PictureList> ReadPictureList(const std::string& path, engine::Logger* log) {
     const engine::FileRead file = engine::ReadFileLimited(path, kMaxListBytes);
     if (file.status == engine::FileRead::Status::Missing) return std::nullopt;
     engine::DataValue root;
@@ -79,8 +80,8 @@ std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
     if (!file.Ok() || !engine::ParseDataValue(file.content, path, root, error, /*allowComments=*/false) ||
         !root.IsObject()) {
         if (log)
-            engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
-                                !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
+            log->ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
+                        !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
         return std::nullopt;
     }
     PictureList list;
@@ -91,8 +92,7 @@ std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
             if (entry.IsString() && IsPictureName(entry.AsString())) {
                 list.pictures.push_back(entry.AsString());
             } else if (log) {
-                engine::Log::ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path,
-                                    entry.ToJson());
+                log->ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path, entry.ToJson());
             }
         }
     }
@@ -108,7 +108,7 @@ std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
 void Notebook::Load() {
     pictures.clear();
     next = 1;
-    std::optional<PictureList> list = ReadPictureList(FilePath(runtime().services(), INDEX_KEY), /*log=*/true);
+    std::optional<PictureList> list = ReadPictureList(FilePath(runtime().services(), INDEX_KEY), &logger());
     if (!list) return;
     pictures = std::move(list->pictures);
     next = list->next;
@@ -126,12 +126,12 @@ void Notebook::OnClickCamera() {
     engine::ViewPictures* views = runtime().services().views;
     std::optional<engine::Bitmap> view = views ? views->Capture(&scene(), kPictureSize) : std::nullopt;
     if (!view) {
-        engine::Log::Error("Notebook: no picture of the view could be taken");
+        logger().Error("Notebook: no picture of the view could be taken");
         return;
     }
     const std::optional<std::string> jpeg = engine::EncodeJpeg(*view, kJpegQuality);
-    if (!jpeg || !engine::CreateDirectories(FolderPath(runtime().services()))) {
-        engine::Log::Error("Notebook: the picture could not be kept");
+    if (!jpeg || !engine::CreateDirectories(logger(), FolderPath(runtime().services()))) {
+        logger().Error("Notebook: the picture could not be kept");
         return;
     }
     // A picture already at the number (kept while the list was damaged, or left by a game killed
@@ -145,13 +145,12 @@ void Notebook::OnClickCamera() {
     pictures.push_back(file);
     views->Put(SpriteOf(file), std::move(*view));
     while (pictures.size() > kMaxPictures) {
-        engine::RemoveFile(FilePath(runtime().services(), pictures.front()));
+        engine::RemoveFile(logger(), FilePath(runtime().services(), pictures.front()));
         views->Remove(SpriteOf(pictures.front()));
         pictures.erase(pictures.begin());
     }
     SaveIndex();
-    engine::Log::InfoF("Notebook: kept picture {} ({} bytes, {} of {})", file, jpeg->size(), pictures.size(),
-                       kMaxPictures);
+    logger().InfoF("Notebook: kept picture {} ({} bytes, {} of {})", file, jpeg->size(), pictures.size(), kMaxPictures);
 }
 
 bool Notebook::EnsureDecoded(const std::string& file) {
@@ -164,8 +163,8 @@ bool Notebook::EnsureDecoded(const std::string& file) {
     // Only pictures of the size the camera takes: a swapped-in file of any other size is not one.
     if (bitmap && (bitmap->width != kPictureSize.x || bitmap->height != kPictureSize.y)) bitmap.reset();
     if (!bitmap) {
-        engine::Log::ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook",
-                            FilePath(runtime().services(), file));
+        logger().ErrorF("Notebook: the picture {} is missing or damaged; dropped from the notebook",
+                        FilePath(runtime().services(), file));
         return false;
     }
     if (views) views->Put(sprite, std::move(*bitmap));
@@ -192,7 +191,7 @@ void Notebook::OnClickNotebook() {
     SetShown(notebookPanel, true);
     SetShown(viewer, false);
     ShowGrid();
-    engine::Log::InfoF("Notebook: {} pictures", pictures.size());
+    logger().InfoF("Notebook: {} pictures", pictures.size());
 }
 
 void Notebook::OnClickNotebookClose() {
@@ -205,7 +204,7 @@ void Notebook::OnClickPhoto(int place) {
     const std::string& file = pictures[pictures.size() - 1 - static_cast<std::size_t>(place)];
     if (viewerImage) viewerImage->sprite = SpriteOf(file);
     SetShown(viewer, true);
-    engine::Log::InfoF("Notebook: showing picture {}", file);
+    logger().InfoF("Notebook: showing picture {}", file);
 }
 
 void Notebook::OnClickViewer() { SetShown(viewer, false); }
@@ -220,14 +219,14 @@ void Notebook::ClearAll(const engine::Services& services) {
     }
     if (!engine::FileExists(index)) return;
     // What the list names, then the list: a picture it does not name is not the notebook's.
-    if (const std::optional<PictureList> list = ReadPictureList(index, /*log=*/false))
+    if (const std::optional<PictureList> list = ReadPictureList(index, nullptr))
         for (const std::string& file : list->pictures) {
-            engine::RemoveFile(engine::PathJoin(folder, file));
+            engine::RemoveFile(services.GetLog(), engine::PathJoin(folder, file));
             if (services.views) services.views->Remove(SpriteOf(file));
         }
     // An empty list rather than none: on the web, a write is what carries the removals to storage.
     services.WriteDataFile(index, nlohmann::json{{"pictures", nlohmann::json::array()}, {"next", 1}}.dump());
-    engine::Log::Info("Notebook: cleared for a new game");
+    services.GetLog().Info("Notebook: cleared for a new game");
 }
 
 ENGINE_REGISTRATION(Notebook, registry) {

@@ -70,14 +70,13 @@ std::string NotAPlainFile(const std::string& path) {
 
 // The player's old progress is never destroyed silently: a file that is not a save record at
 // all is moved aside before the next save writes a fresh one over its name.
-void KeepAside(const std::string& path, const std::string& why) {
+void KeepAside(engine::Logger& log, const std::string& path, const std::string& why) {
     const std::string aside = AsideName(path);
-    if (engine::RenameFile(path, aside)) {
-        engine::Log::ErrorF("Save file {} is unusable ({}); kept as {}, starting from a blank record", path, why,
-                            aside);
+    if (engine::RenameFile(log, path, aside)) {
+        log.ErrorF("Save file {} is unusable ({}); kept as {}, starting from a blank record", path, why, aside);
     } else {
-        engine::Log::ErrorF("Save file {} is unusable ({}) and could not be kept aside; starting from a blank record",
-                            path, why);
+        log.ErrorF("Save file {} is unusable ({}) and could not be kept aside; starting from a blank record", path,
+                   why);
     }
 }
 
@@ -99,35 +98,35 @@ void SaveManager::OnDestroy() {
 void SaveManager::Load() {
     saveData = SaveData{};
     const std::string path = ShowSavePath(SAVE_KEY);
-    engine::Log::Info(path);
+    logger().Info(path);
     // No save is being written now (every write finishes before it returns), so a temporary
     // file beside the save is one a killed process left behind.
-    engine::RemoveStaleTemporaryFiles(path);
+    engine::RemoveStaleTemporaryFiles(logger(), path);
     if (const std::string what = NotAPlainFile(path); !what.empty()) {
-        KeepAside(path, what);
+        KeepAside(logger(), path, what);
         return;
     }
     engine::FileRead file = engine::ReadFileLimited(path, kMaxSaveFileBytes);
     if (file.status == engine::FileRead::Status::Missing) return;
     if (!file.Ok()) {
-        KeepAside(path, file.status == engine::FileRead::Status::TooLarge
-                            ? fmt::format("{} for a save file", file.problem)
-                            : file.problem);
+        KeepAside(logger(), path,
+                  file.status == engine::FileRead::Status::TooLarge ? fmt::format("{} for a save file", file.problem)
+                                                                    : file.problem);
         return;
     }
     SaveDataReadResult read = SaveDataFromJson(file.content);
     if (!read.parsed) {
-        KeepAside(path, read.problems.empty() ? std::string("not a save record") : read.problems.front());
+        KeepAside(logger(), path, read.problems.empty() ? std::string("not a save record") : read.problems.front());
         return;
     }
-    for (const std::string& problem : read.problems) engine::Log::ErrorF("Save file {}: {}", path, problem);
+    for (const std::string& problem : read.problems) logger().ErrorF("Save file {}: {}", path, problem);
     saveData = read.data;
 }
 
 void SaveManager::Save() {
     const std::string path = ShowSavePath(SAVE_KEY);
     // Everything the player did is in saveData: write it, whatever became of the file.
-    if (!NameTaken(path)) engine::Log::ErrorF("Save file {} was missing; writing the record held in memory", path);
+    if (!NameTaken(path)) logger().ErrorF("Save file {} was missing; writing the record held in memory", path);
     WriteRecord();
 }
 
@@ -135,7 +134,7 @@ void SaveManager::WriteRecord() {
     const std::string path = ShowSavePath(SAVE_KEY);
     // A folder would make every save fail, and a link would be replaced by the save without
     // a word: whatever it is, it is kept aside and the record is written as a plain file.
-    if (const std::string what = NotAPlainFile(path); !what.empty()) KeepAside(path, what);
+    if (const std::string what = NotAPlainFile(path); !what.empty()) KeepAside(logger(), path, what);
     runtime().services().WriteDataFile(path, SaveDataToJson(saveData));
 }
 

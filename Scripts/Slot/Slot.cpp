@@ -37,7 +37,7 @@ void Slot::HideBackImage() {
 void Slot::SetSlotClickCount(int cc) { clickCount = cc; }
 
 int Slot::GetSlotClickCount() {
-    engine::Log::InfoF("ClickCount: {}", clickCount);
+    logger().InfoF("ClickCount: {}", clickCount);
     return clickCount;
 }
 

@@ -69,7 +69,7 @@ void TapTargets::OnClickTargets() {
     const auto* parentRect = outlineParent ? outlineParent->GetComponent<engine::RectTransform>() : nullptr;
     const engine::Canvas* canvas = parentRect ? parentRect->canvas() : nullptr;
     if (!canvas || !outline) {
-        engine::Log::Error("TapTargets: no outline template or outline parent on a canvas");
+        logger().Error("TapTargets: no outline template or outline parent on a canvas");
         return;
     }
     const glm::vec2 screen = canvas->Rect().size();
@@ -86,7 +86,7 @@ void TapTargets::OnClickTargets() {
         rt->sizeDelta = glm::abs(b - a);
         outlines_.emplace_back(frame);
     }
-    engine::Log::InfoF("TapTargets: {} outlined", outlines_.size());
+    logger().InfoF("TapTargets: {} outlined", outlines_.size());
     hide_ = Invoke([this] { ClearOutlines(); }, kShownSeconds);
 }
 

@@ -17,7 +17,7 @@ void ClearManager::Start() {
         AudioManager::instance->PlayBGM(AudioManager::BGM::Clear);
         AudioManager::instance->PlaySE(AudioManager::SE::Exit);
     } else {
-        engine::Log::Error("ClearManager: no AudioManager in the scene");
+        logger().Error("ClearManager: no AudioManager in the scene");
     }
     if (whitePanel) image = engine::Ref<engine::Image>(whitePanel->GetComponent<engine::Image>());
     if (WhiteCanvas) WhiteCanvas->SetActive(false);
@@ -25,7 +25,7 @@ void ClearManager::Start() {
 
 void ClearManager::OnExitButton() {
     if (Comfirmation::instance == nullptr) {
-        engine::Log::Error("ClearManager: no Comfirmation in the scene");
+        logger().Error("ClearManager: no Comfirmation in the scene");
         return;
     }
     Comfirmation::instance->OpenMenu(kExitQuestionEn, kExitQuestionJa);
@@ -41,7 +41,7 @@ void ClearManager::ExitGame() {
 
 void ClearManager::OnBackToTitleButton() {
     if (Comfirmation::instance == nullptr) {
-        engine::Log::Error("ClearManager: no Comfirmation in the scene");
+        logger().Error("ClearManager: no Comfirmation in the scene");
         return;
     }
     Comfirmation::instance->OpenMenu(kBackToTitleQuestionEn, kBackToTitleQuestionJa);

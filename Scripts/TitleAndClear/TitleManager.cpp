@@ -17,18 +17,18 @@ namespace game {
 
 namespace {
 
-void PlayTitleSound(AudioManager::SE se) {
+void PlayTitleSound(engine::Logger& log, AudioManager::SE se) {
     if (AudioManager::instance == nullptr) {
-        engine::Log::Error("TitleManager: no AudioManager in the scene");
+        log.Error("TitleManager: no AudioManager in the scene");
         return;
     }
     AudioManager::instance->PlaySE(se);
 }
 
 // Asked afresh at every use: the file may have appeared or gone since the last look.
-bool SaveFileExists() {
+bool SaveFileExists(engine::Logger& log) {
     if (SaveManager::instance == nullptr) {
-        engine::Log::Error("TitleManager: no SaveManager in the scene");
+        log.Error("TitleManager: no SaveManager in the scene");
         return false;
     }
     return SaveManager::instance->HasSaveData();
@@ -40,23 +40,23 @@ void TitleManager::Start() {
     if (AudioManager::instance != nullptr) {
         AudioManager::instance->PlayBGM(AudioManager::BGM::Title);
     } else {
-        engine::Log::Error("TitleManager: no AudioManager in the scene");
+        logger().Error("TitleManager: no AudioManager in the scene");
     }
-    hasSaveData = SaveFileExists();
-    engine::Log::Info(hasSaveData ? "True" : "False");
+    hasSaveData = SaveFileExists(logger());
+    logger().Info(hasSaveData ? "True" : "False");
     if (continueButton) continueButton->SetActive(hasSaveData);
     if (whitePanel) image = engine::Ref<engine::Image>(whitePanel->GetComponent<engine::Image>());
     if (WhiteCanvas) WhiteCanvas->SetActive(false);
 }
 
 void TitleManager::OnStartButton() {
-    hasSaveData = SaveFileExists();
+    hasSaveData = SaveFileExists(logger());
     if (!hasSaveData) {
         StartupProcess();
         return;
     }
     if (Comfirmation::instance == nullptr) {
-        engine::Log::Error("TitleManager: no Comfirmation in the scene");
+        logger().Error("TitleManager: no Comfirmation in the scene");
         return;
     }
     Comfirmation::instance->OpenMenu(kNewGameQuestionEn, kNewGameQuestionJa);
@@ -71,12 +71,12 @@ void TitleManager::onButtonYes() {
 }
 
 void TitleManager::StartupProcess() {
-    PlayTitleSound(AudioManager::SE::GameStart);
+    PlayTitleSound(logger(), AudioManager::SE::GameStart);
     if (SaveManager::instance != nullptr) {
         SaveManager::instance->CreateNewData();
         Notebook::ClearAll(runtime().services());
     } else {
-        engine::Log::Error("TitleManager: no SaveManager in the scene");
+        logger().Error("TitleManager: no SaveManager in the scene");
     }
     if (WhiteCanvas) WhiteCanvas->SetActive(true);
     WhiteOut();
@@ -86,16 +86,16 @@ void TitleManager::OnContinueButton() {
     if (SaveManager::instance != nullptr) {
         SaveManager::instance->Load();
     } else {
-        engine::Log::Error("TitleManager: no SaveManager in the scene");
+        logger().Error("TitleManager: no SaveManager in the scene");
     }
-    PlayTitleSound(AudioManager::SE::GameStart);
+    PlayTitleSound(logger(), AudioManager::SE::GameStart);
     if (WhiteCanvas) WhiteCanvas->SetActive(true);
     WhiteOut();
 }
 
 void TitleManager::OnPrivacyButton() {
     if (Comfirmation::instance == nullptr) {
-        engine::Log::Error("TitleManager: no Comfirmation in the scene");
+        logger().Error("TitleManager: no Comfirmation in the scene");
         return;
     }
     Comfirmation::instance->OpenMenu(kExternalSiteQuestionEn, kExternalSiteQuestionJa);

@@ -30,18 +30,18 @@ bool SpellableWord(const std::string& word) {
 
 void BoxInMonoireLeft::Start() {
     SaveManager* save = SaveManager::instance;
-    if (!save) engine::Log::Error("BoxInMonoireLeft: no SaveManager in the scene; the box starts locked");
+    if (!save) logger().Error("BoxInMonoireLeft: no SaveManager in the scene; the box starts locked");
     boxGimmickClear = save && save->GetGimmickFlag(Flag::OpenedBoxInMonoireLeft);
     if (!boxGimmickClear) {
         if (!SpellableWord(answer))
-            engine::Log::ErrorF("BoxInMonoireLeft: the word (field answer) \"{}\" is not six letters of \"{}\"", answer,
-                                kWheelLetters);
+            logger().ErrorF("BoxInMonoireLeft: the word (field answer) \"{}\" is not six letters of \"{}\"", answer,
+                            kWheelLetters);
         if (passWordPanel) {
             passWordPanel->numbers.assign(static_cast<std::size_t>(kWheelCount), 0);
             passWordPanel->words = std::string(kWheelLetters);
             passWordPanel->collectAnswers = answer;
         } else {
-            engine::Log::Error("BoxInMonoireLeft: no letter lock (field passWordPanel)");
+            logger().Error("BoxInMonoireLeft: no letter lock (field passWordPanel)");
         }
         SetShown(keyTebunko, false);
     }
@@ -50,14 +50,14 @@ void BoxInMonoireLeft::Start() {
 }
 
 void BoxInMonoireLeft::OnBoxClick() {
-    engine::Log::Info("BoxLeft Click");
-    engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeft));
+    logger().Info("BoxLeft Click");
+    logger().InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeft));
     if (!isClickable_BoxLeft) return;
     getKeyTebunko = IsItemTaken(Item::Type::KeyTebunko);
-    MoveCloseUp(View::Monoire_BoxLeft, "BoxInMonoireLeft");
+    MoveCloseUp(logger(), View::Monoire_BoxLeft, "BoxInMonoireLeft");
     subCameraBackButtonObj_Box =
         CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] { ZoomBoxBackButtonClick(); });
-    engine::Log::Info("BoxLeftのBackButton作成");
+    logger().Info("BoxLeftのBackButton作成");
     if (!boxGimmickClear) {
         SetColliderEnabled(boxCollider, false);
         SetColliderEnabled(boxLeftKeyCollider, true);
@@ -83,24 +83,24 @@ void BoxInMonoireLeft::ZoomBoxBackButtonClick() {
     EnableClickBoxInMonoireRight.Raise();
     EnableClickZabuton.Raise();
     SetColliderEnabled(boxLeftKeyCollider, true);
-    MoveCloseUp(View::Monoire, "BoxInMonoireLeft");
+    MoveCloseUp(logger(), View::Monoire, "BoxInMonoireLeft");
     DestroyBackButton(subCameraBackButtonObj_Box);
 }
 
 void BoxInMonoireLeft::OnBoxKeyClick() {
-    engine::Log::Info("BoxLeftKey Click");
-    engine::Log::InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeftKey));
+    logger().Info("BoxLeftKey Click");
+    logger().InfoF("BoxLeft Clickable? {}", TrueFalse(isClickable_BoxLeftKey));
     if (boxGimmickClear || !isClickable_BoxLeftKey) return;
-    MoveCloseUp(View::Monoire_BoxLeft_Key, "BoxInMonoireLeft");
+    MoveCloseUp(logger(), View::Monoire_BoxLeft_Key, "BoxInMonoireLeft");
     SetColliderEnabled(boxLeftKeyCollider, false);
     subCameraBackButtonObj_Key =
         CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent, [this] { ZoomBoxKeyBackButtonClick(); });
-    engine::Log::Info("BoxLeftKeyのBackButton作成");
+    logger().Info("BoxLeftKeyのBackButton作成");
 }
 
 void BoxInMonoireLeft::ZoomBoxKeyBackButtonClick() {
     SetColliderEnabled(boxLeftKeyCollider, true);
-    MoveCloseUp(View::Monoire_BoxLeft, "BoxInMonoireLeft");
+    MoveCloseUp(logger(), View::Monoire_BoxLeft, "BoxInMonoireLeft");
     DestroyBackButton(subCameraBackButtonObj_Key);
 }
 
@@ -123,9 +123,9 @@ void BoxInMonoireLeft::OnKeyButton() {
     isClickable_BoxLeftKey = false;
 }
 
-void BoxInMonoireLeft::EnableClickBoxLeft() { SetClickable(isClickable_BoxLeft, "BoxLeft", true); }
+void BoxInMonoireLeft::EnableClickBoxLeft() { SetClickable(logger(), isClickable_BoxLeft, "BoxLeft", true); }
 
-void BoxInMonoireLeft::DisableClickBoxLeft() { SetClickable(isClickable_BoxLeft, "BoxLeft", false); }
+void BoxInMonoireLeft::DisableClickBoxLeft() { SetClickable(logger(), isClickable_BoxLeft, "BoxLeft", false); }
 
 ENGINE_REGISTRATION(BoxInMonoireLeft, registry) {
     registry.Register<BoxInMonoireLeft>("BoxInMonoireLeft")

@@ -20,20 +20,20 @@ using SE = AudioManager::SE;
 
 void BoxInMonoireRight::Start() {
     SaveManager* save = SaveManager::instance;
-    if (!save) engine::Log::Error("BoxInMonoireRight: no SaveManager in the scene; the box starts locked");
+    if (!save) logger().Error("BoxInMonoireRight: no SaveManager in the scene; the box starts locked");
     boxGimmickClear = save && save->GetGimmickFlag(Flag::OpenedBoxInMonoireRight);
     getPencil = IsItemTaken(Item::Type::Pencil);
     if (!boxGimmickClear) {
         if (answer.size() != static_cast<std::size_t>(kPressCount))
-            engine::Log::ErrorF("BoxInMonoireRight: the sequence (field answer) must be {} presses; it has {}",
-                                kPressCount, answer.size());
+            logger().ErrorF("BoxInMonoireRight: the sequence (field answer) must be {} presses; it has {}", kPressCount,
+                            answer.size());
         if (sequencePuzzle) {
             sequencePuzzle->userInputs.clear();
             sequencePuzzle->numberOfUserInputs = kPressCount;
             sequencePuzzle->collectAnswer.clear();
             for (suit s : answer) sequencePuzzle->collectAnswer.push_back(static_cast<std::int32_t>(s));
         } else {
-            engine::Log::Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
+            logger().Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
         }
         SetShown(Pencil, false);
     }
@@ -41,7 +41,7 @@ void BoxInMonoireRight::Start() {
 }
 
 void BoxInMonoireRight::OnBoxClick() {
-    engine::Log::Info("BoxRight Click");
+    logger().Info("BoxRight Click");
     if (!isClickable_BoxRight) return;
     DisableClickBoxRight();
     DisableClickBoxInMonoireLeft.Raise();
@@ -49,7 +49,7 @@ void BoxInMonoireRight::OnBoxClick() {
     SetColliderEnabled(boxCollider, false);
     SetColliderEnabled(boxLeftCollider, false);
     getPencil = IsItemTaken(Item::Type::Pencil);
-    MoveCloseUp(View::Monoire_BoxRight, "BoxInMonoireRight");
+    MoveCloseUp(logger(), View::Monoire_BoxRight, "BoxInMonoireRight");
     subCameraBackButtonObj_Box = CreateOwnBackButton(scene(), subCameraBackButton_Box, buttonParent, [this] {
         ZoomBackButtonClick(View::Monoire, subCameraBackButtonObj_Box);
     });
@@ -64,7 +64,7 @@ void BoxInMonoireRight::OnBoxClick() {
 
 void BoxInMonoireRight::OnBoxKeyClick() {
     if (boxGimmickClear || !isClickable_BoxRightKey) return;
-    MoveCloseUp(View::Monoire_BoxRight_Key, "BoxInMonoireRight");
+    MoveCloseUp(logger(), View::Monoire_BoxRight_Key, "BoxInMonoireRight");
     SetColliderEnabled(boxRightKeyCollider, false);
     subCameraBackButtonObj_Key = CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent, [this] {
         ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key);
@@ -75,14 +75,14 @@ void BoxInMonoireRight::OnKeyButton(int pos) {
     if (boxGimmickClear || !isClickable_BoxRightKey) return;
     PlayEffect(SE::Button02);
     StartCoroutine(MarkOnOff(pos));
-    engine::Log::Info("Press");
-    engine::Log::InfoF("{}", pos);
+    logger().Info("Press");
+    logger().InfoF("{}", pos);
     if (!sequencePuzzle) {
-        engine::Log::Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
+        logger().Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
         return;
     }
     if (!sequencePuzzle->Press(pos)) return;
-    engine::Log::Info("Pass");
+    logger().Info("Pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireRight);
     ShowEntryAfter([this] { ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key); });
     PlayEffect(SE::BoxOpen);
@@ -109,13 +109,13 @@ void BoxInMonoireRight::ZoomBackButtonClick(SubCameraZoomSetter::subCameraPositi
         EnableClickZabuton.Raise();
     }
     SetColliderEnabled(boxRightKeyCollider, true);
-    MoveCloseUp(movepos, "BoxInMonoireRight");
+    MoveCloseUp(logger(), movepos, "BoxInMonoireRight");
     DestroyBackButton(backButtonObj);
 }
 
 engine::Routine BoxInMonoireRight::MarkOnOff(int pos) {
     if (pos < 0 || static_cast<std::size_t>(pos) >= marks.size()) {
-        engine::Log::ErrorF("BoxInMonoireRight: no mark at position {} (field marks has {})", pos, marks.size());
+        logger().ErrorF("BoxInMonoireRight: no mark at position {} (field marks has {})", pos, marks.size());
         co_return;
     }
     // Copied: the routine outlives this call, and the list is scene data that stays put.
@@ -125,9 +125,9 @@ engine::Routine BoxInMonoireRight::MarkOnOff(int pos) {
     SetShown(mark, true);
 }
 
-void BoxInMonoireRight::EnableClickBoxRight() { SetClickable(isClickable_BoxRight, "BoxRight", true); }
+void BoxInMonoireRight::EnableClickBoxRight() { SetClickable(logger(), isClickable_BoxRight, "BoxRight", true); }
 
-void BoxInMonoireRight::DisableClickBoxRight() { SetClickable(isClickable_BoxRight, "BoxRight", false); }
+void BoxInMonoireRight::DisableClickBoxRight() { SetClickable(logger(), isClickable_BoxRight, "BoxRight", false); }
 
 ENGINE_REGISTRATION(BoxInMonoireRight, registry) {
     // ZoomBackButtonClick takes the viewpoint and the button: it is only a listener the box

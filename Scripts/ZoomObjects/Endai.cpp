@@ -24,7 +24,7 @@ constexpr double kTurnedOverSeconds = 1.0;
 void Endai::Start() { isClickable_hakimonos = false; }
 
 void Endai::OnClick() {
-    MoveCloseUp(View::Endai, "Endai");
+    MoveCloseUp(logger(), View::Endai, "Endai");
     if (endaiCollider) endaiCollider->enabled = false;
     isClickable_hakimonos = true;
     DisableGardenClick.Raise();
@@ -35,7 +35,7 @@ void Endai::OnClick() {
 void Endai::ZoomBackButtonClick() {
     EnableGardenClick.Raise();
     if (endaiCollider) endaiCollider->enabled = true;
-    MoveCloseUp(View::Garden, "Endai");
+    MoveCloseUp(logger(), View::Garden, "Endai");
     DestroyBackButton(subCameraBackButtonObj_Endai);
     // isClickable_hakimonos stays on: once looked at, the footwear keeps taking taps.
 }
@@ -48,7 +48,7 @@ void Endai::OnHakimonoClick(int pos) {
 engine::Routine Endai::TurnOverHakimono(int pos) {
     if (pos < 0 || static_cast<std::size_t>(pos) >= hakimonoParents.size() ||
         !hakimonoParents[static_cast<std::size_t>(pos)]) {
-        engine::Log::ErrorF("Endai: no pair of footwear at {} (hakimonoParents has {})", pos, hakimonoParents.size());
+        logger().ErrorF("Endai: no pair of footwear at {} (hakimonoParents has {})", pos, hakimonoParents.size());
         co_return;
     }
     // The pieces as they are now: the same ones are turned back, whatever happens meanwhile.

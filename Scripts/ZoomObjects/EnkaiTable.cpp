@@ -17,8 +17,8 @@ using View = SubCameraZoomSetter::subCameraPositions;
 // By direction: the plates' viewpoints are numbered clockwise from the top, the directions are not.
 constexpr std::array<View, 4> kPlateViews{View::Plate_00, View::Plate_02, View::Plate_03, View::Plate_01};
 
-SubCameraZoomSetter* Zoom() {
-    if (!SubCameraZoomSetter::instance) engine::Log::Error("EnkaiTable: no SubCameraZoomSetter in the scene");
+SubCameraZoomSetter* Zoom(engine::Logger& log) {
+    if (!SubCameraZoomSetter::instance) log.Error("EnkaiTable: no SubCameraZoomSetter in the scene");
     return SubCameraZoomSetter::instance;
 }
 
@@ -29,18 +29,18 @@ const char* EnkaiTable::DirectionName(direction dir) { return engine::EnumName(d
 void EnkaiTable::Start() { SetShown(cube, false); }
 
 void EnkaiTable::OnClick() {
-    if (SubCameraZoomSetter* zoom = Zoom()) zoom->SetSubCameraPosition(View::EnkaiTable);
+    if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->SetSubCameraPosition(View::EnkaiTable);
 }
 
 void EnkaiTable::OnPlateClick(int plateDirection) {
     if (plateDirection < 0 || plateDirection >= static_cast<int>(direction::Max)) {
-        engine::Log::ErrorF("EnkaiTable: plate tap with direction {} (scene data passes 0 to 3)", plateDirection);
+        logger().ErrorF("EnkaiTable: plate tap with direction {} (scene data passes 0 to 3)", plateDirection);
         return;
     }
     const auto index = static_cast<std::size_t>(plateDirection);
     if (index < plateColliders.size() && plateColliders[index]) plateColliders[index]->enabled = false;
     SetShown(cube, true);
-    SubCameraZoomSetter* zoom = Zoom();
+    SubCameraZoomSetter* zoom = Zoom(logger());
     if (!zoom) return;
     zoom->SetSubCameraPosition(kPlateViews[index]);
     CreateSharedBackButton(*zoom, [this, plateDirection] { PlateBackButton(plateDirection); });
@@ -50,7 +50,7 @@ void EnkaiTable::PlateBackButton(int dir) {
     SetShown(cube, false);
     const auto index = static_cast<std::size_t>(dir);
     if (index < plateColliders.size() && plateColliders[index]) plateColliders[index]->enabled = true;
-    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::EnkaiTable);
+    if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->ZoomBackButtonClick(View::EnkaiTable);
 }
 
 void EnkaiTable::OnDangoClick() {
@@ -59,7 +59,7 @@ void EnkaiTable::OnDangoClick() {
     SetShown(cube, true);
     PlayEffect(AudioManager::SE::DangoOpen);
     SetShown(dangoCover, false);
-    SubCameraZoomSetter* zoom = Zoom();
+    SubCameraZoomSetter* zoom = Zoom(logger());
     if (!zoom) return;
     zoom->SetSubCameraPosition(View::Dango);
     CreateSharedBackButton(*zoom, [this] { DangoBackButton(); });
@@ -68,7 +68,7 @@ void EnkaiTable::OnDangoClick() {
 void EnkaiTable::DangoBackButton() {
     SetShown(dangoCover, true);
     SetShown(cube, false);
-    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::EnkaiTable);
+    if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->ZoomBackButtonClick(View::EnkaiTable);
     for (const engine::Ref<engine::BoxCollider>& plate : plateColliders)
         if (plate) plate->enabled = true;
 }

@@ -30,30 +30,30 @@ void SetDrawerX(const engine::ObjectRef& drawer, float x) {
 }  // namespace
 
 void Fudzukue::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Fudzukue: no SaveManager in the scene; the drawer stays locked");
+    if (!SaveManager::instance) logger().Error("Fudzukue: no SaveManager in the scene; the drawer stays locked");
     isDrawerGimmickOpen = IsGimmickSolved(Flag::OpenedFudukueDrawer);
     if (!isDrawerGimmickOpen) {
         // An empty answer would open the drawer at the first wheel tap.
         if (answer.size() != kWheelCount)
-            engine::Log::ErrorF("Fudzukue: the drawer's answer has {} pictures instead of {} (field answer)",
-                                answer.size(), kWheelCount);
+            logger().ErrorF("Fudzukue: the drawer's answer has {} pictures instead of {} (field answer)", answer.size(),
+                            kWheelCount);
         if (spriteMatchPanel)
             spriteMatchPanel->Setup(answer);
         else
-            engine::Log::Error("Fudzukue: no picture lock (field spriteMatchPanel)");
+            logger().Error("Fudzukue: no picture lock (field spriteMatchPanel)");
     }
     if (!IsItemTaken(Item::Type::ScrewDriver) && screwDriver) screwDriver->SetActive(false);
     isDrawerOpen = false;
     EnableClickFudzukueDrawar();
 }
 
-void Fudzukue::OnClick() { MoveCloseUp(View::Desk, "Fudzukue"); }
+void Fudzukue::OnClick() { MoveCloseUp(logger(), View::Desk, "Fudzukue"); }
 
 void Fudzukue::OnDrawerClick() {
     if (!isClickable_FudzukueDrawar) return;
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("Fudzukue: no SubCameraZoomSetter in the scene");
+        logger().Error("Fudzukue: no SubCameraZoomSetter in the scene");
         return;
     }
     DisableClickFudzukueDrawar();
@@ -70,7 +70,7 @@ void Fudzukue::OnDrawerClick() {
 void Fudzukue::OnDrawerKeyClick(int pos) {
     PlayEffect(SE::Button03);
     if (!spriteMatchPanel) {
-        engine::Log::Error("Fudzukue: no picture lock (field spriteMatchPanel)");
+        logger().Error("Fudzukue: no picture lock (field spriteMatchPanel)");
         return;
     }
     spriteMatchPanel->OnClick(pos);
@@ -88,9 +88,13 @@ void Fudzukue::ZoomBackButtonClick() {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Desk);
 }
 
-void Fudzukue::EnableClickFudzukueDrawar() { SetClickable(isClickable_FudzukueDrawar, "FudzukueDrawar", true); }
+void Fudzukue::EnableClickFudzukueDrawar() {
+    SetClickable(logger(), isClickable_FudzukueDrawar, "FudzukueDrawar", true);
+}
 
-void Fudzukue::DisableClickFudzukueDrawar() { SetClickable(isClickable_FudzukueDrawar, "FudzukueDrawar", false); }
+void Fudzukue::DisableClickFudzukueDrawar() {
+    SetClickable(logger(), isClickable_FudzukueDrawar, "FudzukueDrawar", false);
+}
 
 void Fudzukue::Open() {
     PlayEffect(SE::DrawerOpen);
@@ -125,7 +129,7 @@ void Fudzukue::DrawerOpenAfterClear() {
 }
 
 engine::Routine Fudzukue::MoveSubCameraPositionAfterClear() {
-    MoveCloseUp(View::Desk, "Fudzukue");
+    MoveCloseUp(logger(), View::Desk, "Fudzukue");
     co_await engine::WaitOneFrame();
 }
 

@@ -26,7 +26,7 @@ constexpr double kSlideSeconds = 0.3;
 void Fusuma_Exit::FusumaLeftClick() {
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("Fusuma_Exit: no SubCameraZoomSetter in the scene");
+        logger().Error("Fusuma_Exit: no SubCameraZoomSetter in the scene");
         return;
     }
     // Read at every tap: the door keeps no copy of its flag.
@@ -51,7 +51,7 @@ void Fusuma_Exit::ExitKeyClick() {
     }
     ItemBox* box = ItemBox::instance;
     if (!box) {
-        engine::Log::Error("Fusuma_Exit: no ItemBox in the scene");
+        logger().Error("Fusuma_Exit: no ItemBox in the scene");
         return;
     }
     if (!box->CheckSelectItem(Item::Type::Key00)) return;

@@ -14,80 +14,80 @@ using View = SubCameraZoomSetter::subCameraPositions;
 }  // namespace
 
 void Garden::Start() {
-    if (!hideJubakoCube) engine::Log::Error("Garden: no cover for the tiered box (field hideJubakoCube)");
+    if (!hideJubakoCube) logger().Error("Garden: no cover for the tiered box (field hideJubakoCube)");
     SetShown(hideJubakoCube, false);
 }
 
 void Garden::OnClick() {
     if (!isClickable_garden) return;
-    engine::Log::Info("Garden Clicked");
-    MoveCloseUp(View::Garden, "Garden");
+    logger().Info("Garden Clicked");
+    MoveCloseUp(logger(), View::Garden, "Garden");
     isClickable_garden = false;
     if (gardenCollider) gardenCollider->enabled = false;
     subCameraBackButtonObj_Garden =
         CreateOwnBackButton(scene(), subCameraBackButton_Garden, buttonParent, [this] { ZoomGardenBackButtonClick(); });
-    engine::Log::Info("create backbutton garden");
+    logger().Info("create backbutton garden");
 }
 
 void Garden::ZoomGardenBackButtonClick() {
     if (gardenCollider) gardenCollider->enabled = true;
-    MoveCloseUp(View::ShojiFacingGarden, "Garden");
+    MoveCloseUp(logger(), View::ShojiFacingGarden, "Garden");
     DestroyBackButton(subCameraBackButtonObj_Garden);
-    engine::Log::Info("Back to ShojiFacingGarden");
+    logger().Info("Back to ShojiFacingGarden");
     isClickable_garden = true;
-    engine::Log::InfoF("Garden isClickable? {}", TrueFalse(isClickable_garden));
+    logger().InfoF("Garden isClickable? {}", TrueFalse(isClickable_garden));
 }
 
 void Garden::OnDrinkClick() {
     if (!isClickable_hints) return;
-    engine::Log::Info("Drinks Clicked");
-    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    logger().Info("Drinks Clicked");
+    logger().InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
     OnHints(View::Garden_Drinks);
 }
 
 void Garden::OnFanClick() {
     if (!isClickable_hints) return;
-    engine::Log::Info("Fan Clicked");
-    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    logger().Info("Fan Clicked");
+    logger().InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
     OnHints(View::Garden_Fan);
 }
 
 void Garden::OnStrawberryClick() {
     if (!isClickable_hints) return;
-    engine::Log::Info("StrawBerry Clicked");
-    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    logger().Info("StrawBerry Clicked");
+    logger().InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
     OnHints(View::Garden_Strawberry);
 }
 
 void Garden::OnHints(SubCameraZoomSetter::subCameraPositions position) {
-    MoveCloseUp(position, "Garden");
+    MoveCloseUp(logger(), position, "Garden");
     SetShown(hideJubakoCube, true);
     subCameraBackButtonObj_Hints =
         CreateOwnBackButton(scene(), subCameraBackButton_Hints, buttonParent, [this] { ZoomHintsBackButtonClick(); });
     isClickable_hints = false;
     DisableClickJubako.Raise();
     DisableClickSakuraTree.Raise();
-    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    logger().InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
 }
 
 void Garden::ZoomHintsBackButtonClick() {
     SetShown(hideJubakoCube, false);
-    MoveCloseUp(View::Garden, "Garden");
+    MoveCloseUp(logger(), View::Garden, "Garden");
     DestroyBackButton(subCameraBackButtonObj_Hints);
-    engine::Log::Info("Back to Garden");
+    logger().Info("Back to Garden");
     isClickable_hints = true;
     EnableClickJubako.Raise();
     EnableClickSakuraTree.Raise();
-    engine::Log::InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
+    logger().InfoF("Hint isClickable? {}", TrueFalse(isClickable_hints));
 }
 
-void Garden::EnableClickHints() { SetClickable(isClickable_hints, "Garden's hintobject", true); }
+void Garden::EnableClickHints() { SetClickable(logger(), isClickable_hints, "Garden's hintobject", true); }
 
-void Garden::DisableClickHints() { SetClickable(isClickable_hints, "Garden's hintobject", false); }
+void Garden::DisableClickHints() { SetClickable(logger(), isClickable_hints, "Garden's hintobject", false); }
 
-void Garden::EnableClickGarden() { SetClickable(isClickable_garden, "Garden", true); }
+void Garden::EnableClickGarden() { SetClickable(logger(), isClickable_garden, "Garden", true); }
 
-void Garden::DisableClickGarden() { SetClickable(isClickable_garden, "Garden", false); }
+void Garden::DisableClickGarden() { SetClickable(logger(), isClickable_garden, "Garden", false); }
 
 ENGINE_REGISTRATION(Garden, registry) {
     registry.Register<Garden>("Garden")

@@ -24,7 +24,7 @@ constexpr std::size_t kRightWheelCount = 4;
 }  // namespace
 
 void Jibukuro::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Jibukuro: no SaveManager in the scene; both cupboards stay locked");
+    if (!SaveManager::instance) logger().Error("Jibukuro: no SaveManager in the scene; both cupboards stay locked");
     isGimmickClearLeft = IsGimmickSolved(Flag::OpenedJibukuroLeft);
     isGimmickClearRight = IsGimmickSolved(Flag::OpenedJibukuroRight);
     hasKyusu = IsItemTaken(Item::Type::TeaPot);
@@ -32,13 +32,13 @@ void Jibukuro::Start() {
     // The right lock is set up at every start, solved or not. An empty answer would open the
     // cupboard at the first wheel tap.
     if (answerRight.size() != kRightWheelCount)
-        engine::Log::ErrorF("Jibukuro: the right lock's answer has {} pictures instead of {} (field answerRight)",
-                            answerRight.size(), kRightWheelCount);
+        logger().ErrorF("Jibukuro: the right lock's answer has {} pictures instead of {} (field answerRight)",
+                        answerRight.size(), kRightWheelCount);
     if (spriteMatchPanel) {
         spriteMatchPanel->spriteRenderers = {sakuramochi, kakuzara, maruzara};
         spriteMatchPanel->Setup(answerRight);
     } else {
-        engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
+        logger().Error("Jibukuro: no right lock (field spriteMatchPanel)");
     }
     // A solved left lock shows its answer, as it was left when it opened.
     if (isGimmickClearLeft && pictureMatchingPanel) pictureMatchingPanel->ShowAnswer();
@@ -58,7 +58,7 @@ void Jibukuro::OnClickRight() {
 void Jibukuro::OnLeftKeyClick() {
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("Jibukuro: no SubCameraZoomSetter in the scene");
+        logger().Error("Jibukuro: no SubCameraZoomSetter in the scene");
         return;
     }
     // Right after a solve the lock stays tappable until the door has gone (0.6 s); a tap then
@@ -72,7 +72,7 @@ void Jibukuro::OnLeftKeyClick() {
         }
         OpenJibukuroDoor(JibukuroLeftDoor, 0.0);
     } else {
-        engine::Log::Info("Key Zoom");
+        logger().Info("Key Zoom");
         SetColliderEnabled(LeftkeyCollider, false);
         zoom->SetSubCameraPosition(View::JibukuroLeftKey);
     }
@@ -81,10 +81,10 @@ void Jibukuro::OnLeftKeyClick() {
 }
 
 void Jibukuro::OnRightKeyClick() {
-    engine::Log::InfoF("右側の鍵はクリアした？{}", TrueFalse(isGimmickClearRight));
+    logger().InfoF("右側の鍵はクリアした？{}", TrueFalse(isGimmickClearRight));
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("Jibukuro: no SubCameraZoomSetter in the scene");
+        logger().Error("Jibukuro: no SubCameraZoomSetter in the scene");
         return;
     }
     if (zoom->subCameraBackButtonObj) return;  // already in the nested step (see OnLeftKeyClick)
@@ -95,7 +95,7 @@ void Jibukuro::OnRightKeyClick() {
         }
         OpenJibukuroDoor(JibukuroRightDoor, 0.0);
     } else {
-        engine::Log::Info("Key Zoom");
+        logger().Info("Key Zoom");
         SetColliderEnabled(RightkeyCollider, false);
         zoom->SetSubCameraPosition(View::JibukuroRightKey);
     }
@@ -104,10 +104,10 @@ void Jibukuro::OnRightKeyClick() {
 }
 
 void Jibukuro::OnClickLeftKeyButton(int pos) {
-    engine::Log::InfoF("{}", pos);
+    logger().InfoF("{}", pos);
     PlayEffect(SE::Button01);
     if (!pictureMatchingPanel) {
-        engine::Log::Error("Jibukuro: no left lock (field pictureMatchingPanel)");
+        logger().Error("Jibukuro: no left lock (field pictureMatchingPanel)");
         return;
     }
     pictureMatchingPanel->ChangeActive(pos);
@@ -124,10 +124,10 @@ void Jibukuro::OnClickLeftKeyButton(int pos) {
 }
 
 void Jibukuro::OnClickRightKeyButton(int pos) {
-    engine::Log::InfoF("{}", pos);
+    logger().InfoF("{}", pos);
     PlayEffect(SE::Button01);
     if (!spriteMatchPanel) {
-        engine::Log::Error("Jibukuro: no right lock (field spriteMatchPanel)");
+        logger().Error("Jibukuro: no right lock (field spriteMatchPanel)");
         return;
     }
     spriteMatchPanel->OnClick(pos);
@@ -135,7 +135,7 @@ void Jibukuro::OnClickRightKeyButton(int pos) {
     if (SubCameraZoomSetter::instance)
         SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(View::JibukuroRight);
     SetColliderEnabled(RightkeyCollider, true);
-    engine::Log::Info("JibukuroRight Open!");
+    logger().Info("JibukuroRight Open!");
     OpenJibukuroDoor(JibukuroRightDoor, 0.6);
     SetShown(itemRight, true);
     SetShown(pointLightRight, true);

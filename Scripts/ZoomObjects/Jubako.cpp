@@ -40,7 +40,7 @@ const char* Jubako::BoxStateName(BoxState state) { return engine::EnumName(state
 Jubako::BoxState Jubako::CurrentState() const { return boxStateStack.empty() ? State::ZoomedIn : boxStateStack.top(); }
 
 void Jubako::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Jubako: no SaveManager in the scene; the box starts locked");
+    if (!SaveManager::instance) logger().Error("Jubako: no SaveManager in the scene; the box starts locked");
     hasHanamiParts = IsItemTaken(Item::Type::HanamiParts02);
     if (!hasHanamiParts) SetShown(hanamiParts, false);
     isJubakoSecondLayerGimmickClear = IsGimmickSolved(Flag::OpenedJubakoBottomCover);
@@ -48,7 +48,7 @@ void Jubako::Start() {
         if (passNumberPanel)
             passNumberPanel->collectAnswer = answer;
         else
-            engine::Log::Error("Jubako: no code panel (field passNumberPanel)");
+            logger().Error("Jubako: no code panel (field passNumberPanel)");
     }
     SetShown(jubakoSecondLayerCoverKey, false);
     boxStateStack.push(State::ZoomedIn);
@@ -58,25 +58,25 @@ void Jubako::Start() {
 
 void Jubako::OnClick() {
     if (!isClickable_jubako) return;
-    engine::Log::Info("Jubako Clicked");
+    logger().Info("Jubako Clicked");
     isOpenJubakoCover = IsGimmickSolved(Flag::OpenedJubako);
     const State current = CurrentState();
-    engine::Log::InfoF("currentState: {}", BoxStateName(current));
+    logger().InfoF("currentState: {}", BoxStateName(current));
     switch (current) {
         case State::ZoomedIn:
             DisableClickHintObjects.Raise();
-            MoveCloseUp(View::Jubako, "Jubako");
+            MoveCloseUp(logger(), View::Jubako, "Jubako");
             SetShown(hideFanCube, true);
             SetShown(hideStrawberryCube, true);
             subCameraBackButtonObj_Jubako =
                 CreateOwnBackButton(scene(), subCameraBackButton_Jubako, buttonParent, [this] { UndoAction(); });
             boxStateStack.push(State::CoverClosed);
-            engine::Log::Info("state:ZoomedIn -> CoverClosed");
+            logger().Info("state:ZoomedIn -> CoverClosed");
             break;
         case State::CoverClosed:
             if (!isOpenJubakoCover) {
                 if (!HasJubakoKey()) {
-                    engine::Log::Info("state: ZoomedIn -> CoverClosed -> CoverClosed");
+                    logger().Info("state: ZoomedIn -> CoverClosed -> CoverClosed");
                     return;
                 }
                 PlayEffect(SE::JubakoOpen);
@@ -86,7 +86,7 @@ void Jubako::OnClick() {
             }
             SetShown(jubakoCover, false);
             boxStateStack.push(State::FirstLayerVisible);
-            engine::Log::Info("state: ZoomedIn -> CoverClosed -> FirstLayerVisible");
+            logger().Info("state: ZoomedIn -> CoverClosed -> FirstLayerVisible");
             break;
         case State::FirstLayerVisible:
             SetShown(jubakoFirstLayer, false);
@@ -94,23 +94,23 @@ void Jubako::OnClick() {
             // While the lock is unsolved the taps go to its dials, not to the box.
             SetColliderEnabled(jubakoCollider, isJubakoSecondLayerGimmickClear);
             boxStateStack.push(State::SecondLayerCoverClosed);
-            engine::Log::Info("state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed");
+            logger().Info("state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed");
             break;
         case State::SecondLayerCoverClosed:
             if (IsShown(jubakoSecondLayerCoverKey)) {
                 SetColliderEnabled(jubakoCollider, false);
-                engine::Log::Info(
+                logger().Info(
                     "state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed -> "
                     "SecondLayerCoverClosed");
-                engine::Log::Info("jubakoSecondLayerCoverKey visible");
+                logger().Info("jubakoSecondLayerCoverKey visible");
             } else {
                 boxStateStack.push(State::SecondLayerVisible);
                 SetColliderEnabled(jubakoCollider, false);
                 SetShown(jubakoSecondLayerCover, false);
                 hasHanamiParts = IsItemTaken(Item::Type::HanamiParts02);
-                engine::Log::InfoF("Has HanamiParts02?{}", TrueFalse(hasHanamiParts));
+                logger().InfoF("Has HanamiParts02?{}", TrueFalse(hasHanamiParts));
                 SetShown(hanamiParts, !hasHanamiParts);
-                engine::Log::Info(
+                logger().Info(
                     "state: ZoomedIn -> coverClosed -> FirstLayerVisible -> SecondLayerCoverClosed -> "
                     "SecondLayerVisible");
             }
@@ -123,8 +123,8 @@ void Jubako::OnClick() {
 }
 
 void Jubako::UndoAction() {
-    engine::Log::Info("UndoAction");
-    engine::Log::InfoF("currentState: {}", BoxStateName(CurrentState()));
+    logger().Info("UndoAction");
+    logger().InfoF("currentState: {}", BoxStateName(CurrentState()));
     if (CurrentState() == State::ZoomedIn) {
         ZoomOut();
         return;
@@ -135,30 +135,30 @@ void Jubako::UndoAction() {
     switch (popped) {
         case State::CoverClosed:
             ZoomOut();
-            engine::Log::InfoF("SecondLayerVisible -> SecondLayerCoverClosed -> FistLayerVisible -> {} -> {}",
-                               BoxStateName(popped), BoxStateName(CurrentState()));
+            logger().InfoF("SecondLayerVisible -> SecondLayerCoverClosed -> FistLayerVisible -> {} -> {}",
+                           BoxStateName(popped), BoxStateName(CurrentState()));
             break;
         case State::FirstLayerVisible:
             // The lid goes back on even when it is unlocked; the next tap takes it off without the key.
             SetShown(jubakoCover, true);
-            engine::Log::InfoF("SecondLayerVisible -> SecondLayerCoverClosed -> {} -> {}", BoxStateName(popped),
-                               BoxStateName(CurrentState()));
+            logger().InfoF("SecondLayerVisible -> SecondLayerCoverClosed -> {} -> {}", BoxStateName(popped),
+                           BoxStateName(CurrentState()));
             break;
         case State::SecondLayerCoverClosed:
             if (IsShown(jubakoSecondLayerCoverKey)) {
-                engine::Log::Info("secondlayerkey inactive and jubakocollider enable");
+                logger().Info("secondlayerkey inactive and jubakocollider enable");
                 SetShown(jubakoSecondLayerCoverKey, false);
                 SetColliderEnabled(jubakoCollider, true);
             }
             SetShown(jubakoFirstLayer, true);
-            engine::Log::InfoF("SecondLayerVisible -> {} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
+            logger().InfoF("SecondLayerVisible -> {} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
             break;
         case State::SecondLayerVisible:
             SetShown(hanamiParts, false);
             SetShown(jubakoSecondLayerCover, true);
             SetColliderEnabled(jubakoCollider, true);
             EnableClickJubako();
-            engine::Log::InfoF("{} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
+            logger().InfoF("{} -> {}", BoxStateName(popped), BoxStateName(CurrentState()));
             break;
         case State::ZoomedIn:
         case State::Max:
@@ -171,12 +171,12 @@ void Jubako::ZoomOut() {
     SetShown(hideFanCube, false);
     SetShown(hideStrawberryCube, false);
     boxStateStack = {};
-    engine::Log::InfoF("boxStateStack.Count: {}", boxStateStack.size());
+    logger().InfoF("boxStateStack.Count: {}", boxStateStack.size());
     boxStateStack.push(State::ZoomedIn);
-    engine::Log::InfoF("Stack Clear and added {}", BoxStateName(CurrentState()));
+    logger().InfoF("Stack Clear and added {}", BoxStateName(CurrentState()));
     // The garden's own back button is left alone: it leads on from the garden close-up.
-    MoveCloseUp(View::Garden, "Jubako");
-    engine::Log::Info("Back to Garden From Jubako");
+    MoveCloseUp(logger(), View::Garden, "Jubako");
+    logger().Info("Back to Garden From Jubako");
     EnableClickHintObjects.Raise();
 }
 
@@ -205,9 +205,9 @@ void Jubako::OnKeyJubakoSecondLayerCover() {
 
 bool Jubako::HasJubakoKey() { return ItemBox::instance && ItemBox::instance->CheckSelectItem(Item::Type::KeyJubako); }
 
-void Jubako::EnableClickJubako() { SetClickable(isClickable_jubako, "Jubako", true); }
+void Jubako::EnableClickJubako() { SetClickable(logger(), isClickable_jubako, "Jubako", true); }
 
-void Jubako::DisableClickFudzukueDrawar() { SetClickable(isClickable_jubako, "Jubako", false); }
+void Jubako::DisableClickFudzukueDrawar() { SetClickable(logger(), isClickable_jubako, "Jubako", false); }
 
 ENGINE_REGISTRATION(Jubako, registry) {
     registry.Register<Jubako>("Jubako")

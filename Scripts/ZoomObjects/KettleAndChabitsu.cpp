@@ -35,7 +35,7 @@ void KettleAndChabitsu::Start() {
         isUseTeaPot = save->GetUsedItemFlag(Item::Type::TeaPot);
         isPouredTea = save->GetGimmickFlag(Flag::PouredTea);
     } else {
-        engine::Log::Error("KettleAndChabitsu: no SaveManager in the scene; the tea set starts untouched");
+        logger().Error("KettleAndChabitsu: no SaveManager in the scene; the tea set starts untouched");
     }
     if (!isPouredTea) ShowAll(teas, false);
     // The filled teapot stands by the kettle only between filling it and picking it up.
@@ -52,7 +52,7 @@ void KettleAndChabitsu::KettleClick() {
     ItemBox* items = ItemBox::instance;
     if (!items || !items->CheckSelectItem(Item::Type::TeaPot)) return;
     PlayEffect(SE::PouredHotWater);
-    engine::Log::InfoF("Check select Item{}", TrueFalse(items->CheckSelectItem(Item::Type::TeaPot)));
+    logger().InfoF("Check select Item{}", TrueFalse(items->CheckSelectItem(Item::Type::TeaPot)));
     items->UseSelectItem(Item::Type::TeaPot);
     if (KyusuWithTea) KyusuWithTea->SetActive(true);
 }
@@ -63,7 +63,7 @@ void KettleAndChabitsu::ChabitsuClick() {
             if (isChabitsuOpen) return;  // poured: nothing until the back button
             SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
             if (!zoom) {
-                engine::Log::Error("KettleAndChabitsu: no SubCameraZoomSetter in the scene");
+                logger().Error("KettleAndChabitsu: no SubCameraZoomSetter in the scene");
                 return;
             }
             zoom->SetSubCameraPosition(View::Chabitsu);

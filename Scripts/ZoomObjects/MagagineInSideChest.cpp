@@ -23,14 +23,14 @@ void MagagineInSideChest::Start() {
 }
 
 void MagagineInSideChest::OnMagagineClick() {
-    engine::Log::Info(TrueFalse(isZoomedIn));
+    logger().Info(TrueFalse(isZoomedIn));
     if (!isClickable_Magagine) {
-        engine::Log::InfoF("Magagine Clickable? {}", TrueFalse(false));
+        logger().InfoF("Magagine Clickable? {}", TrueFalse(false));
         return;
     }
     if (isZoomedIn) {
         PlayEffect(SE::BookOpen);
-        SetClickable(isClickable_Magagine, "Magagine", false);
+        SetClickable(logger(), isClickable_Magagine, "Magagine", false);
         SetShown(magagineOpen, true);
         SetShown(magagineClose, false);
         isZoomedIn = false;
@@ -38,7 +38,7 @@ void MagagineInSideChest::OnMagagineClick() {
     }
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("MagagineInSideChest: no SubCameraZoomSetter in the scene");
+        logger().Error("MagagineInSideChest: no SubCameraZoomSetter in the scene");
         return;
     }
     zoom->SetSubCameraPosition(View::SideChest_Magagine);
@@ -53,15 +53,15 @@ void MagagineInSideChest::OnZoomBackButton() {
     SetShown(magagineOpen, false);
     SetShown(magagineClose, true);
     isZoomedIn = false;
-    SetClickable(isClickable_Magagine, "Magagine", true);
+    SetClickable(logger(), isClickable_Magagine, "Magagine", true);
     EnableSideChestClick.Raise();
     EnablePuzzleBoxClick.Raise();
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::SideChest);
 }
 
-void MagagineInSideChest::EnableClickMagagine() { SetClickable(isClickable_Magagine, "Magagine", true); }
+void MagagineInSideChest::EnableClickMagagine() { SetClickable(logger(), isClickable_Magagine, "Magagine", true); }
 
-void MagagineInSideChest::DisableClickManagine() { SetClickable(isClickable_Magagine, "Magagine", false); }
+void MagagineInSideChest::DisableClickManagine() { SetClickable(logger(), isClickable_Magagine, "Magagine", false); }
 
 ENGINE_REGISTRATION(MagagineInSideChest, registry) {
     registry.Register<MagagineInSideChest>("MagagineInSideChest")

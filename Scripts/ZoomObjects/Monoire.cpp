@@ -28,7 +28,7 @@ constexpr glm::vec3 kClosedDoorRotation{0.0f, 90.0f, 0.0f};
 
 void Monoire::Start() {
     SaveManager* save = SaveManager::instance;
-    if (!save) engine::Log::Error("Monoire: no SaveManager in the scene; the closet starts locked");
+    if (!save) logger().Error("Monoire: no SaveManager in the scene; the closet starts locked");
     gimmickClear = save && save->GetGimmickFlag(Flag::OpenedMonoire);
     if (gimmickClear) {
         SetColliderEnabled(keyCollider, false);
@@ -37,12 +37,12 @@ void Monoire::Start() {
     } else {
         const bool digits = std::all_of(answer.begin(), answer.end(), [](std::int32_t d) { return d >= 0 && d <= 9; });
         if (answer.size() != kDigitCount || !digits)
-            engine::Log::ErrorF("Monoire: the code (field answer) must be {} digits 0-9; it has {} values", kDigitCount,
-                                answer.size());
+            logger().ErrorF("Monoire: the code (field answer) must be {} digits 0-9; it has {} values", kDigitCount,
+                            answer.size());
         if (passNumberPanel)
             passNumberPanel->collectAnswer = answer;
         else
-            engine::Log::Error("Monoire: no code panel (field passNumberPanel)");
+            logger().Error("Monoire: no code panel (field passNumberPanel)");
         isClickable_MonoireKey = true;
         isClickable_Monoire = false;
     }
@@ -53,35 +53,35 @@ void Monoire::Start() {
     if (monoireDoor)
         defaultMonoireDoorPosition = monoireDoor->transform().localPosition();
     else
-        engine::Log::Error("Monoire: no door (field monoireDoor)");
+        logger().Error("Monoire: no door (field monoireDoor)");
     isDoorOpen = false;
 }
 
 void Monoire::OnClick() {
-    MoveCloseUp(View::Monoire, "Monoire");
-    engine::Log::Info("Monoire Onclick");
+    MoveCloseUp(logger(), View::Monoire, "Monoire");
+    logger().Info("Monoire Onclick");
 }
 
 void Monoire::OnKeyClick() {
     if (gimmickClear || !isClickable_MonoireKey) return;
-    engine::Log::Info("Key Zoom");
+    logger().Info("Key Zoom");
     SetColliderEnabled(keyCollider, false);
     SetColliderEnabled(fusumaSurfaceCollider, false);
     isClickable_Monoire = false;
     isClickable_MonoireKey = false;
-    MoveCloseUp(View::MonoireKey, "Monoire");
+    MoveCloseUp(logger(), View::MonoireKey, "Monoire");
     subCameraBackButtonObj_key =
         CreateOwnBackButton(scene(), subCameraBackButton_key, buttonParent, [this] { ZoomBackButtonKeyClick(); });
-    engine::Log::Info("MonoireKeyのBackButton作成");
+    logger().Info("MonoireKeyのBackButton作成");
 }
 
 void Monoire::ZoomBackButtonKeyClick() {
     if (!gimmickClear) SetColliderEnabled(keyCollider, true);
     SetColliderEnabled(fusumaSurfaceCollider, true);
     isClickable_MonoireKey = true;
-    MoveCloseUp(View::Monoire, "Monoire");
+    MoveCloseUp(logger(), View::Monoire, "Monoire");
     DestroyBackButton(subCameraBackButtonObj_key);
-    engine::Log::Info("MonoireKeyのBackButton削除");
+    logger().Info("MonoireKeyのBackButton削除");
 }
 
 void Monoire::OnClickButton() {
@@ -98,16 +98,16 @@ void Monoire::OnClickButton() {
     isClickable_MonoireKey = false;
     SetColliderEnabled(keyCollider, false);
     EnableClickMonoire();
-    engine::Log::Info("Monoire Open");
+    logger().Info("Monoire Open");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedMonoire);
     gimmickClear = true;
     OnFusumaClick();
 }
 
 void Monoire::OnFusumaClick() {
-    engine::Log::Info("Fusuma Click");
-    engine::Log::InfoF("is Gimmick Clear? {}", TrueFalse(gimmickClear));
-    engine::Log::InfoF("is Clickable Monoire? {}", TrueFalse(isClickable_Monoire));
+    logger().Info("Fusuma Click");
+    logger().InfoF("is Gimmick Clear? {}", TrueFalse(gimmickClear));
+    logger().InfoF("is Clickable Monoire? {}", TrueFalse(isClickable_Monoire));
     if (!gimmickClear || !isClickable_Monoire) return;
     DoorOpen();
     EnableClickBoxInMonoireLeft.Raise();
@@ -115,8 +115,8 @@ void Monoire::OnFusumaClick() {
     EnableClickZabuton.Raise();
     subCameraBackButtonObj_Monoire = CreateOwnBackButton(scene(), subCameraBackButton_Monoire, buttonParent,
                                                          [this] { ZoomBackButtonFusumaClick(); });
-    engine::Log::Info("Monoire Fusuma Onclick");
-    engine::Log::Info("MonoireのBackButton作成");
+    logger().Info("Monoire Fusuma Onclick");
+    logger().Info("MonoireのBackButton作成");
 }
 
 void Monoire::ZoomBackButtonFusumaClick() {
@@ -124,14 +124,14 @@ void Monoire::ZoomBackButtonFusumaClick() {
     DisableClickBoxInMonoireLeft.Raise();
     DisableClickBoxInMonoireRight.Raise();
     DisableClickZabuton.Raise();
-    MoveCloseUp(View::Monoire, "Monoire");
+    MoveCloseUp(logger(), View::Monoire, "Monoire");
     DestroyBackButton(subCameraBackButtonObj_Monoire);
-    engine::Log::Info("MonoireのBackButton削除");
+    logger().Info("MonoireのBackButton削除");
 }
 
-void Monoire::EnableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire", true); }
+void Monoire::EnableClickMonoire() { SetClickable(logger(), isClickable_Monoire, "Monoire", true); }
 
-void Monoire::DisableClickMonoire() { SetClickable(isClickable_Monoire, "Monoire", false); }
+void Monoire::DisableClickMonoire() { SetClickable(logger(), isClickable_Monoire, "Monoire", false); }
 
 void Monoire::DoorOpen() {
     PlayEffect(SE::Monoire);

@@ -18,31 +18,31 @@ using SE = AudioManager::SE;
 }  // namespace
 
 void Oshiire::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Oshiire: no SaveManager in the scene; the closet starts locked");
+    if (!SaveManager::instance) logger().Error("Oshiire: no SaveManager in the scene; the closet starts locked");
     isOpenedOshiireKey = IsGimmickSolved(Flag::OpenedOshiire);
     if (!isOpenedOshiireKey) {
         bool inRange = answer.size() == static_cast<std::size_t>(kPressCount);
         for (std::int32_t pos : answer) inRange = inRange && pos >= 0 && static_cast<std::size_t>(pos) < marks.size();
         if (!inRange)
-            engine::Log::ErrorF("Oshiire: the sequence (field answer) must be {} positions of the {} marks; it has {}",
-                                kPressCount, marks.size(), answer.size());
+            logger().ErrorF("Oshiire: the sequence (field answer) must be {} positions of the {} marks; it has {}",
+                            kPressCount, marks.size(), answer.size());
         if (sequencePuzzle) {
             sequencePuzzle->userInputs.clear();
             sequencePuzzle->collectAnswer = answer;
             sequencePuzzle->numberOfUserInputs = kPressCount;
         } else {
-            engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
+            logger().Error("Oshiire: no button lock (field sequencePuzzle)");
         }
     }
     SetColliderEnabled(futonCollider, false);
     if (fusuma)
         defaultFusumapos = fusuma->transform().localPosition();
     else
-        engine::Log::Error("Oshiire: no door (field fusuma)");
+        logger().Error("Oshiire: no door (field fusuma)");
     isOpenedOshiire = false;
 }
 
-void Oshiire::OnOshiireClick() { MoveCloseUp(View::WashitsuSecond_Oshiire, "Oshiire"); }
+void Oshiire::OnOshiireClick() { MoveCloseUp(logger(), View::WashitsuSecond_Oshiire, "Oshiire"); }
 
 void Oshiire::OnOshiireKeyZoomClick() {
     isOpenedOshiireKey = IsGimmickSolved(Flag::OpenedOshiire);
@@ -50,7 +50,7 @@ void Oshiire::OnOshiireKeyZoomClick() {
         SetColliderEnabled(futonCollider, true);
         FusumaOpen();
     } else {
-        MoveCloseUp(View::WashitsuSecond_OshiireKey, "Oshiire");
+        MoveCloseUp(logger(), View::WashitsuSecond_OshiireKey, "Oshiire");
     }
     SetColliderEnabled(keyCollider, false);
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
@@ -62,14 +62,14 @@ void Oshiire::OnKeyButton(int pos) {
     StartCoroutine(MarkOnOff(pos));
     PlayEffect(SE::Button02);
     if (!sequencePuzzle) {
-        engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
+        logger().Error("Oshiire: no button lock (field sequencePuzzle)");
         return;
     }
     if (!sequencePuzzle->Press(pos)) return;
     isOpenedOshiireKey = true;
-    engine::Log::Info("pass");
+    logger().Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);
-    MoveCloseUpAfterEntry(View::WashitsuSecond_Oshiire, "Oshiire");
+    MoveCloseUpAfterEntry(logger(), View::WashitsuSecond_Oshiire, "Oshiire");
     // A back tap before the door has opened opens it first, and the back shuts it again.
     OpeningMotion motion;
     motion.part = fusuma.Get();
@@ -79,7 +79,7 @@ void Oshiire::OnKeyButton(int pos) {
 }
 
 void Oshiire::OnFutonClick() {
-    MoveCloseUp(View::WashitsuSecond_FutonInOshiire, "Oshiire");
+    MoveCloseUp(logger(), View::WashitsuSecond_FutonInOshiire, "Oshiire");
     SetColliderEnabled(futonCollider, false);
 }
 
@@ -88,7 +88,7 @@ void Oshiire::ZoomBackButtonClick() {
     SetColliderEnabled(futonCollider, false);
     if (!isOpenedOshiireKey) {
         if (sequencePuzzle) sequencePuzzle->ResetInput();
-        engine::Log::Info("Oshiire ResetInput");
+        logger().Info("Oshiire ResetInput");
     }
     if (isOpenedOshiire) FusumaClose();
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::WashitsuSecond_Oshiire);
@@ -96,7 +96,7 @@ void Oshiire::ZoomBackButtonClick() {
 
 engine::Routine Oshiire::MarkOnOff(int pos) {
     if (pos < 0 || static_cast<std::size_t>(pos) >= marks.size()) {
-        engine::Log::ErrorF("Oshiire: no mark at position {} (field marks has {})", pos, marks.size());
+        logger().ErrorF("Oshiire: no mark at position {} (field marks has {})", pos, marks.size());
         co_return;
     }
     const engine::ObjectRef mark = marks[static_cast<std::size_t>(pos)];

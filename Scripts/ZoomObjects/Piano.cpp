@@ -61,18 +61,18 @@ OpeningMotion CoverSlide(engine::GameObject* cover) {
 }  // namespace
 
 void Piano::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Piano: no SaveManager in the scene; the cover starts locked");
+    if (!SaveManager::instance) logger().Error("Piano: no SaveManager in the scene; the cover starts locked");
     isOpenedPianoBottomCover = IsGimmickSolved(Flag::OpenedPianoCoverBottom);
     if (!isOpenedPianoBottomCover) {
         if (answer.size() != static_cast<std::size_t>(kMelodyLength))
-            engine::Log::ErrorF("Piano: the melody (field answer) has {} notes instead of {}", answer.size(),
-                                kMelodyLength);
+            logger().ErrorF("Piano: the melody (field answer) has {} notes instead of {}", answer.size(),
+                            kMelodyLength);
         if (sequencePuzzle) {
             sequencePuzzle->userInputs.clear();
             sequencePuzzle->collectAnswer = answer;
             sequencePuzzle->numberOfUserInputs = kMelodyLength;
         } else {
-            engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
+            logger().Error("Piano: no melody lock (field sequencePuzzle)");
         }
     }
     hasHanamiParts = IsItemTaken(Item::Type::HanamiParts00);
@@ -86,7 +86,7 @@ void Piano::OnClick() {
 void Piano::OnKenbanClick() {
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (isClickable_Piano && zoom) {
-        engine::Log::Info("Piano Click");
+        logger().Info("Piano Click");
         isOpenedPianoBottomCover = IsGimmickSolved(Flag::OpenedPianoCoverBottom);
         if (isOpenedPianoBottomCover) {
             // Turned over again before the last back's turn back: that would stand the piano
@@ -104,21 +104,21 @@ void Piano::OnKenbanClick() {
         isClickable_Piano = false;
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
     } else if (!zoom) {
-        engine::Log::Error("Piano: no SubCameraZoomSetter in the scene");
+        logger().Error("Piano: no SubCameraZoomSetter in the scene");
     }
-    engine::Log::InfoF("Piano Clickable? {}", TrueFalse(isClickable_Piano));
+    logger().InfoF("Piano Clickable? {}", TrueFalse(isClickable_Piano));
 }
 
 void Piano::OnKeyClick(int pos) {
     StartCoroutine(KeyPushBack(pos));
     if (pos >= 0 && pos < static_cast<int>(kKeySounds.size())) PlayEffect(kKeySounds[static_cast<std::size_t>(pos)]);
     if (!sequencePuzzle) {
-        engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
+        logger().Error("Piano: no melody lock (field sequencePuzzle)");
         return;
     }
     if (!sequencePuzzle->Press(pos)) return;
 
-    engine::Log::Info("pass");
+    logger().Info("pass");
     PlayEffect(SE::BoxOpen);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedPianoCoverBottom);
     if (ItemBox::instance) ItemBox::instance->UseMusicScoreItem();
@@ -137,10 +137,10 @@ void Piano::ZoomBackButtonClick() {
     } else {
         // A partly played melody is forgotten when the player leaves the keyboard.
         if (sequencePuzzle) sequencePuzzle->ResetInput();
-        engine::Log::Info("Piano ResetInput");
+        logger().Info("Piano ResetInput");
     }
     if (kenbanCollider) kenbanCollider->enabled = true;
-    SetClickable(isClickable_Piano, "Piano", true);
+    SetClickable(logger(), isClickable_Piano, "Piano", true);
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::Piano);
 }
 

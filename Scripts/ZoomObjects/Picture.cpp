@@ -23,7 +23,7 @@ constexpr glm::vec3 kOpenRotation{0.0f, 270.0f, 0.0f};
 }  // namespace
 
 void Picture::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Picture: no SaveManager in the scene; the screws stay in");
+    if (!SaveManager::instance) logger().Error("Picture: no SaveManager in the scene; the screws stay in");
     isUnscrewed = IsGimmickSolved(Flag::UnscrewedFromPicture);
     if (isUnscrewed && screws) screws->SetActive(false);
 }
@@ -35,7 +35,7 @@ void Picture::PictureClick() {
 void Picture::flameClick() {
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("Picture: no SubCameraZoomSetter in the scene");
+        logger().Error("Picture: no SubCameraZoomSetter in the scene");
         return;
     }
     isUnscrewed = IsGimmickSolved(Flag::UnscrewedFromPicture);

@@ -39,20 +39,20 @@ inline void PlayEffect(AudioManager::SE se) {
 }
 
 // who: the room object asking, named in the error line when the scene has no close-up camera.
-inline void MoveCloseUp(SubCameraZoomSetter::subCameraPositions view, const char* who) {
+inline void MoveCloseUp(engine::Logger& log, SubCameraZoomSetter::subCameraPositions view, const char* who) {
     if (SubCameraZoomSetter::instance)
         SubCameraZoomSetter::instance->SetSubCameraPosition(view);
     else
-        engine::Log::ErrorF("{}: no SubCameraZoomSetter in the scene", who);
+        log.ErrorF("{}: no SubCameraZoomSetter in the scene", who);
 }
 
 // MoveCloseUp for the tap that solves a lock: the last entry stays in view a moment
 // (SubCameraZoomSetter::SetSubCameraPositionAfterEntry).
-inline void MoveCloseUpAfterEntry(SubCameraZoomSetter::subCameraPositions view, const char* who) {
+inline void MoveCloseUpAfterEntry(engine::Logger& log, SubCameraZoomSetter::subCameraPositions view, const char* who) {
     if (SubCameraZoomSetter::instance)
         SubCameraZoomSetter::instance->SetSubCameraPositionAfterEntry(view);
     else
-        engine::Log::ErrorF("{}: no SubCameraZoomSetter in the scene", who);
+        log.ErrorF("{}: no SubCameraZoomSetter in the scene", who);
 }
 
 // The later step of an opening (see SubCameraZoomSetter::OpenAfter); without a close-up camera

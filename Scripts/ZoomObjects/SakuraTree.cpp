@@ -13,35 +13,35 @@ namespace {
 using View = SubCameraZoomSetter::subCameraPositions;
 
 // The tree's switch lines read "isClickable?", unlike the other parts' "Clickable?".
-void SetTreeClickable(bool& flag, bool value) {
+void SetTreeClickable(engine::Logger& log, bool& flag, bool value) {
     flag = value;
-    engine::Log::InfoF("CherryTree isClickable? {}", TrueFalse(value));
+    log.InfoF("CherryTree isClickable? {}", TrueFalse(value));
 }
 
 }  // namespace
 
 void SakuraTree::OnCherryTreeClick() {
     if (!isClickable_SakuraTree) return;
-    engine::Log::Info("CherryTree Clicked");
-    MoveCloseUp(View::Garden_Shovel, "SakuraTree");
+    logger().Info("CherryTree Clicked");
+    MoveCloseUp(logger(), View::Garden_Shovel, "SakuraTree");
     subCameraBackButtonObj_Tree =
         CreateOwnBackButton(scene(), subCameraBackButton_Tree, buttonParent, [this] { ZoomBackButtonClick(); });
     isClickable_SakuraTree = false;
     DisableClickHintObjects.Raise();
-    engine::Log::InfoF("CherryTree isClickable? {}", TrueFalse(isClickable_SakuraTree));
+    logger().InfoF("CherryTree isClickable? {}", TrueFalse(isClickable_SakuraTree));
 }
 
 void SakuraTree::ZoomBackButtonClick() {
-    MoveCloseUp(View::Garden, "SakuraTree");
+    MoveCloseUp(logger(), View::Garden, "SakuraTree");
     DestroyBackButton(subCameraBackButtonObj_Tree);
     isClickable_SakuraTree = true;
     EnableClickHintObjects.Raise();
-    engine::Log::InfoF("CherryTree isClickable? {}", TrueFalse(isClickable_SakuraTree));
+    logger().InfoF("CherryTree isClickable? {}", TrueFalse(isClickable_SakuraTree));
 }
 
-void SakuraTree::EnableClickSakuraTree() { SetTreeClickable(isClickable_SakuraTree, true); }
+void SakuraTree::EnableClickSakuraTree() { SetTreeClickable(logger(), isClickable_SakuraTree, true); }
 
-void SakuraTree::DisableClickSakuraTree() { SetTreeClickable(isClickable_SakuraTree, false); }
+void SakuraTree::DisableClickSakuraTree() { SetTreeClickable(logger(), isClickable_SakuraTree, false); }
 
 ENGINE_REGISTRATION(SakuraTree, registry) {
     registry.Register<SakuraTree>("SakuraTree")

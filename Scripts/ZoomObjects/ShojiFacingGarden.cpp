@@ -41,18 +41,17 @@ bool IsFilled(const engine::ObjectRef& slot) { return slot && slot->activeSelf()
 
 void ShojiFacingGarden::Start() {
     if (!SaveManager::instance)
-        engine::Log::Error("ShojiFacingGarden: no SaveManager in the scene; the lock starts locked");
+        logger().Error("ShojiFacingGarden: no SaveManager in the scene; the lock starts locked");
     isOpenedFusuma = IsGimmickSolved(Flag::OpenedShojiFacingGarden);
     if (isOpenedFusuma) {
         SetShown(sakuraKey, false);
         return;
     }
     if (hanabiraFilled.size() != kSlotCount)
-        engine::Log::ErrorF("ShojiFacingGarden: the lock has {} petal slots (field hanabiraFilled) instead of {}",
-                            hanabiraFilled.size(), kSlotCount);
+        logger().ErrorF("ShojiFacingGarden: the lock has {} petal slots (field hanabiraFilled) instead of {}",
+                        hanabiraFilled.size(), kSlotCount);
     if (std::count(answer.begin(), answer.end(), true) != kPetalCount)
-        engine::Log::ErrorF("ShojiFacingGarden: the pattern (field answer) must fill {} slots, one per petal",
-                            kPetalCount);
+        logger().ErrorF("ShojiFacingGarden: the pattern (field answer) must fill {} slots, one per petal", kPetalCount);
     collectAnswer = answer;
     for (const engine::ObjectRef& slot : hanabiraFilled) SetShown(slot, false);
     SetShown(sakuraKey_sub, false);
@@ -63,17 +62,17 @@ void ShojiFacingGarden::OnShojiKeyClick() {
     const engine::Camera* roomCamera = engine::Camera::Main(scene());
     const float yaw = roomCamera ? roomCamera->transform().eulerAngles().y : -1.0f;
     const glm::vec3 cameraPosition = subCamera ? subCamera->transform().position() : glm::vec3(0.0f);
-    engine::Log::InfoF("メインカメラの角度は: {}", yaw);
-    engine::Log::InfoF("サブカメラの位置は{} {} {}", cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    logger().InfoF("メインカメラの角度は: {}", yaw);
+    logger().InfoF("サブカメラの位置は{} {} {}", cameraPosition.x, cameraPosition.y, cameraPosition.z);
     isOpenedFusuma = IsGimmickSolved(Flag::OpenedShojiFacingGarden);
 
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("ShojiFacingGarden: no SubCameraZoomSetter in the scene");
+        logger().Error("ShojiFacingGarden: no SubCameraZoomSetter in the scene");
         return;
     }
     if (yaw == 0.0f && !isOpenedFusuma) {
-        engine::Log::Info("ShojiKey Clicked");
+        logger().Info("ShojiKey Clicked");
         zoom->SetSubCameraPosition(View::ShojiFacingGarden_Key);
         return;
     }
@@ -85,14 +84,14 @@ void ShojiFacingGarden::OnShojiKeyClick() {
         Open();
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
         zoom->LetTapsThrough(garden);
-        engine::Log::Info("Shoji Clicked and Open");
-        engine::Log::Info("create shojiBackButton");
+        logger().Info("Shoji Clicked and Open");
+        logger().Info("create shojiBackButton");
         return;
     }
     // In the door's close-up: the camera stands exactly at the door's viewpoint.
     const bool atDoor = ShojiFacingGardenCamPos && cameraPosition == ShojiFacingGardenCamPos->transform().position();
     if (atDoor && isOpenedFusuma && IsShown(subCamera)) {
-        engine::Log::Info("Shoji Clicked and Open");
+        logger().Info("Shoji Clicked and Open");
         Open();
         CreateSharedBackButton(*zoom, [this] { ZoomBackButtonClick(); });
         zoom->LetTapsThrough(garden);
@@ -101,7 +100,7 @@ void ShojiFacingGarden::OnShojiKeyClick() {
 
 void ShojiFacingGarden::OnKeyClick(int pos) {
     if (pos < 0 || static_cast<std::size_t>(pos) >= hanabiraFilled.size()) {
-        engine::Log::ErrorF("ShojiFacingGarden: no petal slot {} (hanabiraFilled has {})", pos, hanabiraFilled.size());
+        logger().ErrorF("ShojiFacingGarden: no petal slot {} (hanabiraFilled has {})", pos, hanabiraFilled.size());
         return;
     }
     const engine::ObjectRef& slot = hanabiraFilled[static_cast<std::size_t>(pos)];
@@ -114,7 +113,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
             if (IsFilled(slot)) {
                 // A petal here would be lost for good, and with it any way to solve the lock
                 // in this run: the petal stays selected instead.
-                engine::Log::InfoF("ShojiFacingGarden: petal slot {} is already filled", pos);
+                logger().InfoF("ShojiFacingGarden: petal slot {} is already filled", pos);
             } else {
                 PlayEffect(SE::Button03);
                 SetShown(slot, true);
@@ -123,7 +122,7 @@ void ShojiFacingGarden::OnKeyClick(int pos) {
             }
         }
     } else {
-        engine::Log::Error("ShojiFacingGarden: no ItemBox in the scene");
+        logger().Error("ShojiFacingGarden: no ItemBox in the scene");
     }
 
     if (!CheckClear()) return;
@@ -179,7 +178,7 @@ void ShojiFacingGarden::Close() {
 
 void ShojiFacingGarden::ZoomBackButtonClick() {
     if (SubCameraZoomSetter::instance) SubCameraZoomSetter::instance->ZoomBackButtonClick(View::ShojiFacingGarden);
-    engine::Log::Info("Shoji");
+    logger().Info("Shoji");
     Close();
 }
 

@@ -25,27 +25,27 @@ constexpr glm::vec3 kDrawerOut{0.0f, 0.0f, 0.2f};
 void SideChest::Start() {
     isOpenedDrawer = false;
     SaveManager* save = SaveManager::instance;
-    if (!save) engine::Log::Error("SideChest: no SaveManager in the scene; the drawer starts locked");
+    if (!save) logger().Error("SideChest: no SaveManager in the scene; the drawer starts locked");
     isOpenedSideChestDrawerKey = save && save->GetGimmickFlag(Flag::OpenedSideChestDrawer);
     if (!isOpenedSideChestDrawerKey) {
         if (passNumberPanel) {
             if (answer.size() != passNumberPanel->dialNumbers.size())
-                engine::Log::ErrorF("SideChest: the code (field answer) has {} digits for the panel's {} dials",
-                                    answer.size(), passNumberPanel->dialNumbers.size());
+                logger().ErrorF("SideChest: the code (field answer) has {} digits for the panel's {} dials",
+                                answer.size(), passNumberPanel->dialNumbers.size());
             passNumberPanel->collectAnswer = answer;
         } else
-            engine::Log::Error("SideChest: no code panel (field passNumberPanel)");
+            logger().Error("SideChest: no code panel (field passNumberPanel)");
     }
     if (!IsItemTaken(Item::Type::KeyJubako)) SetShown(keyJubako, false);
     SetShown(cube_01, false);
     SetShown(cube_02, false);
 }
 
-void SideChest::OnClick() { MoveCloseUp(View::SideChest, "SideChest"); }
+void SideChest::OnClick() { MoveCloseUp(logger(), View::SideChest, "SideChest"); }
 
 void SideChest::OnDrawerClick() {
     if (!isClickable_SideChest) {
-        engine::Log::InfoF("SideChest Clickable? {}", TrueFalse(false));
+        logger().InfoF("SideChest Clickable? {}", TrueFalse(false));
         return;
     }
     if (isOpenedSideChestDrawerKey) {
@@ -55,7 +55,7 @@ void SideChest::OnDrawerClick() {
         DrawerOpen(0.0);
         SetColliderEnabled(drawerCollider, false);
     } else {
-        MoveCloseUp(View::SideChest_DrawerKey, "SideChest");
+        MoveCloseUp(logger(), View::SideChest_DrawerKey, "SideChest");
         SetColliderEnabled(drawerCollider, false);
         subCameraBackButtonObj_Key = CreateOwnBackButton(scene(), subCameraBackButton_Key, buttonParent,
                                                          [this] { ZoomBackButtonClick(subCameraBackButtonObj_Key); });
@@ -75,14 +75,14 @@ void SideChest::OnKeyButton() {
         ShowWrongCode(passNumberPanel.Get());
         return;
     }
-    MoveCloseUpAfterEntry(View::SideChest, "SideChest");
+    MoveCloseUpAfterEntry(logger(), View::SideChest, "SideChest");
     DrawerOpen(0.6);
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedSideChestDrawer);
     isOpenedSideChestDrawerKey = true;
 }
 
 void SideChest::ZoomBackButtonClick(engine::ObjectRef& backbuttonobj) {
-    MoveCloseUp(View::SideChest, "SideChest");
+    MoveCloseUp(logger(), View::SideChest, "SideChest");
     if (isOpenedDrawer) DrawerClose();
     SetColliderEnabled(drawerCollider, true);
     SetColliderEnabled(magagineCollider, true);
@@ -99,7 +99,7 @@ void SideChest::DrawerOpen(double waitTime) {
         PlayEffect(SE::DrawerOpen);
         if (drawer) drawer->transform().SetLocalPosition(kDrawerOut);
         isOpenedDrawer = true;
-        engine::Log::Info("Open");
+        logger().Info("Open");
     });
 }
 
@@ -108,12 +108,12 @@ void SideChest::DrawerClose() {
     PlayEffect(SE::DrawerClose);
     if (drawer) drawer->transform().SetLocalPosition(kDrawerClosed);
     isOpenedDrawer = false;
-    engine::Log::Info("Close");
+    logger().Info("Close");
 }
 
-void SideChest::EnableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", true); }
+void SideChest::EnableClickSideChest() { SetClickable(logger(), isClickable_SideChest, "SideChest", true); }
 
-void SideChest::DisableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", false); }
+void SideChest::DisableClickSideChest() { SetClickable(logger(), isClickable_SideChest, "SideChest", false); }
 
 ENGINE_REGISTRATION(SideChest, registry) {
     registry.Register<SideChest>("SideChest")

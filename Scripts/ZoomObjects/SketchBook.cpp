@@ -19,7 +19,7 @@ using View = SubCameraZoomSetter::subCameraPositions;
 }  // namespace
 
 void SketchBook::Start() {
-    if (!SaveManager::instance) engine::Log::Error("SketchBook: no SaveManager in the scene; the page stays blank");
+    if (!SaveManager::instance) logger().Error("SketchBook: no SaveManager in the scene; the page stays blank");
     isDrew = IsGimmickSolved(Flag::DrewInSketchBook);
     if (!isDrew && sketch) sketch->SetActive(false);
     EnableClickSketch();
@@ -27,12 +27,12 @@ void SketchBook::Start() {
 
 void SketchBook::onSketchClick() {
     if (!isClickable_Sketch) return;
-    engine::Log::Info("Sketch Click");
+    logger().Info("Sketch Click");
     DisableClickSketch();
     DisableClickFudzukue.Raise();
     DisableClickTebunko.Raise();
     isDrew = IsGimmickSolved(Flag::DrewInSketchBook);
-    MoveCloseUp(View::Sketch, "SketchBook");
+    MoveCloseUp(logger(), View::Sketch, "SketchBook");
     if (sketchCollider) sketchCollider->enabled = false;
     subCameraBackButtonObj_sketch =
         CreateOwnBackButton(scene(), subCameraBackButton_sketch, buttonParent, [this] { ZoomBackButtonClick(); });
@@ -51,18 +51,18 @@ void SketchBook::onSketchPaperClick() {
 }
 
 void SketchBook::ZoomBackButtonClick() {
-    engine::Log::Info("Sketch BackButtonClick");
+    logger().Info("Sketch BackButtonClick");
     if (sketchCollider) sketchCollider->enabled = true;
-    MoveCloseUp(View::Desk, "SketchBook");
+    MoveCloseUp(logger(), View::Desk, "SketchBook");
     DestroyBackButton(subCameraBackButtonObj_sketch);
     EnableClickTebunko.Raise();
     EnableClickFudzukue.Raise();
     EnableClickSketch();
 }
 
-void SketchBook::EnableClickSketch() { SetClickable(isClickable_Sketch, "Sketch", true); }
+void SketchBook::EnableClickSketch() { SetClickable(logger(), isClickable_Sketch, "Sketch", true); }
 
-void SketchBook::DisableClickSketch() { SetClickable(isClickable_Sketch, "Sketch", false); }
+void SketchBook::DisableClickSketch() { SetClickable(logger(), isClickable_Sketch, "Sketch", false); }
 
 ENGINE_REGISTRATION(SketchBook, registry) {
     registry.Register<SketchBook>("SketchBook")

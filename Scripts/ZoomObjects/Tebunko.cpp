@@ -29,7 +29,7 @@ void Tebunko::OnClick() {
     if (!isClickable_Tebunko) return;
     DisableClickSketch.Raise();
     DisableClickFudzukue.Raise();
-    MoveCloseUp(View::Tebunko, "Tebunko");
+    MoveCloseUp(logger(), View::Tebunko, "Tebunko");
     SetColliderEnabled(tebunkoHontaiCollider, false);
     subCameraBackButtonObj_Tebunko =
         CreateOwnBackButton(scene(), subCameraBackButton_Tebunko, buttonParent, [this] { ZoomBackButtonClick(); });
@@ -40,7 +40,7 @@ void Tebunko::Open() {
     if (!isClickable_Tebunko) return;
     SaveManager* save = SaveManager::instance;
     if (!save) {
-        engine::Log::Error("Tebunko: no SaveManager in the scene");
+        logger().Error("Tebunko: no SaveManager in the scene");
         return;
     }
     isOpenedTebunko = save->GetGimmickFlag(Flag::OpenedTebunko);
@@ -64,19 +64,19 @@ void Tebunko::ZoomBackButtonClick() {
     EnableClickSketch.Raise();
     SetShown(tebunkocover, true);
     SetColliderEnabled(tebunkoHontaiCollider, true);
-    MoveCloseUp(View::Desk, "Tebunko");
+    MoveCloseUp(logger(), View::Desk, "Tebunko");
     DestroyBackButton(subCameraBackButtonObj_Tebunko);
     SetColliderEnabled(fudukueDrawerCollider, true);
 }
 
 void Tebunko::ToggleTebunkoState(bool toggle) {
-    engine::Log::InfoF("Tebunko toggle?{}", TrueFalse(toggle));
-    SetClickable(isClickable_Tebunko, "Tebunko", toggle);
+    logger().InfoF("Tebunko toggle?{}", TrueFalse(toggle));
+    SetClickable(logger(), isClickable_Tebunko, "Tebunko", toggle);
 }
 
-void Tebunko::EnableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko", true); }
+void Tebunko::EnableClickTebunko() { SetClickable(logger(), isClickable_Tebunko, "Tebunko", true); }
 
-void Tebunko::DisableClickTebunko() { SetClickable(isClickable_Tebunko, "Tebunko", false); }
+void Tebunko::DisableClickTebunko() { SetClickable(logger(), isClickable_Tebunko, "Tebunko", false); }
 
 // The lid lifts 0.3 s after the key turned; a back tap before then lifts it first, so the back
 // puts it on again rather than the lid vanishing later in the desk view.

@@ -22,8 +22,8 @@ using State = Tokonoma::KakejikuState;
 constexpr std::array<View, 3> kHishimochiViews{View::Hishimochi_00, View::Hishimochi_01, View::Hishimochi_02};
 constexpr double kDigUpDelay = 0.2;
 
-SubCameraZoomSetter* Zoom() {
-    if (!SubCameraZoomSetter::instance) engine::Log::Error("Tokonoma: no SubCameraZoomSetter in the scene");
+SubCameraZoomSetter* Zoom(engine::Logger& log) {
+    if (!SubCameraZoomSetter::instance) log.Error("Tokonoma: no SubCameraZoomSetter in the scene");
     return SubCameraZoomSetter::instance;
 }
 
@@ -36,13 +36,13 @@ Tokonoma::KakejikuState Tokonoma::CurrentState() const {
 }
 
 void Tokonoma::LogClickableFlags() const {
-    engine::Log::InfoF("Kakejiku Clickable? {}", TrueFalse(isClickable_Kakejiku));
-    engine::Log::InfoF("Bonsai Clickable? {}", TrueFalse(isClickable_Bonsai));
-    engine::Log::InfoF("Hishimochi Clickable? {}", TrueFalse(isClickable_Hishimochi));
+    logger().InfoF("Kakejiku Clickable? {}", TrueFalse(isClickable_Kakejiku));
+    logger().InfoF("Bonsai Clickable? {}", TrueFalse(isClickable_Bonsai));
+    logger().InfoF("Hishimochi Clickable? {}", TrueFalse(isClickable_Hishimochi));
 }
 
 void Tokonoma::Start() {
-    if (!SaveManager::instance) engine::Log::Error("Tokonoma: no SaveManager in the scene; the bonsai starts undug");
+    if (!SaveManager::instance) logger().Error("Tokonoma: no SaveManager in the scene; the bonsai starts undug");
     dugUpBonsai = IsGimmickSolved(Flag::DugUpBonsai);
     if (dugUpBonsai)
         SetColliderEnabled(bonsaiSoilCollider, false);
@@ -54,18 +54,18 @@ void Tokonoma::Start() {
 }
 
 void Tokonoma::OnTokonomaClick() {
-    engine::Log::Info("Tokonoma Click");
-    if (SubCameraZoomSetter* zoom = Zoom()) zoom->SetSubCameraPosition(View::Tokonoma);
+    logger().Info("Tokonoma Click");
+    if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->SetSubCameraPosition(View::Tokonoma);
 }
 
 void Tokonoma::OnBonsaiClick() {
-    engine::Log::Info("Bonsai Click");
+    logger().Info("Bonsai Click");
     if (!isClickable_Bonsai) return;
     isClickable_Hishimochi = false;
     isClickable_Kakejiku = false;
     isClickable_Bonsai = false;
     LogClickableFlags();
-    SubCameraZoomSetter* zoom = Zoom();
+    SubCameraZoomSetter* zoom = Zoom(logger());
     if (zoom) zoom->SetSubCameraPosition(View::Tokonoma_Bonsai);
     SetColliderEnabled(bonsaiCollider, false);
     SetShown(panel, true);
@@ -80,11 +80,11 @@ void Tokonoma::ZoomBonsaiBackButtonClick() {
     isClickable_Bonsai = true;
     isClickable_Hishimochi = true;
     LogClickableFlags();
-    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::Tokonoma);
+    if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->ZoomBackButtonClick(View::Tokonoma);
 }
 
 void Tokonoma::OnBonsaiSoilClick() {
-    engine::Log::Info("BonsaiSoil Click");
+    logger().Info("BonsaiSoil Click");
     dugUpBonsai = IsGimmickSolved(Flag::DugUpBonsai);
     ItemBox* items = ItemBox::instance;
     // The item box is asked first in any case: it logs what was tried.
@@ -95,7 +95,7 @@ void Tokonoma::OnBonsaiSoilClick() {
     dugUpBonsai = true;
     SetColliderEnabled(bonsaiSoilCollider, false);
     DigUP();
-    engine::Log::Info("土が掘り返された");
+    logger().Info("土が掘り返された");
 }
 
 void Tokonoma::DigUP() {
@@ -114,14 +114,14 @@ void Tokonoma::OnHishimochiClick(int pos) {
         for (const engine::Ref<engine::BoxCollider>& collider : hishimochiColliders)
             SetColliderEnabled(collider, false);
         SetColliderEnabled(kakejikuCollider, false);
-        SubCameraZoomSetter* zoom = Zoom();
+        SubCameraZoomSetter* zoom = Zoom(logger());
         if (zoom) {
             if (pos >= 0 && pos < static_cast<int>(kHishimochiViews.size()))
                 zoom->SetSubCameraPosition(kHishimochiViews[static_cast<std::size_t>(pos)]);
             CreateSharedBackButton(*zoom, [this] { HishimochiZoomBackButton(); });
         }
     }
-    engine::Log::Info("Hishimochi Click");
+    logger().Info("Hishimochi Click");
 }
 
 void Tokonoma::HishimochiZoomBackButton() {
@@ -132,20 +132,20 @@ void Tokonoma::HishimochiZoomBackButton() {
     isClickable_Bonsai = true;
     isClickable_Hishimochi = true;
     LogClickableFlags();
-    if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::Tokonoma);
+    if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->ZoomBackButtonClick(View::Tokonoma);
 }
 
 void Tokonoma::OnKakejikuClick() {
     if (!isClickable_Kakejiku) return;
     const State current = CurrentState();
-    engine::Log::Info(KakejikuStateName(current));
+    logger().Info(KakejikuStateName(current));
     switch (current) {
         case State::ZoomedIn: {
             isClickable_Bonsai = false;
             isClickable_Hishimochi = false;
             LogClickableFlags();
             kakejikuStateStack.push(State::KakejikuOpen);
-            SubCameraZoomSetter* zoom = Zoom();
+            SubCameraZoomSetter* zoom = Zoom(logger());
             if (!zoom) return;
             zoom->SetSubCameraPosition(View::Kakejiku);
             CreateSharedBackButton(*zoom, [this] { KakejikuZoomBackButton(); });
@@ -172,15 +172,15 @@ void Tokonoma::KakejikuZoomBackButton() {
             // The scroll close-up goes on, the scroll hanging open again; the button stays.
             SetShown(kakejikuOpen, true);
             SetShown(kakejikuClose, false);
-            SetClickable(isClickable_Kakejiku, "Kakejiku", true);
+            SetClickable(logger(), isClickable_Kakejiku, "Kakejiku", true);
             break;
         case State::KakejikuOpen:
-            SetClickable(isClickable_Bonsai, "Bonsai", true);
-            SetClickable(isClickable_Hishimochi, "Hishimochi", true);
+            SetClickable(logger(), isClickable_Bonsai, "Bonsai", true);
+            SetClickable(logger(), isClickable_Hishimochi, "Hishimochi", true);
             kakejikuStateStack = {};
             kakejikuStateStack.push(State::ZoomedIn);
-            engine::Log::InfoF("Stack Clear and added {}", KakejikuStateName(CurrentState()));
-            if (SubCameraZoomSetter* zoom = Zoom()) zoom->ZoomBackButtonClick(View::Tokonoma);
+            logger().InfoF("Stack Clear and added {}", KakejikuStateName(CurrentState()));
+            if (SubCameraZoomSetter* zoom = Zoom(logger())) zoom->ZoomBackButtonClick(View::Tokonoma);
             break;
         case State::ZoomedIn:
             // The bottom entry stays: the stack is never left empty.

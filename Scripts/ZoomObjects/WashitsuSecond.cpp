@@ -7,11 +7,11 @@
 namespace game {
 
 void WashitsuSecond::OnZabutonClick() {
-    MoveCloseUp(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Zabuton, "WashitsuSecond");
+    MoveCloseUp(logger(), SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Zabuton, "WashitsuSecond");
 }
 
 void WashitsuSecond::OnGobanClick() {
-    MoveCloseUp(SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Goban, "WashitsuSecond");
+    MoveCloseUp(logger(), SubCameraZoomSetter::subCameraPositions::WashitsuSecond_Goban, "WashitsuSecond");
 }
 
 ENGINE_REGISTRATION(WashitsuSecond, registry) {

@@ -17,7 +17,7 @@ using View = SubCameraZoomSetter::subCameraPositions;
 void ZabutonAroundEnkaiTable::Start() { SetColliderEnabled(zabutonCollider_02, false); }
 
 void ZabutonAroundEnkaiTable::OnZabuton01Click() {
-    MoveCloseUp(View::Zabuton_Bottom, "ZabutonAroundEnkaiTable");
+    MoveCloseUp(logger(), View::Zabuton_Bottom, "ZabutonAroundEnkaiTable");
     SetColliderEnabled(zabutonCollider_01, false);
     SetColliderEnabled(zabutonCollider_02, true);
     subCameraBackButtonObj_Zabuton_01 = CreateOwnBackButton(scene(), subCameraBackButton_Zabuton_01, buttonParent,
@@ -28,7 +28,7 @@ void ZabutonAroundEnkaiTable::Zabuton01ZoomBackButton() {
     SetColliderEnabled(zabutonCollider_01, true);
     SetColliderEnabled(zabutonCollider_02, false);
     // Always the table: the cushion's close-up is only ever entered from there.
-    MoveCloseUp(View::EnkaiTable, "ZabutonAroundEnkaiTable");
+    MoveCloseUp(logger(), View::EnkaiTable, "ZabutonAroundEnkaiTable");
     DestroyBackButton(subCameraBackButtonObj_Zabuton_01);
 }
 

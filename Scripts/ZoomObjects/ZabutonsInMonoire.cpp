@@ -18,7 +18,7 @@ void ZabutonsInMonoire::OnClick() {
     if (!isClickable_Zabuton) return;
     SubCameraZoomSetter* zoom = SubCameraZoomSetter::instance;
     if (!zoom) {
-        engine::Log::Error("ZabutonsInMonoire: no SubCameraZoomSetter in the scene");
+        logger().Error("ZabutonsInMonoire: no SubCameraZoomSetter in the scene");
         return;
     }
     zoom->SetSubCameraPosition(View::Monoire_Zabuton);
@@ -37,9 +37,9 @@ void ZabutonsInMonoire::ZoomBackButtonClick() {
     EnableClickBoxRight.Raise();
 }
 
-void ZabutonsInMonoire::EnableClickZabuton() { SetClickable(isClickable_Zabuton, "Zabuton", true); }
+void ZabutonsInMonoire::EnableClickZabuton() { SetClickable(logger(), isClickable_Zabuton, "Zabuton", true); }
 
-void ZabutonsInMonoire::DisableClickZabuton() { SetClickable(isClickable_Zabuton, "Zabuton", false); }
+void ZabutonsInMonoire::DisableClickZabuton() { SetClickable(logger(), isClickable_Zabuton, "Zabuton", false); }
 
 ENGINE_REGISTRATION(ZabutonsInMonoire, registry) {
     registry.Register<ZabutonsInMonoire>("ZabutonsInMonoire")

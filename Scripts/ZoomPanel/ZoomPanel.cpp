@@ -47,11 +47,11 @@ void ZoomPanel::Start() {
         if (!object && zoomPanel) object = FindDescendant(*zoomPanel, name);
         if (!object) object = FindDescendant(gameObject(), name);
         engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
-        if (!text) engine::Log::ErrorF("ZoomPanel: no text label named {}", name);
+        if (!text) logger().ErrorF("ZoomPanel: no text label named {}", name);
         return text;
     };
     itemEnglishName = label("ItemEnglishName");
-    if (itemEnglishName) engine::Log::Info(itemEnglishName->text);
+    if (itemEnglishName) logger().Info(itemEnglishName->text);
     itemJapaneseName = label("ItemJapaneseName");
     HideZoomPanel();
 }
@@ -67,10 +67,10 @@ void ZoomPanel::ShowItem() {
 
     const std::shared_ptr<Item> item = ItemBox::instance ? ItemBox::instance->GetSelectItem() : nullptr;
     if (!item) {
-        engine::Log::Error("ZoomPanel: opened with no item selected");
+        logger().Error("ZoomPanel: opened with no item selected");
         return;
     }
-    engine::Log::Info(fmt::format("今拡大しようとしているアイテムは{}", Item::TypeName(item->type)));
+    logger().Info(fmt::format("今拡大しようとしているアイテムは{}", Item::TypeName(item->type)));
     engine::GameObject* model = ItemDatabase::instance ? ItemDatabase::instance->CreateZoomItem(item->type) : nullptr;
     zoomItem = model;
     // SetParent keeps the template's local placement, now relative to the panel.

@@ -94,7 +94,7 @@ struct Options {
     bool help = false;
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
+std::optional<Options> ParseOptions(engine::Logger& log, int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -139,7 +139,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 options.safeArea = {t, r, b, l};
             }
             if (arg == "--ads") {
-                auto mode = engine::ParseAdsMode(*v);
+                auto mode = engine::ParseAdsMode(log, *v);
                 if (!mode) {
                     std::cerr << "tatami: --ads takes off, fill, fail or slow, not \"" << *v << "\"\n";
                     return std::nullopt;
@@ -157,7 +157,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
-    std::optional<Options> parsed = ParseOptions(argc, argv);
+    // The run's one log: everything the game and its set-up write goes here.
+    engine::Logger log;
+    std::optional<Options> parsed = ParseOptions(log, argc, argv);
     if (!parsed) return 2;
     const Options& options = *parsed;
     if (options.help) {
@@ -177,7 +179,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
             return 2;
         }
     }
-    engine::Log::AddSink([&logFile](const engine::LogLine& line) {
+    log.AddSink([&logFile](const engine::LogLine& line) {
         const char* level = line.level == engine::LogLevel::Error ? "error" : "log";
         if (logFile) {
             *logFile << '[' << level << "] " << line.text << '\n';
@@ -190,7 +192,7 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
     engine::HeadlessPlatform platform;
     // A script's expect-log reads every line from start-up; other runs keep none.
     std::optional<engine::LogCapture> scriptLog;
-    if (options.script) scriptLog.emplace();
+    if (options.script) scriptLog.emplace(log);
 
     int status = 0;
     {
@@ -200,14 +202,17 @@ int DriverMain(int argc, char** argv, const DriverHooks& hooks) {
         setup.ads = options.ads;
         setup.registerComponents = hooks.registerComponents;
         setup.platform = &platform;
+        setup.log = &log;
         // Headless runs hear nothing, so they get silent clips of the right lengths at no
         // cost. A window shows the title first, with silent stand-ins, then makes the sounds
         // from their recipes (kept in the data folder for the next start) and opens the sound
         // device; LatestClipOutput plays the real clips from then on.
         setup.clips = options.headless ? GameSessionOptions::Clips::Silent : GameSessionOptions::Clips::Later;
         GameSession session(std::move(setup));
-        auto makeSounds = [&session, &hooks] {
-            session.MakeSounds(session.runtime().services().DataFile("sounds"), hooks.createAudio);
+        auto makeSounds = [&session, &hooks, &log] {
+            if (!hooks.createAudio) return;
+            session.MakeSounds(session.runtime().services().DataFile("sounds"),
+                               [&hooks, &log] { return hooks.createAudio(log); });
         };
         engine::Runtime& runtime = session.runtime();
         if (hooks.captureViews) hooks.captureViews(runtime);

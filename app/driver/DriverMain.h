@@ -9,6 +9,7 @@
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
+class Logger;
 class Registry;
 class Runtime;
 }  // namespace engine
@@ -30,8 +31,9 @@ struct DriverHooks {
     // installs its own over it while it runs). Absent: no pictures can be taken.
     std::function<void(engine::Runtime&)> captureViews;
     // The sound output for a run with a window (null: none could be opened, the game plays
-    // on silently). Headless runs always use the recording null output.
-    std::function<std::unique_ptr<engine::AudioBackend>()> createAudio;
+    // on silently), writing its lines to the log given. Headless runs always use the
+    // recording null output.
+    std::function<std::unique_ptr<engine::AudioBackend>(engine::Logger&)> createAudio;
     // Opens the window and runs the game until it closes; returns the exit status. Absent:
     // this build has no window.
     // afterFirstFrame: to be called once the window has shown its first frame.

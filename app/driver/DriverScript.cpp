@@ -136,6 +136,11 @@ engine::GameObject* FindByName(engine::Scene& scene, const std::string& name) {
 
 }  // namespace
 
+ScriptRunner::ScriptRunner(engine::Runtime& runtime, const engine::LogCapture* log)
+    : runtime_(runtime),
+      ownLog_(log ? nullptr : std::make_unique<engine::LogCapture>(runtime.log())),
+      log_(log ? *log : *ownLog_) {}
+
 bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& message) {
     engine::Scene* scene = runtime_.activeScene();
     if (!scene) {

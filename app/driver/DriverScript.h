@@ -74,12 +74,9 @@ public:
     // What lies over the game at a screen point and would take a tap there (an ad), if anything.
     using OverlayAt = std::function<std::optional<std::string>(glm::vec2 screenPoint)>;
 
-    // expect-log reads log's lines (from start-up when the host made it first), else the lines
-    // since the runner was made.
-    explicit ScriptRunner(engine::Runtime& runtime, const engine::LogCapture* log = nullptr)
-        : runtime_(runtime),
-          ownLog_(log ? nullptr : std::make_unique<engine::LogCapture>()),
-          log_(log ? *log : *ownLog_) {}
+    // expect-log reads log's lines (from start-up when the host made it first), else the
+    // runtime's lines since the runner was made.
+    explicit ScriptRunner(engine::Runtime& runtime, const engine::LogCapture* log = nullptr);
     void SetScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
     void SetOverlayAt(OverlayAt overlayAt) { overlayAt_ = std::move(overlayAt); }
     // While a full-screen ad is up: where its close button is (reference point).

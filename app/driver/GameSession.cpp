@@ -24,10 +24,11 @@ constexpr const char* kSoundFolders[] = {"audio", "feedback-audio"};
 }  // namespace
 
 GameSession::GameSession(GameSessionOptions options)
-    : content_(std::move(options.content)),
+    : log_(options.log ? *options.log : ownLog_),
+      content_(log_, std::move(options.content)),
       // The settings file lives in the data folder, so the folder is chosen first.
-      dataFolder_(engine::ResolveDataFolder(options.dataDir, kDataFolderName)),
-      settings_(engine::PathJoin(dataFolder_, "settings.json")),
+      dataFolder_(engine::ResolveDataFolder(log_, options.dataDir, kDataFolderName)),
+      settings_(engine::PathJoin(dataFolder_, "settings.json"), log_),
       adNetwork_(options.ads),
       ads_(adNetwork_) {
     auto registry = std::make_shared<engine::Registry>();
@@ -52,6 +53,7 @@ GameSession::GameSession(GameSessionOptions options)
     services.registry = std::move(registry);
     services.content = &content_;
     services.views = &views_;
+    services.log = &log_;
     services.fileWritten = std::move(options.fileWritten);
     runtime_ = std::make_unique<engine::Runtime>(std::move(services));
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });

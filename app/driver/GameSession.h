@@ -2,8 +2,9 @@
 // The game's set-up, shared by every host (the driver's window and headless runs, the web
 // page): the data folder, the settings store, the local ad network and its SDK, the
 // registered components, the content (scenes, sounds, drawings) and the runtime, which gets
-// them all as its services (engine/scene/Services.h). The host gives its own Platform; its
-// log sinks are its own. Sessions share nothing: two may run side by side in one process.
+// them all as its services (engine/scene/Services.h). The host gives its own Platform and its
+// Logger, with the sinks it wants. Sessions share nothing: two may run side by side in one
+// process, each writing to its own logger.
 //
 // Ads speak in density-independent points and are drawn inside the game's letterboxed
 // rectangle, which is as wide as a 390-point phone; the session maps screen pixels to those
@@ -48,6 +49,9 @@ struct GameSessionOptions {
     std::function<void(engine::Registry&)> registerComponents;
     // The host's machine; the host owns it and keeps it alive while the session lives.
     engine::Platform* platform = nullptr;
+    // Where the session's lines go (the runtime's and everything the session builds); the
+    // host keeps it alive while the session lives. Null: the session's own, which no one hears.
+    engine::Logger* log = nullptr;
     // Told of every file the game replaced in the data folder (the web page's storage sync).
     std::function<void(const std::string& path)> fileWritten;
 };
@@ -61,6 +65,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Runtime& runtime() { return *runtime_; }
+    engine::Logger& log() { return log_; }
     engine::ContentLibrary& content() { return content_; }
 
     // With Clips::Later: opens the device openDevice gives, then makes the sounds from their
@@ -82,6 +87,8 @@ private:
     // At the start, and at the frame after the screen's size or safe area changed.
     void FitAdsToScreen();
 
+    engine::Logger ownLog_;
+    engine::Logger& log_;
     engine::ContentLibrary content_;
     engine::ViewPictures views_;
     std::string dataFolder_;

@@ -64,11 +64,13 @@ EM_JS(void, tatami_resume_audio, (), {
 // clang-format on
 
 struct Page {
+    // The page's one log: the browser's console hears every line.
+    engine::Logger log;
 #if defined(TATAMI_WEB_TEST_HOOK)
     // Every line from the page's start, for the tests' expect-log (first: it hears the start).
-    engine::LogCapture log;
+    engine::LogCapture capture{log};
 #endif
-    engine::WebPlatform platform;
+    engine::WebPlatform platform{log};
     std::unique_ptr<driver::GameSession> session;
     std::unique_ptr<engine::WebGameLoop> loop;
 #if defined(TATAMI_WEB_TEST_HOOK)
@@ -85,16 +87,16 @@ Page* page = nullptr;
 // and the device opened, and LatestClipOutput plays them from then on. Nothing could be
 // heard before the player's first touch anyway.
 void MakeSounds() {
-    page->session->MakeSounds("", [] { return engine::OpenALBackend::Open(); });
+    page->session->MakeSounds("", [] { return engine::OpenALBackend::Open(page->log); });
 }
 
 }  // namespace
 
 int main() {
-    engine::Log::AddSink([](const engine::LogLine& line) {
+    page = new Page();
+    page->log.AddSink([](const engine::LogLine& line) {
         tatami_console(line.level == engine::LogLevel::Error ? 1 : 0, line.text.c_str());
     });
-    page = new Page();
 
     driver::GameSessionOptions options;
     options.content = kContent;
@@ -102,6 +104,7 @@ int main() {
     options.clips = driver::GameSessionOptions::Clips::Later;
     options.registerComponents = game::RegisterGameComponents;
     options.platform = &page->platform;
+    options.log = &page->log;
     // Files live in memory until the page copies them into the browser's storage.
     options.fileWritten = [](const std::string&) { engine::SyncBrowserStorage(); };
     page->session = std::make_unique<driver::GameSession>(std::move(options));
@@ -117,9 +120,9 @@ int main() {
     loopOptions.onQuit = [] { page->session->runtime().LoadScene(kFirstScene); };
     loopOptions.onGesture = [] { tatami_resume_audio(); };
     std::string error;
-    page->loop = engine::WebGameLoop::Open(std::move(loopOptions), error);
+    page->loop = engine::WebGameLoop::Open(std::move(loopOptions), page->log, error);
     if (!page->loop) {
-        engine::Log::ErrorF("Page: the game cannot start: {}", error);
+        page->log.ErrorF("Page: the game cannot start: {}", error);
         tatami_page_failed(error.c_str());
         return 1;
     }
@@ -139,7 +142,7 @@ extern "C" {
 // and what was seen.
 EMSCRIPTEN_KEEPALIVE const char* tatami_test_run(const char* script) {
     if (!page->runner) {
-        page->runner = std::make_unique<driver::ScriptRunner>(page->session->runtime(), &page->log);
+        page->runner = std::make_unique<driver::ScriptRunner>(page->session->runtime(), &page->capture);
         page->runner->SetOverlayAt([](glm::vec2 screen) { return page->session->AdAt(screen); });
     }
     const driver::ScriptResult result = page->runner->Run(script);

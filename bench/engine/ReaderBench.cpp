@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/scene/DataReader.h"
 
@@ -40,8 +41,9 @@ void SetBytes(benchmark::State& state) {
 
 // What a start-up does: every file split into its drawings.
 void BM_SplitShippedDrawingFiles(benchmark::State& state) {
+    Logger log;
     for (auto _ : state) {
-        DrawingLibrary library;
+        DrawingLibrary library(log);
         for (const auto& [path, text] : ShippedDrawingFiles()) library.LoadText(text, path);
         benchmark::DoNotOptimize(library.version());
     }
@@ -64,8 +66,9 @@ BENCHMARK(BM_ParseShippedDrawingFilesWhole)->Unit(benchmark::kMillisecond);
 
 // Everything: split, then every drawing's size and operations read (the content check).
 void BM_ReadEveryShippedDrawing(benchmark::State& state) {
+    Logger log;
     for (auto _ : state) {
-        DrawingLibrary library;
+        DrawingLibrary library(log);
         for (const auto& [path, text] : ShippedDrawingFiles()) library.LoadText(text, path);
         benchmark::DoNotOptimize(library.CheckAll());
     }

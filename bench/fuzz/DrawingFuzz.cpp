@@ -7,12 +7,16 @@
 #include <string>
 
 #include "bench/fuzz/FuzzSupport.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SystemFonts.h"
 #include "engine/render/DrawingLibrary.h"
 
 // Texts in drawings are laid out in the game's font, as in the game.
 std::shared_ptr<const engine::Font> GameFont() {
-    static const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(engine::SystemFontPaths());
+    static const std::shared_ptr<const engine::Font> font = [] {
+        engine::Logger log;
+        return engine::Font::LoadGameFont(log, engine::SystemFontPaths(log));
+    }();
     return font;
 }
 
@@ -22,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::DrawingLibrary library;
+    engine::Logger log;
+    engine::DrawingLibrary library(log);
     library.SetFont(GameFont());
     library.LoadText(fuzz::Text(data, size), "fuzz.json");
     library.CheckAll();

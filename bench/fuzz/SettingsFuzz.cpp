@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/fuzz/FuzzSupport.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     {
-        engine::Settings settings(path);
+        engine::Logger log;
+        engine::Settings settings(path, log);
         const int before = settings.GetInt("BGM", -1);
         settings.SetInt("FuzzChange", 7);
         if (settings.Flush()) {
-            engine::Settings reread(path);
+            engine::Settings reread(path, log);
             fuzz::Check(reread.GetInt("FuzzChange") == 7, "a flushed change does not read back");
             fuzz::Check(reread.GetInt("BGM", -1) == before, "a setting read at start is lost by a flush");
         }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipRecipeLoader.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
 
 namespace {
 // Longer clips are read but not synthesised: a second of sound costs milliseconds.
@@ -16,7 +17,8 @@ constexpr std::size_t kMaxLayersMade = 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const engine::ClipRecipeFile file = engine::ParseClipRecipes(fuzz::Text(data, size), "fuzz.json");
+    engine::Logger log;
+    const engine::ClipRecipeFile file = engine::ParseClipRecipes(log, fuzz::Text(data, size), "fuzz.json");
     for (const engine::ClipRecipe& recipe : file.recipes) {
         const std::size_t frames = engine::ClipFrames(recipe);
         if (frames > kMaxFramesMade || recipe.layers.size() > kMaxLayersMade) continue;

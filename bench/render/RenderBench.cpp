@@ -105,8 +105,10 @@ void FrameOfBusyRoom(benchmark::State& state) {
     const int samples = static_cast<int>(state.range(0));
     auto registry = std::make_shared<engine::Registry>();
     engine::RegisterEngineComponents(*registry);
-    engine::ContentLibrary content(TATAMI_CONTENT_DIR);
+    engine::Logger log;
+    engine::ContentLibrary content(log, TATAMI_CONTENT_DIR);
     engine::Services services;
+    services.log = &log;
     services.registry = std::move(registry);
     services.content = &content;
     engine::Runtime runtime(std::move(services));
@@ -118,7 +120,7 @@ void FrameOfBusyRoom(benchmark::State& state) {
     }
     std::string error;
     auto context = engine::OffscreenContext::Create(size, error, samples);
-    engine::Renderer renderer;
+    engine::Renderer renderer(log);
     if (!context || !renderer.Initialise(error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -141,7 +143,8 @@ void FrameOfBusyRoom(benchmark::State& state) {
     state.counters["triangles"] = renderer.stats().triangles;
     state.SetLabel(context->Description());
     // To look at what was measured: TATAMI_BENCH_PNG=frame.png.
-    if (const char* png = std::getenv("TATAMI_BENCH_PNG")) engine::SavePng(png, size.x, size.y, context->ReadPixels());
+    if (const char* png = std::getenv("TATAMI_BENCH_PNG"))
+        engine::SavePng(log, png, size.x, size.y, context->ReadPixels());
 }
 BENCHMARK(FrameOfBusyRoom)->Arg(1)->Arg(4)->ArgName("samples")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -64,7 +64,9 @@ struct Game {
 };
 
 void SaveIfAsked(engine::OffscreenContext& context) {
-    if (const char* png = std::getenv("TATAMI_BENCH_PNG")) engine::SavePng(png, kSize.x, kSize.y, context.ReadPixels());
+    engine::Logger log;
+    if (const char* png = std::getenv("TATAMI_BENCH_PNG"))
+        engine::SavePng(log, png, kSize.x, kSize.y, context.ReadPixels());
 }
 
 // A new context and renderer, set up as the window's for the game's scene; false (the
@@ -76,7 +78,7 @@ struct View {
     bool Open(Game& game, benchmark::State& state) {
         std::string error;
         context = engine::OffscreenContext::Create(kSize, error, 1);
-        renderer = std::make_unique<engine::Renderer>();
+        renderer = std::make_unique<engine::Renderer>(game.session->log());
         if (!context || !renderer->Initialise(error)) {
             state.SkipWithError(error.c_str());
             return false;
@@ -129,8 +131,9 @@ void Frame(benchmark::State& state, const char* sceneName) {
 
 // Reading the content's drawing files, which every first frame does before it draws.
 void LoadDrawings(benchmark::State& state) {
+    engine::Logger log;
     for (auto _ : state) {
-        engine::DrawingLibrary library;
+        engine::DrawingLibrary library(log);
         benchmark::DoNotOptimize(library.LoadFolder(TATAMI_CONTENT_DIR "/drawings"));
     }
 }

@@ -18,9 +18,9 @@ constexpr float kCloseButtonMargin = 12.0f;
 
 }  // namespace
 
-std::optional<AdsMode> ParseAdsMode(std::string_view text) {
+std::optional<AdsMode> ParseAdsMode(Logger& log, std::string_view text) {
     if (const std::optional<AdsMode> mode = EnumFromName<AdsMode>(text)) return mode;
-    Log::ErrorF("Unknown ads mode \"{}\": expected off, fill, fail or slow", text);
+    log.ErrorF("Unknown ads mode \"{}\": expected off, fill, fail or slow", text);
     return std::nullopt;
 }
 

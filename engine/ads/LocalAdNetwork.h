@@ -29,14 +29,16 @@
 
 namespace engine {
 
+class Logger;
+
 // Named as the driver's --ads option spells them.
 #define ENGINE_ADS_MODES(X) X(Off, "off") X(Fill, "fill") X(Fail, "fail") X(Slow, "slow")
 ENGINE_ENUM_SPELLED(AdsMode, int, ENGINE_ADS_MODES)
 #undef ENGINE_ADS_MODES
 
-// "off", "fill", "fail" or "slow". Anything else
-// is reported in the error log and gives nullopt.
-std::optional<AdsMode> ParseAdsMode(std::string_view text);
+// "off", "fill", "fail" or "slow". Anything else is reported in log's error log and gives
+// nullopt.
+std::optional<AdsMode> ParseAdsMode(Logger& log, std::string_view text);
 std::string_view AdsModeName(AdsMode mode);
 
 struct LocalAdNetworkOptions {

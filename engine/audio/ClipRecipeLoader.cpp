@@ -638,12 +638,12 @@ const DefinitionFields<FileKeys> kRecipeFileKeys =
     DefinitionFields<FileKeys>().Skip("sampleRate").Skip("instruments").Skip("clips");
 const DefinitionFields<FileKeys> kSharedInstrumentsFileKeys = DefinitionFields<FileKeys>().Skip("instruments");
 
-ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const Instruments& base) {
+ClipRecipeFile ParseFile(Logger& log, std::string_view text, std::string_view fileName, const Instruments& base) {
     ClipRecipeFile file;
     DataValue root;
     std::string parseError;
     if (!ParseDataValue(text, fileName, root, parseError)) {
-        Log::ErrorF("audio: {}", parseError);
+        log.ErrorF("audio: {}", parseError);
         file.readable = false;
         return file;
     }
@@ -667,7 +667,7 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
             return !context.Failed();
         }();
         if (!ok) {
-            Log::ErrorF("audio: {}: {}", fileName, context.FirstError());
+            log.ErrorF("audio: {}: {}", fileName, context.FirstError());
             file.readable = false;
             return file;
         }
@@ -680,7 +680,7 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
         if (std::optional<ClipRecipe> recipe = ReadClip(name, *clip, shared, context)) {
             file.recipes.push_back(std::move(*recipe));
         } else {
-            Log::ErrorF("audio: {}: recipe \"{}\": {}", fileName, name, context.FirstError());
+            log.ErrorF("audio: {}: recipe \"{}\": {}", fileName, name, context.FirstError());
             ++file.failed;
         }
     }
@@ -688,19 +688,19 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
 }
 
 // The folder's shared instruments; a bad file is reported and shares nothing.
-Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& result) {
+Instruments ReadSharedInstruments(Logger& log, const std::string& path, ClipLoadResult& result) {
     Instruments instruments = NoInstruments();
     const FileRead file = ReadFileLimited(path, kMaxClipRecipeFileBytes);
     if (file.status == FileRead::Status::Missing) return instruments;
     if (!file.Ok()) {
-        Log::ErrorF("audio: cannot read {}: {}", path, file.problem);
+        log.ErrorF("audio: cannot read {}: {}", path, file.problem);
         ++result.failed;
         return instruments;
     }
     DataValue root;
     std::string parseError;
     if (!ParseDataValue(file.content, path, root, parseError)) {
-        Log::ErrorF("audio: {}", parseError);
+        log.ErrorF("audio: {}", parseError);
         ++result.failed;
         return instruments;
     }
@@ -713,7 +713,7 @@ Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& resul
         }
     }
     if (context.Failed()) {
-        Log::ErrorF("audio: {}: {}", path, context.FirstError());
+        log.ErrorF("audio: {}: {}", path, context.FirstError());
         ++result.failed;
         return NoInstruments();
     }
@@ -722,8 +722,8 @@ Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& resul
 
 }  // namespace
 
-ClipRecipeFile ParseClipRecipes(std::string_view text, std::string_view fileName) {
-    return ParseFile(text, fileName, NoInstruments());
+ClipRecipeFile ParseClipRecipes(Logger& log, std::string_view text, std::string_view fileName) {
+    return ParseFile(log, text, fileName, NoInstruments());
 }
 
 namespace {
@@ -737,7 +737,7 @@ AudioClip SilentClip(const ClipRecipe& recipe) {
 }
 
 // The clip from the cache when it holds this very recipe's; otherwise rendered, and kept.
-AudioClip CachedClip(const ClipRecipe& recipe, const std::string& cacheFolder) {
+AudioClip CachedClip(Logger& log, const ClipRecipe& recipe, const std::string& cacheFolder) {
     namespace fs = std::filesystem;
     const std::string prefix = recipe.name + "-";
     const std::string fileName = fmt::format("{}{:016x}.wav", prefix, RecipeFingerprint(recipe));
@@ -747,10 +747,10 @@ AudioClip CachedClip(const ClipRecipe& recipe, const std::string& cacheFolder) {
         if (clip && clip->sampleRate == recipe.sampleRate && clip->channels == 1 &&
             clip->samples.size() == ClipFrames(recipe))
             return std::move(*clip);
-        Log::InfoF("audio: the kept clip {} is damaged; making it again", path);
+        log.InfoF("audio: the kept clip {} is damaged; making it again", path);
     }
     AudioClip clip = RenderClip(recipe);
-    if (CreateDirectories(cacheFolder)) {
+    if (CreateDirectories(log, cacheFolder)) {
         std::error_code error;
         for (fs::directory_iterator it(cacheFolder, error), end; !error && it != end; it.increment(error)) {
             const std::string other = it->path().filename().string();
@@ -761,56 +761,57 @@ AudioClip CachedClip(const ClipRecipe& recipe, const std::string& cacheFolder) {
                 fs::remove(it->path(), ignored);
             }
         }
-        WriteWavFile(path, clip, Durability::Cache);
+        WriteWavFile(log, path, clip, Durability::Cache);
     }
     return clip;
 }
 
 }  // namespace
 
-ClipLoadResult LoadClipRecipes(const std::string& folder, ClipLibrary& library, const ClipLoadOptions& options) {
+ClipLoadResult LoadClipRecipes(Logger& log, const std::string& folder, ClipLibrary& library,
+                               const ClipLoadOptions& options) {
     ClipLoadResult result;
     std::vector<std::string> files;
     std::error_code error;
     namespace fs = std::filesystem;
     if (!fs::is_directory(folder, error)) {
-        Log::InfoF("audio: no sound recipes at {}: the game plays without sounds", folder);
+        log.InfoF("audio: no sound recipes at {}: the game plays without sounds", folder);
         return result;
     }
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (it->is_regular_file(error) && it->path().extension() == ".json") files.push_back(it->path().string());
-    if (error) Log::ErrorF("audio: cannot list the sound recipes in {}: {}", folder, error.message());
+    if (error) log.ErrorF("audio: cannot list the sound recipes in {}: {}", folder, error.message());
     std::sort(files.begin(), files.end());
     const std::string sharedPath = (fs::path(folder) / kSharedInstrumentsFile).string();
-    const Instruments shared = ReadSharedInstruments(sharedPath, result);
+    const Instruments shared = ReadSharedInstruments(log, sharedPath, result);
 
     std::map<std::string, std::string, std::less<>> defined;  // clip name -> file
     for (const std::string& path : files) {
         if (fs::path(path).lexically_normal() == fs::path(sharedPath).lexically_normal()) continue;
         const FileRead read = ReadFileLimited(path, kMaxClipRecipeFileBytes);
         if (!read.Ok()) {
-            Log::ErrorF("audio: cannot read {}: {}", path, read.problem);
+            log.ErrorF("audio: cannot read {}: {}", path, read.problem);
             ++result.failed;
             continue;
         }
-        ClipRecipeFile file = ParseFile(read.content, path, shared);
+        ClipRecipeFile file = ParseFile(log, read.content, path, shared);
         result.failed += file.failed + (file.readable ? 0 : 1);
         for (const ClipRecipe& recipe : file.recipes) {
             const auto [where, added] = defined.emplace(recipe.name, path);
             if (!added) {
-                Log::ErrorF("audio: {}: recipe \"{}\": already made by {}; this one is left out", path, recipe.name,
-                            where->second);
+                log.ErrorF("audio: {}: recipe \"{}\": already made by {}; this one is left out", path, recipe.name,
+                           where->second);
                 ++result.failed;
                 continue;
             }
             AudioClip clip = options.silent                ? SilentClip(recipe)
                              : options.cacheFolder.empty() ? RenderClip(recipe)
-                                                           : CachedClip(recipe, options.cacheFolder);
+                                                           : CachedClip(log, recipe, options.cacheFolder);
             library.Add(std::make_shared<const AudioClip>(std::move(clip)));
             ++result.loaded;
         }
     }
-    Log::InfoF("audio: {} clips made from the recipes in {}", result.loaded, folder);
+    log.InfoF("audio: {} clips made from the recipes in {}", result.loaded, folder);
     return result;
 }
 

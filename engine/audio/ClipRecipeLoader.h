@@ -34,6 +34,7 @@ namespace engine {
 inline constexpr std::size_t kMaxClipRecipeFileBytes = 1024 * 1024;
 
 class ClipLibrary;
+class Logger;
 
 struct ClipRecipeFile {
     std::vector<ClipRecipe> recipes;
@@ -41,8 +42,8 @@ struct ClipRecipeFile {
     bool readable = true;  // false when the file as a whole was not a recipe file (reported)
 };
 
-// fileName names the file in error lines.
-ClipRecipeFile ParseClipRecipes(std::string_view text, std::string_view fileName);
+// fileName names the file in the error lines written to log.
+ClipRecipeFile ParseClipRecipes(Logger& log, std::string_view text, std::string_view fileName);
 
 struct ClipLoadResult {
     int loaded = 0;
@@ -62,6 +63,7 @@ struct ClipLoadOptions {
 // Makes every recipe of every *.json under folder (in file-name order) into library.
 // A clip named in two files is reported and the second one left out. A missing folder is
 // only noted in the log: a content folder without sounds (test fixtures) is legitimate.
-ClipLoadResult LoadClipRecipes(const std::string& folder, ClipLibrary& library, const ClipLoadOptions& options = {});
+ClipLoadResult LoadClipRecipes(Logger& log, const std::string& folder, ClipLibrary& library,
+                               const ClipLoadOptions& options = {});
 
 }  // namespace engine

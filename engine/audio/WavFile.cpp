@@ -72,8 +72,8 @@ std::string EncodeWav(const AudioClip& clip) {
     return out;
 }
 
-bool WriteWavFile(const std::string& path, const AudioClip& clip, Durability durability) {
-    return WriteTextFileAtomic(path, EncodeWav(clip), durability);
+bool WriteWavFile(Logger& log, const std::string& path, const AudioClip& clip, Durability durability) {
+    return WriteTextFileAtomic(log, path, EncodeWav(clip), durability);
 }
 
 }  // namespace engine

@@ -11,11 +11,14 @@
 
 namespace engine {
 
+class Logger;
+
 // The whole file's bytes.
 std::string EncodeWav(const AudioClip& clip);
 // A 16-bit PCM file back into a clip named name; nullopt when the bytes are not one.
 std::optional<AudioClip> DecodeWav(std::string_view bytes, std::string name);
 // Failures are logged with the path; false then.
-bool WriteWavFile(const std::string& path, const AudioClip& clip, Durability durability = Durability::Synced);
+bool WriteWavFile(Logger& log, const std::string& path, const AudioClip& clip,
+                  Durability durability = Durability::Synced);
 
 }  // namespace engine

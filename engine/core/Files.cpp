@@ -107,7 +107,7 @@ FileRead ReadFileLimited(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& path) {
+int RemoveStaleTemporaryFiles(Logger& log, const std::string& path) {
     const fs::path target(path);
     const std::string prefix = target.filename().string() + std::string(kTempInfix);
     fs::path folder = target.parent_path();
@@ -124,20 +124,21 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
         if (fs::remove(it->path(), removeError)) {
             ++removed;
         } else if (removeError) {
-            Log::ErrorF("Cannot remove the stale temporary file {}: {}", it->path().string(), removeError.message());
+            log.ErrorF("Cannot remove the stale temporary file {}: {}", it->path().string(), removeError.message());
         }
     }
-    if (removed > 0) Log::InfoF("Removed {} stale temporary file(s) of {}", removed, path);
+    if (removed > 0) log.InfoF("Removed {} stale temporary file(s) of {}", removed, path);
     return removed;
 }
 
-bool WriteTextFileAtomic(const std::string& path, std::string_view content, Durability durability) {
-    return WriteFileAtomic(path, {content}, durability);
+bool WriteTextFileAtomic(Logger& log, const std::string& path, std::string_view content, Durability durability) {
+    return WriteFileAtomic(log, path, {content}, durability);
 }
 
-bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces, Durability durability) {
-    auto fail = [&path](std::string_view reason) {
-        Log::ErrorF("Cannot write {}: {}", path, reason);
+bool WriteFileAtomic(Logger& log, const std::string& path, std::initializer_list<std::string_view> pieces,
+                     Durability durability) {
+    auto fail = [&log, &path](std::string_view reason) {
+        log.ErrorF("Cannot write {}: {}", path, reason);
         return false;
     };
     if (path.empty()) return fail("the path is empty");
@@ -188,33 +189,33 @@ std::string PathJoin(std::string_view a, std::string_view b) {
     return joined;
 }
 
-bool CreateDirectories(const std::string& path) {
+bool CreateDirectories(Logger& log, const std::string& path) {
     if (path.empty()) {
-        Log::Error("Cannot create a folder: the path is empty");
+        log.Error("Cannot create a folder: the path is empty");
         return false;
     }
     std::error_code error;
     fs::create_directories(path, error);
     std::error_code statError;
     if (fs::is_directory(path, statError)) return true;
-    Log::ErrorF("Cannot create the folder {}: {}", path,
-                error ? error.message() : std::string("something that is not a folder is in the way"));
+    log.ErrorF("Cannot create the folder {}: {}", path,
+               error ? error.message() : std::string("something that is not a folder is in the way"));
     return false;
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
+bool RenameFile(Logger& log, const std::string& from, const std::string& to) {
     std::error_code error;
     fs::rename(from, to, error);
     if (!error) return true;
-    Log::ErrorF("Cannot rename {} to {}: {}", from, to, error.message());
+    log.ErrorF("Cannot rename {} to {}: {}", from, to, error.message());
     return false;
 }
 
-bool RemoveFile(const std::string& path) {
+bool RemoveFile(Logger& log, const std::string& path) {
     std::error_code error;
     const bool removed = fs::remove(path, error);
     if (!error) return removed;
-    Log::ErrorF("Cannot remove {}: {}", path, error.message());
+    log.ErrorF("Cannot remove {}: {}", path, error.message());
     return false;
 }
 

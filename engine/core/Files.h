@@ -1,7 +1,8 @@
 #pragma once
 // File access for the engine and the game: whole files in, whole files out. Saves and
 // settings go through WriteTextFileAtomic so a crash or a full disk mid-write never
-// leaves a half-written file behind.
+// leaves a half-written file behind. The functions that change files take the logger their
+// failures are written to.
 
 #include <cstddef>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <string_view>
 
 namespace engine {
+
+class Logger;
 
 // True when a regular file (not a folder) is at path.
 bool FileExists(const std::string& path);
@@ -48,7 +51,7 @@ FileRead ReadFileLimited(const std::string& path, std::size_t maxBytes = std::nu
 // killed between writing and renaming (path.tmp0, path.tmp1, ...). They are never the
 // file's content (only the rename makes them that), so once no write of this process is
 // under way they are only clutter. Returns how many were removed; failures are logged.
-int RemoveStaleTemporaryFiles(const std::string& path);
+int RemoveStaleTemporaryFiles(Logger& log, const std::string& path);
 
 // Replaces the file at path with content so that the file holds either its old content
 // or the new one, never a mix: the bytes go to a fresh temporary file in the same folder,
@@ -60,10 +63,11 @@ enum class Durability {
     Cache,   // not waited for: a file that is made again when it is missing or damaged
              // (a power cut may lose it, or leave it empty, never half-written and trusted)
 };
-bool WriteTextFileAtomic(const std::string& path, std::string_view content, Durability durability = Durability::Synced);
+bool WriteTextFileAtomic(Logger& log, const std::string& path, std::string_view content,
+                         Durability durability = Durability::Synced);
 // The same, the file being the pieces one after another: a large file (a kept image) is
 // written from where it lies, without a copy of it joined in memory first.
-bool WriteFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces,
+bool WriteFileAtomic(Logger& log, const std::string& path, std::initializer_list<std::string_view> pieces,
                      Durability durability = Durability::Synced);
 
 // a/b with exactly one separator between them. An empty side yields the other one and an
@@ -72,13 +76,13 @@ std::string PathJoin(std::string_view a, std::string_view b);
 
 // Creates the folder and any missing parents. True when the folder exists afterwards
 // (also when it was already there); failures are logged with the path and the reason.
-bool CreateDirectories(const std::string& path);
+bool CreateDirectories(Logger& log, const std::string& path);
 
 // Renames (moves) a file, replacing an existing file at to. Failures are logged with
 // both paths and the reason.
-bool RenameFile(const std::string& from, const std::string& to);
+bool RenameFile(Logger& log, const std::string& from, const std::string& to);
 
 // Removes a file. False when nothing was there or it could not be removed (logged).
-bool RemoveFile(const std::string& path);
+bool RemoveFile(Logger& log, const std::string& path);
 
 }  // namespace engine

@@ -4,45 +4,31 @@
 #include <utility>
 
 namespace engine {
-namespace {
 
-struct LogState {
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int nextSinkId = 1;
-};
-
-LogState& State() {
-    static LogState state;
-    return state;
-}
-
-void Write(LogLevel level, std::string_view text) {
-    LogState& state = State();
+void Logger::Write(LogLevel level, std::string_view text) {
     const LogLine line{level, std::string(text)};
     // A sink may add or remove sinks; walk a copy.
-    auto sinks = state.sinks;
+    auto sinks = sinks_;
     for (auto& [id, sink] : sinks) sink(line);
 }
 
-}  // namespace
+void Logger::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Logger::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-
-int Log::AddSink(Sink sink) {
-    LogState& state = State();
-    state.sinks.emplace_back(state.nextSinkId, std::move(sink));
-    return state.nextSinkId++;
+int Logger::AddSink(Sink sink) {
+    sinks_.emplace_back(nextSinkId_, std::move(sink));
+    return nextSinkId_++;
 }
 
-void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
-    sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const auto& s) { return s.first == id; }), sinks.end());
+void Logger::RemoveSink(int id) {
+    sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [id](const auto& s) { return s.first == id; }),
+                 sinks_.end());
 }
 
-LogCapture::LogCapture() : sink_(Log::AddSink([this](const LogLine& line) { lines_.push_back(line); })) {}
+LogCapture::LogCapture(Logger& logger)
+    : logger_(logger), sink_(logger.AddSink([this](const LogLine& line) { lines_.push_back(line); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() { logger_.RemoveSink(sink_); }
 
 std::vector<std::string> LogCapture::InfoTexts() const {
     std::vector<std::string> texts;

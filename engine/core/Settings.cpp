@@ -25,12 +25,12 @@ bool FitsInInt(const DataValue& value) {
 
 }  // namespace
 
-Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
+Settings::Settings(std::string filePath, Logger& log) : filePath_(std::move(filePath)), log_(log) { Load(); }
 
 void Settings::Load() {
     // Nothing is being written yet: a temporary file beside the settings is a killed
     // process's leftover.
-    RemoveStaleTemporaryFiles(filePath_);
+    RemoveStaleTemporaryFiles(log_, filePath_);
     FileRead file = ReadFileLimited(filePath_, kMaxSettingsFileBytes);
     if (file.status == FileRead::Status::Missing) return;
     // A file that is not a settings file may still hold the player's choices ("music off"),
@@ -39,23 +39,24 @@ void Settings::Load() {
     auto keptAside = [this]() -> std::string {
         const std::string aside = filePath_ + ".bad";
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error)) || !RenameFile(filePath_, aside))
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error)) ||
+            !RenameFile(log_, filePath_, aside))
             return {};
         return "kept as " + aside + ", ";
     };
     if (!file.Ok()) {
-        Log::ErrorF("Settings file {} cannot be read ({}); {}starting with no settings", filePath_, file.problem,
+        log_.ErrorF("Settings file {} cannot be read ({}); {}starting with no settings", filePath_, file.problem,
                     keptAside());
         return;
     }
     DataValue root;
     std::string parseError;
     if (!ParseDataValue(file.content, filePath_, root, parseError)) {
-        Log::ErrorF("Settings file is not valid JSON ({}); {}starting with no settings", parseError, keptAside());
+        log_.ErrorF("Settings file is not valid JSON ({}); {}starting with no settings", parseError, keptAside());
         return;
     }
     if (!root.IsObject()) {
-        Log::ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; {}starting with no settings",
+        log_.ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; {}starting with no settings",
                     filePath_, root.JsonTypeName(), keptAside());
         return;
     }
@@ -68,7 +69,7 @@ void Settings::Load() {
                 fmt::format("\"{}\" ({})", key, value->IsNumber() ? value->ToJson() : value->JsonTypeName()));
     }
     if (!rejected.empty())
-        Log::ErrorF("Settings file {}: ignored entries that are not integers in int's range: {}", filePath_,
+        log_.ErrorF("Settings file {}: ignored entries that are not integers in int's range: {}", filePath_,
                     fmt::join(rejected, ", "));
 }
 
@@ -102,7 +103,7 @@ bool Settings::Flush() {
     if (!dirty_) return true;
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : values_) root[key] = value;
-    if (!WriteTextFileAtomic(filePath_, root.dump(2) + "\n")) return false;
+    if (!WriteTextFileAtomic(log_, filePath_, root.dump(2) + "\n")) return false;
     dirty_ = false;
     return true;
 }

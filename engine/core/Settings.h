@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Logger;
+
 // The most a settings file may hold: a few dozen short entries take a few hundred bytes.
 inline constexpr std::size_t kMaxSettingsFileBytes = 8 * 1024;
 
@@ -23,7 +25,8 @@ public:
     // starts empty. Entries that are not integers in int's range are logged (one line for
     // the file) and left out; the file is rewritten without them on the first Flush after a
     // change. Temporary files a killed process left beside it are removed.
-    explicit Settings(std::string filePath);
+    // Its problems are written to log, which must outlive it.
+    Settings(std::string filePath, Logger& log);
 
     const std::string& FilePath() const { return filePath_; }
 
@@ -41,6 +44,7 @@ private:
     void Load();
 
     std::string filePath_;
+    Logger& log_;
     // Ordered, so the file's bytes depend only on its content.
     std::map<std::string, int, std::less<>> values_;
     bool dirty_ = false;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) {}
+ContentLibrary::ContentLibrary(Logger& log, std::string root) : log_(log), root_(std::move(root)) {}
 
 ContentLibrary::~ContentLibrary() = default;
 
@@ -22,7 +22,7 @@ SceneReadResult ContentLibrary::ReadScene(const std::string& name) { return Read
 
 std::shared_ptr<DrawingLibrary> ContentLibrary::drawings() {
     if (drawings_) return drawings_;
-    drawings_ = std::make_shared<DrawingLibrary>();
+    drawings_ = std::make_shared<DrawingLibrary>(log_);
     if (std::shared_ptr<const Font> texts = font()) drawings_->SetFont(texts);
     drawings_->SetCacheFolder(drawingCacheFolder_);
     const std::string folder = PathJoin(root_, "drawings");
@@ -34,7 +34,7 @@ std::shared_ptr<DrawingLibrary> ContentLibrary::drawings() {
 ClipLoadResult ContentLibrary::LoadSounds(const std::vector<std::string>& folders, const ClipLoadOptions& options) {
     ClipLoadResult total;
     for (const std::string& folder : folders) {
-        const ClipLoadResult result = LoadClipRecipes(PathJoin(root_, folder), clips_, options);
+        const ClipLoadResult result = LoadClipRecipes(log_, PathJoin(root_, folder), clips_, options);
         total.loaded += result.loaded;
         total.failed += result.failed;
     }
@@ -49,7 +49,7 @@ void ContentLibrary::SetDrawingCacheFolder(std::string folder) {
 std::shared_ptr<const Font> ContentLibrary::font() {
     if (!fontLoaded_) {
         fontLoaded_ = true;
-        font_ = Font::LoadGameFont(fontPaths_ ? *fontPaths_ : SystemFontPaths());
+        font_ = Font::LoadGameFont(log_, fontPaths_ ? *fontPaths_ : SystemFontPaths(log_));
     }
     return font_;
 }

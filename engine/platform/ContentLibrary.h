@@ -1,7 +1,8 @@
 #pragma once
 // The game's content from one folder, loaded in one place for the runtime, the sessions and
 // the renderer: scenes (<root>/scenes/NAME.json), the sounds made from their recipes and
-// the drawings (every file under <root>/drawings, read when first asked for).
+// the drawings (every file under <root>/drawings, read when first asked for). What goes wrong
+// reading them is written to the logger it is given, which must outlive it.
 
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@ namespace engine {
 
 class ContentLibrary final : public Content {
 public:
-    explicit ContentLibrary(std::string root = "content");
+    explicit ContentLibrary(Logger& log, std::string root = "content");
     ~ContentLibrary() override;
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
@@ -42,6 +43,7 @@ public:
     void SetFontPaths(FontPaths paths) { fontPaths_ = std::move(paths); }
 
 private:
+    Logger& log_;
     std::string root_;
     ClipLibrary clips_;
     std::shared_ptr<DrawingLibrary> drawings_;

@@ -18,18 +18,19 @@ std::optional<std::string_view> Environment(const char* name) {
 
 }  // namespace
 
-std::string DesktopDataFolder(std::optional<std::string_view> xdgDataHome, std::optional<std::string_view> home,
-                              std::string_view appFolderName) {
+std::string DesktopDataFolder(Logger& log, std::optional<std::string_view> xdgDataHome,
+                              std::optional<std::string_view> home, std::string_view appFolderName) {
     if (xdgDataHome && !xdgDataHome->empty() && xdgDataHome->front() == '/')
         return PathJoin(*xdgDataHome, appFolderName);
     if (home && !home->empty()) return PathJoin(PathJoin(*home, ".local/share"), appFolderName);
     // No usable home at all (a stripped-down service environment): keep the data beside
     // the working folder rather than refusing to start.
-    Log::ErrorF("Neither XDG_DATA_HOME nor HOME is usable; keeping the game's data in ./{}", appFolderName);
+    log.ErrorF("Neither XDG_DATA_HOME nor HOME is usable; keeping the game's data in ./{}", appFolderName);
     return std::string(appFolderName);
 }
 
-std::string ResolveDataFolder(const std::optional<std::string>& overrideDir, std::string_view appFolderName) {
+std::string ResolveDataFolder(Logger& log, const std::optional<std::string>& overrideDir,
+                              std::string_view appFolderName) {
     std::string folder;
     if (overrideDir) {
         folder = *overrideDir;
@@ -38,10 +39,10 @@ std::string ResolveDataFolder(const std::optional<std::string>& overrideDir, std
         (void)appFolderName;
         folder = "/persistent";
 #else
-        folder = DesktopDataFolder(Environment("XDG_DATA_HOME"), Environment("HOME"), appFolderName);
+        folder = DesktopDataFolder(log, Environment("XDG_DATA_HOME"), Environment("HOME"), appFolderName);
 #endif
     }
-    CreateDirectories(folder);
+    CreateDirectories(log, folder);
     return folder;
 }
 

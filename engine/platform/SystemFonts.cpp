@@ -33,12 +33,12 @@ bool IsReadableFontFile(std::string_view path) {
 }  // namespace
 #endif
 
-SystemFonts FindSystemFonts() {
+SystemFonts FindSystemFonts([[maybe_unused]] Logger& log) {
     SystemFonts found;
 #if !defined(__EMSCRIPTEN__)
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
-        Log::Error("fontconfig could not be set up: no fonts are found on this machine");
+        log.Error("fontconfig could not be set up: no fonts are found on this machine");
         return found;
     }
     // Sorted nearest first: the family, then the fonts that cover Japanese, then the rest.
@@ -76,14 +76,14 @@ SystemFonts FindSystemFonts() {
     return found;
 }
 
-FontPaths SystemFontPaths() {
-    SystemFonts fonts = FindSystemFonts();
+FontPaths SystemFontPaths(Logger& log) {
+    SystemFonts fonts = FindSystemFonts(log);
     if (fonts.gameFont.empty()) {
         if (fonts.fallbacks.empty())
-            Log::Error("IPA P Gothic is not installed (Debian: fonts-ipafont-gothic) and no other font is found");
+            log.Error("IPA P Gothic is not installed (Debian: fonts-ipafont-gothic) and no other font is found");
         else
-            Log::ErrorF("IPA P Gothic is not installed (Debian: fonts-ipafont-gothic); texts use {}",
-                        fonts.fallbacks.front());
+            log.ErrorF("IPA P Gothic is not installed (Debian: fonts-ipafont-gothic); texts use {}",
+                       fonts.fallbacks.front());
     }
     FontPaths paths;
     paths.path = std::move(fonts.gameFont);

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Logger;
+
 struct SystemFonts {
     std::string gameFont;                // IPA P Gothic's file, empty when it is not installed
     std::vector<std::string> fallbacks;  // other font files, best first (Japanese before Latin only)
@@ -18,10 +20,10 @@ struct SystemFonts {
 
 // Font files stb_truetype reads (TrueType, OpenType, collections); a collection is used
 // by its first face. Empty on the web.
-SystemFonts FindSystemFonts();
+SystemFonts FindSystemFonts(Logger& log);
 
 // Where the game's font is found among the machine's fonts, the files mapped rather than
 // read. Logs when IPA P Gothic is not installed. Nothing on the web.
-FontPaths SystemFontPaths();
+FontPaths SystemFontPaths(Logger& log);
 
 }  // namespace engine

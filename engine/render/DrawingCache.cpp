@@ -49,8 +49,9 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t hash) {
     return hash;
 }
 
-DrawingCache::DrawingCache(std::string folder, std::string_view programStamp)
-    : folder_(std::move(folder)),
+DrawingCache::DrawingCache(Logger& log, std::string folder, std::string_view programStamp)
+    : log_(log),
+      folder_(std::move(folder)),
       programStamp_(programStamp.empty() ? std::string("built " __DATE__ " " __TIME__)
                                          : fmt::format("built " __DATE__ " " __TIME__ " {}", programStamp)) {}
 
@@ -79,8 +80,8 @@ std::optional<Bitmap> DrawingCache::Read(const std::string& name, std::uint64_t 
 
 void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitmap& image) const {
     namespace fs = std::filesystem;
-    if (image.empty() || !CreateDirectories(folder_)) {
-        Log::InfoF("drawings: cannot keep {} in {}", name, folder_);
+    if (image.empty() || !CreateDirectories(log_, folder_)) {
+        log_.InfoF("drawings: cannot keep {} in {}", name, folder_);
         return;
     }
     const std::string path = PathFor(name, key);
@@ -103,8 +104,8 @@ void DrawingCache::Write(const std::string& name, std::uint64_t key, const Bitma
     // Written from the image itself: a joined copy would double a big picture's memory.
     const std::string_view head(reinterpret_cast<const char*>(&header), sizeof header);
     const std::string_view body(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
-    if (!WriteFileAtomic(path, {head, body}, Durability::Cache))
-        Log::InfoF("drawings: cannot keep {} at {}", name, path);
+    if (!WriteFileAtomic(log_, path, {head, body}, Durability::Cache))
+        log_.InfoF("drawings: cannot keep {} at {}", name, path);
 }
 
 }  // namespace engine

@@ -17,12 +17,15 @@
 
 namespace engine {
 
+class Logger;
+
 class DrawingCache {
 public:
     // programStamp tells this build of the program from others, besides the time this file
     // was compiled: the host's say (the desktop: the executable's time and size), so a new
     // rasteriser never shows an old one's images.
-    explicit DrawingCache(std::string folder, std::string_view programStamp = {});
+    // What cannot be kept is noted in log, which must outlive the cache.
+    DrawingCache(Logger& log, std::string folder, std::string_view programStamp = {});
 
     // The key of a drawing's image: drawingHash (HashBytes of the drawing's name and text as
     // written), the size asked for, the font its texts are drawn in, and the program's build.
@@ -37,6 +40,7 @@ public:
 private:
     std::string PathFor(const std::string& name, std::uint64_t key) const;
 
+    Logger& log_;
     std::string folder_;
     std::string programStamp_;
 };

@@ -127,7 +127,7 @@ void DrawingLibrary::ReadContents(Drawing& drawing) const {
     }
     drawing.document.reset();  // the file's text goes once nothing needs it
     drawing.backgroundText = drawing.opsText = {};
-    for (const std::string& e : errors) Log::Error(e);
+    for (const std::string& e : errors) log_.Error(e);
     if (!errors.empty()) anyBad_ = true;
 }
 
@@ -144,14 +144,14 @@ struct DrawingLibrary::Entry {
     std::vector<Definition> unparsed;  // newest last
 };
 
-DrawingLibrary::DrawingLibrary() = default;
+DrawingLibrary::DrawingLibrary(Logger& log) : log_(log) {}
 DrawingLibrary::~DrawingLibrary() = default;
 
 bool DrawingLibrary::LoadFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        Log::ErrorF("the drawings folder {} does not exist", folder);
+        log_.ErrorF("the drawings folder {} does not exist", folder);
         return false;
     }
     std::vector<std::string> files;
@@ -159,7 +159,7 @@ bool DrawingLibrary::LoadFolder(const std::string& folder) {
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
     bool ok = !error;
-    if (error) Log::ErrorF("cannot list the drawings folder {}: {}", folder, error.message());
+    if (error) log_.ErrorF("cannot list the drawings folder {}: {}", folder, error.message());
     for (const std::string& file : files) ok = LoadFile(file) && ok;
     return ok;
 }
@@ -167,7 +167,7 @@ bool DrawingLibrary::LoadFolder(const std::string& folder) {
 bool DrawingLibrary::LoadFile(const std::string& path) {
     FileRead file = ReadFileLimited(path, kMaxDrawingFileBytes);
     if (!file.Ok()) {
-        Log::ErrorF("cannot read the drawing file {}: {}", path, file.problem);
+        log_.ErrorF("cannot read the drawing file {}: {}", path, file.problem);
         return false;
     }
     return Index(std::make_shared<const std::string>(std::move(file.content)), path);
@@ -181,7 +181,7 @@ bool DrawingLibrary::Index(std::shared_ptr<const std::string> document, const st
     std::string error;
     const std::optional<std::vector<JsonMember>> root = JsonObjectMembers(*document, *document, sourceName, &error);
     if (!root) {
-        Log::Error(error);
+        log_.Error(error);
         return false;
     }
     const auto drawings =
@@ -190,14 +190,14 @@ bool DrawingLibrary::Index(std::shared_ptr<const std::string> document, const st
     if (drawings != root->end()) members = JsonObjectMembers(*document, drawings->value, sourceName, &error);
     if (!members) {
         if (drawings != root->end() && !drawings->value.empty() && drawings->value.front() == '{')
-            Log::Error(error);
+            log_.Error(error);
         else
-            Log::ErrorF("{}: expected {{ \"drawings\": {{ \"name\": {{ ... }} }} }}", sourceName);
+            log_.ErrorF("{}: expected {{ \"drawings\": {{ \"name\": {{ ... }} }} }}", sourceName);
         return false;
     }
     for (const JsonMember& member : *root)
         if (member.key != "drawings")
-            Log::ErrorF("{}: unknown key \"{}\" (a drawing file holds \"drawings\")", sourceName, member.key);
+            log_.ErrorF("{}: unknown key \"{}\" (a drawing file holds \"drawings\")", sourceName, member.key);
     for (const JsonMember& member : *members) {
         std::unique_ptr<Entry>& entry = entries_[member.key];
         if (!entry) entry = std::make_unique<Entry>();
@@ -219,7 +219,7 @@ DrawingLibrary::Drawing* DrawingLibrary::Resolve(const std::string& name) const 
         std::vector<std::string> errors;
         std::unique_ptr<Drawing> drawing =
             ReadDrawingInfo(name, definition.document, definition.value, definition.sourceName, errors);
-        for (const std::string& e : errors) Log::Error(e);
+        for (const std::string& e : errors) log_.Error(e);
         if (!errors.empty()) anyBad_ = true;
         if (!drawing) continue;
         drawing->textHash = HashBytes(definition.value, HashBytes(name));
@@ -257,7 +257,7 @@ std::vector<std::string> DrawingLibrary::Names() const {
 
 const DrawingInfo* DrawingLibrary::FindOrReport(const std::string& name) {
     if (const DrawingInfo* info = Find(name)) return info;
-    if (reportedMissing_.insert(name).second) Log::ErrorF("unknown drawing \"{}\"", name);
+    if (reportedMissing_.insert(name).second) log_.ErrorF("unknown drawing \"{}\"", name);
     return nullptr;
 }
 
@@ -363,7 +363,7 @@ void DrawingLibrary::SetCacheFolder(const std::string& folder, const std::string
     if (folder.empty())
         cache_.reset();
     else
-        cache_ = std::make_unique<DrawingCache>(folder, programStamp);
+        cache_ = std::make_unique<DrawingCache>(log_, folder, programStamp);
 }
 
 void DrawingLibrary::SetFont(std::shared_ptr<const Font> font) {

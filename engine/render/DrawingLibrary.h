@@ -53,6 +53,7 @@
 namespace engine {
 
 class DrawingCache;
+class Logger;
 class Font;
 
 struct DrawingInfo {
@@ -70,7 +71,8 @@ inline constexpr std::size_t kMaxDrawingFileBytes = 8 * 1024 * 1024;
 
 class DrawingLibrary {
 public:
-    DrawingLibrary();
+    // Bad drawings and files are reported to log, which must outlive the library.
+    explicit DrawingLibrary(Logger& log);
     ~DrawingLibrary();
     DrawingLibrary(const DrawingLibrary&) = delete;
     DrawingLibrary& operator=(const DrawingLibrary&) = delete;
@@ -141,6 +143,7 @@ private:
     // Rows top to bottom (not included) of the drawing, scaled to fill image.
     static void RenderDrawing(const Drawing& drawing, Bitmap& image, int top, int bottom, const Font* font);
 
+    Logger& log_;
     // Parsed as they are first wanted, from const lookups too.
     mutable std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     mutable bool anyBad_ = false;

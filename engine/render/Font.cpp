@@ -67,7 +67,7 @@ std::shared_ptr<const Font> Font::FromData(std::shared_ptr<Font> font, std::stri
     return font;
 }
 
-std::shared_ptr<const Font> Font::LoadGameFont(const FontPaths& paths) {
+std::shared_ptr<const Font> Font::LoadGameFont(Logger& log, const FontPaths& paths) {
     auto load = [&paths](const std::string& path) { return paths.loader ? paths.loader(path) : Load(path); };
     if (!paths.path.empty())
         if (std::shared_ptr<const Font> font = load(paths.path)) return font;
@@ -75,14 +75,14 @@ std::shared_ptr<const Font> Font::LoadGameFont(const FontPaths& paths) {
         if (fallback == paths.path) continue;
         if (std::shared_ptr<const Font> font = load(fallback)) {
             // No path is the host saying the game's font is not there (and it has said so).
-            if (!paths.path.empty()) Log::ErrorF("cannot read the font {}; using {} instead", paths.path, fallback);
+            if (!paths.path.empty()) log.ErrorF("cannot read the font {}; using {} instead", paths.path, fallback);
             return font;
         }
     }
     if (paths.path.empty())
-        Log::Error("no font is set and no other font loads: texts are not drawn");
+        log.Error("no font is set and no other font loads: texts are not drawn");
     else
-        Log::ErrorF("cannot read the font {} and found no other font: texts are not drawn", paths.path);
+        log.ErrorF("cannot read the font {} and found no other font: texts are not drawn", paths.path);
     return nullptr;
 }
 

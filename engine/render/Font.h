@@ -25,6 +25,7 @@ struct GlyphBitmap {
 };
 
 class Font;
+class Logger;
 
 // How a font file is opened: Font::Load unless the host gives another way (the platform
 // maps the files rather than reading them).
@@ -55,7 +56,7 @@ public:
     // The game's font from paths.path; if that fails, one error line and the first of the
     // fallbacks that loads. nullptr, with one error line, when no font is found at all (texts
     // then draw nothing). The content library loads it once for its runtime.
-    static std::shared_ptr<const Font> LoadGameFont(const FontPaths& paths);
+    static std::shared_ptr<const Font> LoadGameFont(Logger& log, const FontPaths& paths);
 
     const std::string& name() const { return name_; }
     // A number no other font loaded in this process has (for caches).

@@ -15,33 +15,33 @@
 
 namespace engine {
 
-bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
+bool SavePng(Logger& log, const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * 4) {
-        Log::ErrorF("cannot write {}: the image is {}x{} with {} bytes", path, width, height, pixels.size());
+        log.ErrorF("cannot write {}: the image is {}x{} with {} bytes", path, width, height, pixels.size());
         return false;
     }
     if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
-        Log::ErrorF("cannot write the PNG file {}", path);
+        log.ErrorF("cannot write the PNG file {}", path);
         return false;
     }
     return true;
 }
 
-bool SavePng(const std::string& path, const Bitmap& straightAlpha) {
-    return SavePng(path, straightAlpha.width, straightAlpha.height, straightAlpha.pixels);
+bool SavePng(Logger& log, const std::string& path, const Bitmap& straightAlpha) {
+    return SavePng(log, path, straightAlpha.width, straightAlpha.height, straightAlpha.pixels);
 }
 
-std::optional<Bitmap> LoadPng(const std::string& path) {
+std::optional<Bitmap> LoadPng(Logger& log, const std::string& path) {
     const std::optional<std::string> bytes = ReadTextFile(path);
     if (!bytes) {
-        Log::ErrorF("cannot read the PNG file {}", path);
+        log.ErrorF("cannot read the PNG file {}", path);
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                           static_cast<int>(bytes->size()), &w, &h, &channels, 4);
     if (!data) {
-        Log::ErrorF("{} is not a PNG image this game can read ({})", path, stbi_failure_reason());
+        log.ErrorF("{} is not a PNG image this game can read ({})", path, stbi_failure_reason());
         return std::nullopt;
     }
     Bitmap bitmap(w, h);

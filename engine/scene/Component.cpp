@@ -12,6 +12,8 @@ Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 Runtime& Component::runtime() const { return owner_->scene().runtime(); }
 
+Logger& Component::logger() const { return runtime().log(); }
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return runtime().routines().Start(std::move(routine), this, Watch());
 }

@@ -30,6 +30,7 @@ class GameObject;
 class Transform;
 class Scene;
 class Runtime;
+class Logger;
 
 class Component {
 public:
@@ -42,6 +43,8 @@ public:
     Transform& transform() const;
     Scene& scene() const;
     Runtime& runtime() const;
+    // The runtime's logger (runtime().log()), where the component's log lines go.
+    Logger& logger() const;
     // The name the component was registered under ("" for unregistered types).
     const std::string& TypeName() const { return typeName_; }
 

@@ -8,14 +8,13 @@
 namespace engine {
 
 Runtime::Runtime(Services services, double fixedStep) : services_(std::move(services)), clock_(fixedStep) {
-    if (services_.logSink) logSinkId_ = Log::AddSink(services_.logSink);
+    if (!services_.log) services_.log = &ownLog_;
 }
 
 Runtime::~Runtime() {
     scene_.reset();
     routines_.StopAll();
     tweens_.KillAll();
-    if (logSinkId_ != 0) Log::RemoveSink(logSinkId_);
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
@@ -35,18 +34,18 @@ bool Runtime::LoadSceneNow(const std::string& name) {
         builder->second(*next);
     } else {
         if (!services_.content) {
-            Log::Error("Scene " + name + " could not be loaded: the runtime has no content; the current scene stays");
+            log().Error("Scene " + name + " could not be loaded: the runtime has no content; the current scene stays");
             return false;
         }
         SceneReadResult read = services_.content->ReadScene(name);
-        for (const auto& e : read.errors) Log::Error("Scene " + name + ": " + e);
+        for (const auto& e : read.errors) log().Error("Scene " + name + ": " + e);
         if (!read.definition) {
-            Log::Error("Scene " + name + " could not be loaded from " + services_.content->ScenePath(name) +
-                       "; the current scene stays");
+            log().Error("Scene " + name + " could not be loaded from " + services_.content->ScenePath(name) +
+                        "; the current scene stays");
             return false;
         }
         ReplaceScene(nullptr);
-        for (const auto& e : BuildScene(read.definition, *next)) Log::Error("Scene " + name + ": " + e);
+        for (const auto& e : BuildScene(read.definition, *next)) log().Error("Scene " + name + ": " + e);
     }
     ReplaceScene(std::move(next));
     scene_->RunCreationAndStartSteps();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/PointerEvent.h"
 #include "engine/scene/Scene.h"
@@ -52,6 +53,8 @@ public:
     // What the host gave this runtime (engine/scene/Services.h).
     Services& services() { return services_; }
     const Services& services() const { return services_; }
+    // Where this runtime's lines go: the services' logger, else one of the runtime's own.
+    Logger& log() const { return *services_.log; }
 
     Clock& clock() { return clock_; }
     RoutineScheduler& routines() { return routines_; }
@@ -96,8 +99,9 @@ public:
 private:
     void ReplaceScene(std::unique_ptr<Scene> next);
 
+    // Declared before services_, which may point at it.
+    Logger ownLog_;
     Services services_;
-    int logSinkId_ = 0;
     Clock clock_;
     RoutineScheduler routines_;
     TweenManager tweens_;

@@ -396,7 +396,7 @@ std::vector<std::string> BuildScene(const std::shared_ptr<const SceneDefinition>
                 GameObject* root = builder.BuildObject(def.value, def.file, parent, parent ? parent->Path() : "");
                 builder.instanceRoot = root;
                 builder.ResolvePending();
-                for (const auto& e : instanceErrors) Log::Error("Instantiate " + name + ": " + e);
+                for (const auto& e : instanceErrors) target.runtime().log().Error("Instantiate " + name + ": " + e);
                 return root;
             });
     }

@@ -43,6 +43,10 @@ Content& Services::GetContent() const {
     return Need(content, "Services::GetContent: the host must give the runtime its content (Services::content)");
 }
 
+Logger& Services::GetLog() const {
+    return Need(log, "Services::GetLog: the host must give a logger (Services::log), or a runtime gives its own");
+}
+
 std::string Services::DataFile(std::string_view name) const {
     Need(dataFolder.empty() ? nullptr : &dataFolder,
          "Services::DataFile: the host must give the runtime a data folder (Services::dataFolder)");
@@ -50,7 +54,7 @@ std::string Services::DataFile(std::string_view name) const {
 }
 
 bool Services::WriteDataFile(const std::string& path, std::string_view text) const {
-    if (!WriteTextFileAtomic(path, text)) return false;
+    if (!WriteTextFileAtomic(GetLog(), path, text)) return false;
     FileWritten(path);
     return true;
 }

@@ -26,7 +26,7 @@ class Platform;
 class Registry;
 class Settings;
 class ViewPictures;
-struct LogLine;
+class Logger;
 struct SceneReadResult;
 
 // The game's content as the modules see it: scenes by name for the runtime, clips by name
@@ -61,9 +61,10 @@ struct Services {
     Content* content = nullptr;
     // Pictures of the view, for the notebook (null: none can be taken or shown).
     ViewPictures* views = nullptr;
-    // Added to the log's sinks while this runtime lives: it hears every line written then,
-    // another runtime's too (the log is the process's).
-    std::function<void(const LogLine&)> logSink{};
+    // Where this runtime's lines go: its components', its scene loads', and whatever the
+    // host built for it writes. Null: the runtime keeps a logger of its own, with no sinks
+    // until someone adds one (Runtime::log).
+    Logger* log = nullptr;
     // Called after every file the game has replaced in the data folder (the web page
     // copies the folder back into the browser's storage).
     std::function<void(const std::string& path)> fileWritten{};
@@ -74,6 +75,7 @@ struct Services {
     MobileAds& GetAds() const;
     const Registry& GetRegistry() const;
     Content& GetContent() const;
+    Logger& GetLog() const;
     // The data folder's file of that name; asserts when no folder was given.
     std::string DataFile(std::string_view name) const;
     // Replaces a file of the data folder atomically (engine/core/Files.h) and tells the

@@ -11,23 +11,23 @@ class Lamp : public engine::Component {
 public:
     engine::ObjectRef glow;
 
-    void Start() override { engine::Log::Info("Lamp ready"); }
+    void Start() override { logger().Info("Lamp ready"); }
 
     void OnClick() {
-        engine::Log::Info("Lamp lit");
+        logger().Info("Lamp lit");
         if (glow) glow->SetActive(true);
         StartCoroutine(FadeLater());
     }
 
     void Switch(int state) {
-        engine::Log::InfoF("Lamp switched {}", state);
+        logger().InfoF("Lamp switched {}", state);
         if (glow) glow->SetActive(state != 0);
     }
 
 private:
     engine::Routine FadeLater() {
         co_await engine::WaitForSeconds(0.5);
-        engine::Log::Info("Lamp faded");
+        logger().Info("Lamp faded");
         if (glow) glow->SetActive(false);
     }
 };

@@ -106,8 +106,9 @@ std::optional<std::string> SaveProblem(const std::string& text) {
 }
 
 std::optional<std::string> SettingsProblem(const fs::path& path) {
-    engine::LogCapture log;
-    engine::Settings settings(path.string());
+    engine::Logger logger;
+    engine::LogCapture log(logger);
+    engine::Settings settings(path.string(), logger);
     const std::vector<std::string> errors = log.ErrorTexts();
     if (!errors.empty()) return errors.front();
     return std::nullopt;

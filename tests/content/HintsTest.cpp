@@ -143,7 +143,8 @@ TEST_F(HintsContentTest, EveryAnswerTierAgreesWithTheLevelData) {
 
 // A hint tier spilling out of its box would run into the next tier on the phone, at either text size.
 TEST_F(HintsContentTest, EveryTierFitsThePanel) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(game::testing::TestFontPaths());
+    const std::shared_ptr<const engine::Font> font =
+        engine::Font::LoadGameFont(logger_, game::testing::TestFontPaths(logger_));
     if (!font) GTEST_SKIP() << "no font on this machine";
     auto fits = [&](const engine::Ref<engine::Text>& box, const std::string& text) {
         const glm::vec2 size = box->gameObject().GetComponent<engine::RectTransform>()->CanvasRect().size();

@@ -108,7 +108,8 @@ TEST_P(ScenesTest, EveryButtonIsAtLeastAFingerWide) {
 // A line that spills out of its box runs into the next label or off a button on the phone,
 // at either text size; a page too long for large text scrolls, and what it shows stays in view.
 TEST_P(ScenesTest, EveryTextFitsItsBox) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(game::testing::TestFontPaths());
+    const std::shared_ptr<const engine::Font> font =
+        engine::Font::LoadGameFont(logger_, game::testing::TestFontPaths(logger_));
     if (!font) GTEST_SKIP() << "no font on this machine";
     constexpr float kSlack = 0.5f;
     auto inside = [](const engine::UiRect& r, const engine::UiRect& view) {
@@ -175,7 +176,8 @@ TEST_P(ScenesTest, EveryTextFitsItsBox) {
 // The texts the game writes as it plays: every question in its scene's dialog, every item's
 // names in the close-up and the pick-up caption, every refusal.
 TEST_F(ContentTest, WhatTheGameWritesFitsItsBoxAtEitherSize) {
-    const std::shared_ptr<const engine::Font> font = engine::Font::LoadGameFont(game::testing::TestFontPaths());
+    const std::shared_ptr<const engine::Font> font =
+        engine::Font::LoadGameFont(logger_, game::testing::TestFontPaths(logger_));
     if (!font) GTEST_SKIP() << "no font on this machine";
     struct Question {
         const char* scene;
@@ -240,7 +242,7 @@ std::optional<glm::vec3> SpriteColour(const engine::DrawingLibrary& drawings, co
 
 // Every label on a button reads against the button under it (4.5:1, as for body text).
 TEST_P(ScenesTest, EveryButtonLabelStandsOutFromItsButton) {
-    engine::DrawingLibrary drawings;
+    engine::DrawingLibrary drawings(logger_);
     ASSERT_TRUE(drawings.LoadFolder(std::string(TATAMI_CONTENT_DIR) + "/drawings"));
     LoadContentScene(GetParam().scene);
     int checked = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// The fixture every game test starts from: a fresh data folder, settings, a recording audio
-// backend, a scripted ad network, a headless platform, the engine's and the game's
-// components registered, and a runtime with all of them as its services to load a small
-// scene into.
+// The fixture every game test starts from: a logger of its own, a fresh data folder,
+// settings, a recording audio backend, a scripted ad network, a headless platform, the
+// engine's and the game's components registered, and a runtime with all of them as its
+// services to load a small scene into.
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,13 @@ class GameTest : public ::testing::Test {
 protected:
     // Scenes named but not registered come from contentRoot's scenes folder.
     explicit GameTest(std::string contentRoot = "content")
-        : settings_(folder_.Path("settings.json")),
+        : settings_(folder_.Path("settings.json"), logger_),
           ads_(adNetwork_),
-          content_(std::move(contentRoot)),
+          content_(logger_, std::move(contentRoot)),
           runtime_(MakeServices()) {
         engine::RouteTaps(runtime_);
         // The machine's fonts, or under node the file the page's font is cut from.
-        content_.SetFontPaths(TestFontPaths());
+        content_.SetFontPaths(TestFontPaths(logger_));
         runtime_.AddFrameHook([this](double now, double) { ads_.Tick(now); });
     }
     ~GameTest() override {
@@ -60,6 +60,7 @@ protected:
         services.registry = registry_;
         services.content = &content_;
         services.views = &views_;
+        services.log = &logger_;
         return services;
     }
 
@@ -108,6 +109,9 @@ protected:
     std::optional<std::string> ReadDataFile(const std::string& name) { return engine::ReadTextFile(DataFile(name)); }
     std::string DataFile(std::string_view name) const { return runtime_.services().DataFile(name); }
 
+    // Where the runtime and everything the fixture built write their lines; log_ records
+    // them all, from the fixture's start.
+    engine::Logger logger_;
     engine::TempFolder folder_;
     engine::Settings settings_;
     engine::NullAudioBackend audio_;
@@ -119,7 +123,7 @@ protected:
     engine::ViewPictures views_;
     // Tests register component types of their own here as well.
     std::shared_ptr<engine::Registry> registry_;
-    engine::LogCapture log_;
+    engine::LogCapture log_{logger_};
     engine::Runtime runtime_;
 };
 

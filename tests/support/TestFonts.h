@@ -7,13 +7,13 @@
 
 namespace game::testing {
 
-inline engine::FontPaths TestFontPaths() {
+inline engine::FontPaths TestFontPaths([[maybe_unused]] engine::Logger& log) {
 #if defined(__EMSCRIPTEN__)
     engine::FontPaths paths;
     paths.path = TATAMI_TEST_FONT;
     return paths;
 #else
-    return engine::SystemFontPaths();
+    return engine::SystemFontPaths(log);
 #endif
 }
 

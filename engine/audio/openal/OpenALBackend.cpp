@@ -59,32 +59,32 @@ void SetUpSource(ALuint source) {
 
 }  // namespace
 
-std::unique_ptr<OpenALBackend> OpenALBackend::Open(const char* deviceName) {
+std::unique_ptr<OpenALBackend> OpenALBackend::Open(Logger& log, const char* deviceName) {
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) {
-        Log::ErrorF("audio: no sound device could be opened ({}); the game plays on without sound",
-                    deviceName ? deviceName : "the default output");
+        log.ErrorF("audio: no sound device could be opened ({}); the game plays on without sound",
+                   deviceName ? deviceName : "the default output");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {
-        Log::ErrorF("audio: the sound device {} refused a context (ALC error {:#x}); the game plays on without sound",
-                    alcGetString(device, ALC_DEVICE_SPECIFIER), alcGetError(device));
+        log.ErrorF("audio: the sound device {} refused a context (ALC error {:#x}); the game plays on without sound",
+                   alcGetString(device, ALC_DEVICE_SPECIFIER), alcGetError(device));
         alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<OpenALBackend>(new OpenALBackend(device, context, false));
+    return std::unique_ptr<OpenALBackend>(new OpenALBackend(log, device, context, false));
 }
 
-std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(Logger& log, int sampleRate) {
     const LoopbackFunctions* loopback = Loopback();
     if (!loopback) {
-        Log::Error("audio: this OpenAL cannot mix into memory (no ALC_SOFT_loopback)");
+        log.Error("audio: this OpenAL cannot mix into memory (no ALC_SOFT_loopback)");
         return nullptr;
     }
     ALCdevice* device = loopback->open(nullptr);
     if (!device || !loopback->isFormatSupported(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-        Log::ErrorF("audio: OpenAL cannot mix into memory at {} Hz in stereo floats", sampleRate);
+        log.ErrorF("audio: OpenAL cannot mix into memory at {} Hz in stereo floats", sampleRate);
         if (device) alcCloseDevice(device);
         return nullptr;
     }
@@ -92,15 +92,15 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
-        Log::ErrorF("audio: OpenAL refused a loopback context (ALC error {:#x})", alcGetError(device));
+        log.ErrorF("audio: OpenAL refused a loopback context (ALC error {:#x})", alcGetError(device));
         alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<OpenALBackend>(new OpenALBackend(device, context, true));
+    return std::unique_ptr<OpenALBackend>(new OpenALBackend(log, device, context, true));
 }
 
-OpenALBackend::OpenALBackend(ALCdevice* device, ALCcontext* context, bool loopback)
-    : device_(device), context_(context), loopback_(loopback) {
+OpenALBackend::OpenALBackend(Logger& log, ALCdevice* device, ALCcontext* context, bool loopback)
+    : log_(log), device_(device), context_(context), loopback_(loopback) {
     MakeCurrent();
     alGenSources(1, &music_);
     SetUpSource(music_);
@@ -110,7 +110,7 @@ OpenALBackend::OpenALBackend(ALCdevice* device, ALCcontext* context, bool loopba
         SetUpSource(voice.source);
     }
     if (const ALenum error = alGetError(); error != AL_NO_ERROR)
-        Log::ErrorF("audio: OpenAL could not make its sources (AL error {:#x}); some sounds may not play", error);
+        log_.ErrorF("audio: OpenAL could not make its sources (AL error {:#x}); some sounds may not play", error);
 }
 
 OpenALBackend::~OpenALBackend() {
@@ -135,7 +135,7 @@ bool OpenALBackend::MakeCurrent() const {
 std::optional<unsigned> OpenALBackend::BufferFor(const AudioClip& clip) {
     if (clip.samples.empty() || clip.sampleRate <= 0) return std::nullopt;
     if (clip.channels != 1 && clip.channels != 2) {
-        Log::ErrorF("audio: the clip {} has {} channels; only mono and stereo can play", clip.name, clip.channels);
+        log_.ErrorF("audio: the clip {} has {} channels; only mono and stereo can play", clip.name, clip.channels);
         return std::nullopt;
     }
     const std::uint64_t fingerprint = Fingerprint(clip);
@@ -153,7 +153,7 @@ std::optional<unsigned> OpenALBackend::BufferFor(const AudioClip& clip) {
     alBufferData(buffer.id, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.samples.data(), bytes,
                  clip.sampleRate);
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
-        Log::ErrorF("audio: OpenAL refused the clip {} (AL error {:#x})", clip.name, error);
+        log_.ErrorF("audio: OpenAL refused the clip {} (AL error {:#x})", clip.name, error);
         alDeleteBuffers(1, &buffer.id);
         return std::nullopt;
     }
@@ -237,6 +237,6 @@ std::vector<float> OpenALBackend::Render(int frames) {
     return out;
 }
 
-std::unique_ptr<AudioBackend> CreateOpenALBackend() { return OpenALBackend::Open(); }
+std::unique_ptr<AudioBackend> CreateOpenALBackend(Logger& log) { return OpenALBackend::Open(log); }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ struct ALCcontext_struct;
 
 namespace engine {
 
+class Logger;
+
 class OpenALBackend : public AudioBackend {
 public:
     // How many effects can sound at once; a further one cuts off the oldest.
@@ -29,11 +31,12 @@ public:
 
     // The backend on deviceName (nullptr: the system's default output). When no device
     // can be opened, one error line says so and nullptr comes back: the game then plays
-    // on in silence with the null backend.
-    static std::unique_ptr<OpenALBackend> Open(const char* deviceName = nullptr);
+    // on in silence with the null backend. The backend's lines go to log, which must
+    // outlive it.
+    static std::unique_ptr<OpenALBackend> Open(Logger& log, const char* deviceName = nullptr);
     // A backend that mixes into memory at sampleRate, in stereo, read with Render. nullptr
     // (and an error line) when this OpenAL has no loopback.
-    static std::unique_ptr<OpenALBackend> OpenLoopback(int sampleRate = 44100);
+    static std::unique_ptr<OpenALBackend> OpenLoopback(Logger& log, int sampleRate = 44100);
 
     ~OpenALBackend() override;
     OpenALBackend(const OpenALBackend&) = delete;
@@ -64,13 +67,14 @@ private:
         std::uint64_t fingerprint = 0;
     };
 
-    OpenALBackend(ALCdevice_struct* device, ALCcontext_struct* context, bool loopback);
+    OpenALBackend(Logger& log, ALCdevice_struct* device, ALCcontext_struct* context, bool loopback);
     bool MakeCurrent() const;
     // The buffer holding clip, uploaded now if it is new or has changed; nullopt if the
     // clip cannot be played (empty, or refused by OpenAL).
     std::optional<unsigned> BufferFor(const AudioClip& clip);
     void StopSourcesUsing(unsigned buffer);
 
+    Logger& log_;
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;
     bool loopback_;
@@ -82,6 +86,6 @@ private:
 };
 
 // The desktop's sound output, or nullptr (after one error line) when there is none.
-std::unique_ptr<AudioBackend> CreateOpenALBackend();
+std::unique_ptr<AudioBackend> CreateOpenALBackend(Logger& log);
 
 }  // namespace engine

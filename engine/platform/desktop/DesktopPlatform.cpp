@@ -88,7 +88,7 @@ std::string BundledFileAddress(const std::string& folder, std::string_view name)
     return address;
 }
 
-DesktopPlatform::DesktopPlatform(std::string program) : program_(std::move(program)) {}
+DesktopPlatform::DesktopPlatform(Logger& log, std::string program) : log_(log), program_(std::move(program)) {}
 
 DesktopPlatform::~DesktopPlatform() { ReapChildren(); }
 
@@ -97,7 +97,7 @@ void DesktopPlatform::OpenURL(const std::string& page) {
     if (!IsWebAddress(url)) {
         url = BundledFileAddress(bundleFolder_, page);
         if (url.empty()) {
-            Log::ErrorF("OpenURL: \"{}\" is not an http or https address nor a file of the game; nothing was opened",
+            log_.ErrorF("OpenURL: \"{}\" is not an http or https address nor a file of the game; nothing was opened",
                         page);
             return;
         }
@@ -115,11 +115,11 @@ void DesktopPlatform::OpenURL(const std::string& page) {
     const int failure = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
-        Log::ErrorF("OpenURL: cannot start {} to open {}: {}", program_, url, std::strerror(failure));
+        log_.ErrorF("OpenURL: cannot start {} to open {}: {}", program_, url, std::strerror(failure));
         return;
     }
     children_.push_back(pid);
-    Log::InfoF("OpenURL: {} {}", program_, url);
+    log_.InfoF("OpenURL: {} {}", program_, url);
 }
 
 std::size_t DesktopPlatform::ReapChildren() {
@@ -129,9 +129,9 @@ std::size_t DesktopPlatform::ReapChildren() {
         if (result == 0) return false;
         if (result < 0) return errno != EINTR;  // ECHILD: someone else collected it
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            Log::ErrorF("OpenURL: {} ended with exit status {}", program_, WEXITSTATUS(status));
+            log_.ErrorF("OpenURL: {} ended with exit status {}", program_, WEXITSTATUS(status));
         else if (WIFSIGNALED(status))
-            Log::ErrorF("OpenURL: {} was ended by signal {}", program_, WTERMSIG(status));
+            log_.ErrorF("OpenURL: {} was ended by signal {}", program_, WTERMSIG(status));
         return true;
     });
     return children_.size();

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Logger;
+
 // True for "http://..." and "https://..." (the scheme in any case) with something after
 // the "//" and no control characters anywhere.
 bool IsWebAddress(std::string_view url);
@@ -36,8 +38,8 @@ std::string BundledFileAddress(const std::string& folder, std::string_view name)
 class DesktopPlatform final : public Platform {
 public:
     // program: what opens an address, looked up on PATH unless it holds a '/'. Tests put a
-    // recorder here.
-    explicit DesktopPlatform(std::string program = "xdg-open");
+    // recorder here. Its lines go to log, which must outlive it.
+    explicit DesktopPlatform(Logger& log, std::string program = "xdg-open");
     // Children still running are left to finish on their own (init adopts them if the game
     // exits first).
     ~DesktopPlatform() override;
@@ -58,6 +60,7 @@ public:
     std::size_t RunningChildren() const { return children_.size(); }
 
 private:
+    Logger& log_;
     std::string program_;
     std::string bundleFolder_;
     std::vector<pid_t> children_;

@@ -72,7 +72,7 @@ struct KeptSize {
     bool fullScreen = false;
 };
 
-std::optional<KeptSize> ReadKeptSize(const std::string& file) {
+std::optional<KeptSize> ReadKeptSize(Logger& log, const std::string& file) {
     if (file.empty()) return std::nullopt;
     std::ifstream in(file);
     if (!in) return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<KeptSize> ReadKeptSize(const std::string& file) {
     int full = 0;
     if (!(in >> kept.size.x >> kept.size.y >> full) || kept.size.x < 120 || kept.size.y < 120 || kept.size.x > 16384 ||
         kept.size.y > 16384 || (full != 0 && full != 1)) {
-        Log::ErrorF("Window: the kept window size in {} is not readable; the window opens at its usual size", file);
+        log.ErrorF("Window: the kept window size in {} is not readable; the window opens at its usual size", file);
         return std::nullopt;
     }
     kept.fullScreen = full == 1;
@@ -89,18 +89,18 @@ std::optional<KeptSize> ReadKeptSize(const std::string& file) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, WindowOpenError& error) {
+std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, Logger& log, WindowOpenError& error) {
     glfwSetErrorCallback(RecordGlfwError);
     if (!glfwInit()) {
         error = {WindowOpenError::Kind::NoDisplay, LastGlfwError()};
         return nullptr;
     }
-    const std::optional<KeptSize> kept = ReadKeptSize(options.sizeFile);
+    const std::optional<KeptSize> kept = ReadKeptSize(log, options.sizeFile);
     const glm::ivec2 size = kept ? kept->size : FitToMonitor(options.size);
     GLFWwindow* window = CreateGlfwWindow(options, size, GLFW_NATIVE_CONTEXT_API);
     if (!window) {
         // Some X servers offer ES contexts only through EGL.
-        Log::InfoF("Window: no native OpenGL ES 3.0 context ({}); trying EGL", LastGlfwError());
+        log.InfoF("Window: no native OpenGL ES 3.0 context ({}); trying EGL", LastGlfwError());
         window = CreateGlfwWindow(options, size, GLFW_EGL_CONTEXT_API);
     }
     if (!window) {
@@ -111,7 +111,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    std::unique_ptr<GameWindow> game(new GameWindow(window, options));
+    std::unique_ptr<GameWindow> game(new GameWindow(window, options, log));
     std::string rendererError;
     if (!game->renderer_->Initialise(rendererError)) {
         error = {WindowOpenError::Kind::NoRenderer, "the renderer could not start: " + rendererError};
@@ -125,8 +125,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, W
     return game;
 }
 
-GameWindow::GameWindow(GLFWwindow* window, const GameWindowOptions& options)
-    : window_(window), options_(options), renderer_(std::make_unique<Renderer>()) {
+GameWindow::GameWindow(GLFWwindow* window, const GameWindowOptions& options, Logger& log)
+    : window_(window), options_(options), log_(log), renderer_(std::make_unique<Renderer>(log)) {
     glfwSetWindowUserPointer(window_, this);
     glfwGetFramebufferSize(window_, &framebufferSize_.x, &framebufferSize_.y);
     InstallCallbacks();
@@ -194,7 +194,7 @@ void GameWindow::SaveSize() const {
     if (size.x <= 0 || size.y <= 0) return;
     std::ofstream out(options_.sizeFile, std::ios::trunc);
     out << size.x << ' ' << size.y << ' ' << (full ? 1 : 0) << '\n';
-    if (!out) Log::ErrorF("Window: could not keep the window's size in {}", options_.sizeFile);
+    if (!out) log_.ErrorF("Window: could not keep the window's size in {}", options_.sizeFile);
 }
 
 void GameWindow::OnMouseButton(int button, int action) {
@@ -264,7 +264,7 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
             renderer_->DrawFrame(runtime.activeScene(), framebufferSize_);
             glfwSwapBuffers(window_);
             if (++framesDrawn_ == 1) {
-                Log::InfoF("Window: first frame presented, {} x {} pixels, {:.3f} s after the window opened",
+                log_.InfoF("Window: first frame presented, {} x {} pixels, {:.3f} s after the window opened",
                            framebufferSize_.x, framebufferSize_.y, glfwGetTime() - opened);
                 if (options_.afterFirstFrame) options_.afterFirstFrame();
             }

@@ -31,6 +31,7 @@ struct GLFWwindow;
 namespace engine {
 
 class DesktopPlatform;
+class Logger;
 class Renderer;
 class Runtime;
 
@@ -65,7 +66,7 @@ class GameWindow {
 public:
     // Opens the window (shown) with its context current and the renderer ready, or says
     // why it could not. One window at a time: it owns the window system while it lives.
-    static std::unique_ptr<GameWindow> Open(const GameWindowOptions& options, WindowOpenError& error);
+    static std::unique_ptr<GameWindow> Open(const GameWindowOptions& options, Logger& log, WindowOpenError& error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -81,7 +82,7 @@ public:
     bool FullScreen() const;
 
 private:
-    GameWindow(GLFWwindow* window, const GameWindowOptions& options);
+    GameWindow(GLFWwindow* window, const GameWindowOptions& options, Logger& log);
     void InstallCallbacks();
     void OnMouseButton(int button, int action);
     void OnCursorMoved(glm::dvec2 cursor);
@@ -91,6 +92,7 @@ private:
 
     GLFWwindow* window_;
     GameWindowOptions options_;
+    Logger& log_;
     std::unique_ptr<Renderer> renderer_;
     TapDetector tapDetector_;
     std::vector<PointerEvent> pointer_;  // framebuffer pixels, gathered while sleeping

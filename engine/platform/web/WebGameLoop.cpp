@@ -25,7 +25,7 @@ double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 }  // namespace
 
-std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::string& error) {
+std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, Logger& log, std::string& error) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -44,7 +44,7 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
     }
     emscripten_webgl_make_context_current(context);
 
-    std::unique_ptr<WebGameLoop> loop(new WebGameLoop(std::move(options)));
+    std::unique_ptr<WebGameLoop> loop(new WebGameLoop(std::move(options), log));
     loop->context_ = static_cast<int>(context);
     std::string rendererError;
     if (!loop->renderer_->Initialise(rendererError)) {
@@ -57,8 +57,8 @@ std::unique_ptr<WebGameLoop> WebGameLoop::Open(WebGameLoopOptions options, std::
     return loop;
 }
 
-WebGameLoop::WebGameLoop(WebGameLoopOptions options)
-    : options_(std::move(options)), renderer_(std::make_unique<Renderer>()) {}
+WebGameLoop::WebGameLoop(WebGameLoopOptions options, Logger& log)
+    : options_(std::move(options)), log_(log), renderer_(std::make_unique<Renderer>(log)) {}
 
 WebGameLoop::~WebGameLoop() {
     emscripten_cancel_main_loop();
@@ -218,7 +218,7 @@ void WebGameLoop::Iterate() {
     if (decision.redraw) {
         renderer_->DrawFrame(runtime.activeScene(), canvasSize_);
         if (++framesDrawn_ == 1) {
-            Log::InfoF("Page: first frame drawn, {} x {} pixels, {:.3f} s after the loop started", canvasSize_.x,
+            log_.InfoF("Page: first frame drawn, {} x {} pixels, {:.3f} s after the loop started", canvasSize_.x,
                        canvasSize_.y, NowSeconds() - opened_);
             if (options_.onFirstFrame) options_.onFirstFrame();
         }

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class Logger;
+
 class Renderer;
 class Runtime;
 class WebPlatform;
@@ -49,8 +51,9 @@ struct WebGameLoopOptions {
 
 class WebGameLoop {
 public:
-    // The context and the renderer on the canvas, or nullptr with the reason in error.
-    static std::unique_ptr<WebGameLoop> Open(WebGameLoopOptions options, std::string& error);
+    // The context and the renderer on the canvas, or nullptr with the reason in error. The
+    // loop's lines go to log, which must outlive it.
+    static std::unique_ptr<WebGameLoop> Open(WebGameLoopOptions options, Logger& log, std::string& error);
     ~WebGameLoop();
     WebGameLoop(const WebGameLoop&) = delete;
     WebGameLoop& operator=(const WebGameLoop&) = delete;
@@ -69,7 +72,7 @@ public:
     long FramesDrawn() const { return framesDrawn_; }
 
 private:
-    explicit WebGameLoop(WebGameLoopOptions options);
+    WebGameLoop(WebGameLoopOptions options, Logger& log);
     void InstallCallbacks();
     void UpdateCanvasSize();
     // The detector's taps and drag steps, from CSS pixels to the canvas's.
@@ -78,6 +81,7 @@ private:
     static void IterateThunk(void* self);
 
     WebGameLoopOptions options_;
+    Logger& log_;
     std::unique_ptr<Renderer> renderer_;
     int context_ = 0;
     Runtime* runtime_ = nullptr;

@@ -56,14 +56,14 @@ void WebPlatform::Announce(const std::string& text) { tatami_announce(text.c_str
 void WebPlatform::OpenURL(const std::string& url) {
     const int opened = tatami_open_in_new_tab(url.c_str());
     if (opened == 0) {
-        Log::ErrorF("OpenURL: \"{}\" is not an http or https address; nothing was opened", url);
+        log_.ErrorF("OpenURL: \"{}\" is not an http or https address; nothing was opened", url);
         return;
     }
     if (opened < 0) {
-        Log::ErrorF("OpenURL: the browser would not open {}", url);
+        log_.ErrorF("OpenURL: the browser would not open {}", url);
         return;
     }
-    Log::InfoF("OpenURL: new tab {}", url);
+    log_.InfoF("OpenURL: new tab {}", url);
 }
 
 void WebPlatform::Vibrate(int milliseconds) {

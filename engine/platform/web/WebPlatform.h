@@ -12,8 +12,12 @@
 
 namespace engine {
 
+class Logger;
+
 class WebPlatform final : public Platform {
 public:
+    // Its lines go to log, which must outlive it.
+    explicit WebPlatform(Logger& log) : log_(log) {}
     void OpenURL(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
@@ -24,6 +28,7 @@ public:
     bool TakeQuit();
 
 private:
+    Logger& log_;
     bool quitRequested_ = false;
 };
 

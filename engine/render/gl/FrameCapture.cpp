@@ -47,7 +47,7 @@ std::optional<Bitmap> RenderToBitmap(Renderer& renderer, const Scene* scene, glm
         for (std::size_t p = 3; p < bitmap.pixels.size(); p += 4) bitmap.pixels[p] = 255;
         result = std::move(bitmap);
     } else {
-        Log::Error("RenderToBitmap: the picture's framebuffer could not be made");
+        renderer.log().Error("RenderToBitmap: the picture's framebuffer could not be made");
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

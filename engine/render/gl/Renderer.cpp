@@ -43,6 +43,7 @@ constexpr int kPipelinedDraws = 48;
 
 // The GPU's objects, handed to the frame's lists as their resources.
 struct Renderer::State final : DrawResources {
+    Logger* log = nullptr;
     bool ready = false;
     bool flushWhileDrawing = false;  // see kPipelinedDraws
     // The variants of kMeshVariants, as DrawList numbers them.
@@ -196,7 +197,7 @@ struct Renderer::State final : DrawResources {
         loadedContent = content;
         drawings.Release();
         drawings.library = content ? content->drawings() : nullptr;
-        if (!drawings.library) drawings.library = std::make_shared<DrawingLibrary>();
+        if (!drawings.library) drawings.library = std::make_shared<DrawingLibrary>(*log);
         if (font) drawings.library->SetFont(font);
         drawings.library->SetCacheFolder(drawingCacheFolder, drawingCacheStamp);
     }
@@ -205,7 +206,7 @@ struct Renderer::State final : DrawResources {
         if (overlayDrawings.library && overlayDrawingsRead == overlayDrawingsStamp) return;
         overlayDrawings.Release();
         overlayDrawings.version = -1;
-        overlayDrawings.library = std::make_shared<DrawingLibrary>();
+        overlayDrawings.library = std::make_shared<DrawingLibrary>(*log);
         if (font) overlayDrawings.library->SetFont(font);
         if (!overlay.drawings.empty()) overlayDrawings.library->LoadText(overlay.drawings, overlay.drawingsSource);
         overlayDrawingsRead = overlayDrawingsStamp;
@@ -233,8 +234,10 @@ struct Renderer::State final : DrawResources {
     }
 };
 
-Renderer::Renderer() : state_(std::make_unique<State>()) {}
+Renderer::Renderer(Logger& log) : state_(std::make_unique<State>()) { state_->log = &log; }
 Renderer::~Renderer() = default;
+
+Logger& Renderer::log() const { return *state_->log; }
 
 bool Renderer::Initialise(std::string& error) {
     State& s = *state_;
@@ -363,7 +366,7 @@ MeshProgram* Renderer::State::UseProgram(std::size_t index) {
         if (p.failed) return nullptr;
         std::string error;
         if (!p.Build(error)) {
-            Log::ErrorF("Renderer: meshes lit by {} point lights are not drawn: {}", p.lights, error);
+            log->ErrorF("Renderer: meshes lit by {} point lights are not drawn: {}", p.lights, error);
             return nullptr;
         }
     }

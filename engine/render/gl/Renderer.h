@@ -38,12 +38,14 @@ namespace engine {
 class Scene;
 class DrawingLibrary;
 class Font;
+class Logger;
 
 class Renderer {
 public:
     static constexpr int kMaxPointLights = engine::kMaxPointLights;
 
-    Renderer();
+    // What cannot be drawn is reported to log, which must outlive the renderer.
+    explicit Renderer(Logger& log);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -52,6 +54,7 @@ public:
     // one. False (with the reason in error) when the shaders do not build. The GL objects
     // are released by the destructor, which needs the context current too.
     bool Initialise(std::string& error);
+    Logger& log() const;
 
     // Draws into the framebuffer bound now (0: the window), framebufferSize pixels. A null
     // scene draws a black frame (and the overlay).

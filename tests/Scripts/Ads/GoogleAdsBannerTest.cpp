@@ -42,7 +42,7 @@ TEST_F(GoogleAdsBannerTest, NothingIsCreatedBeforeItIsAskedFor) {
 }
 
 TEST_F(GoogleAdsBannerTest, CreatingTwiceDestroysTheFirstBeforeTheSecondExists) {
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     banner().CreateBannerView();
     ASSERT_NE(banner()._bannerView, nullptr);
     const engine::AdId first = banner()._bannerView->GetId();
@@ -58,7 +58,7 @@ TEST_F(GoogleAdsBannerTest, CreatingTwiceDestroysTheFirstBeforeTheSecondExists) 
 }
 
 TEST_F(GoogleAdsBannerTest, DestroyWithoutABannerWritesNothing) {
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     banner().DestroyBannerView();
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(adNetwork_.History().empty());
@@ -71,7 +71,7 @@ TEST_F(GoogleAdsBannerTest, DestroyWithoutABannerWritesNothing) {
 }
 
 TEST_F(GoogleAdsBannerTest, LoadWithoutABannerCreatesOneWithItsHandlers) {
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     banner().LoadAd();
     ASSERT_NE(banner()._bannerView, nullptr);
     const engine::AdId bannerId = banner()._bannerView->GetId();
@@ -99,7 +99,7 @@ TEST_F(GoogleAdsBannerTest, LoadWithoutABannerCreatesOneWithItsHandlers) {
 
 TEST_F(GoogleAdsBannerTest, FailedLoadsAreRetriedAfterADoublingDelayResetByASuccess) {
     banner().LoadAd();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     std::vector<double> waits;
     for (int i = 0; i < 8; ++i) {
         FailLastLoad();
@@ -127,7 +127,7 @@ TEST_F(GoogleAdsBannerTest, ARetryPendingWhenTheBannerIsRemovedBringsNoBannerBac
     banner().LoadAd();
     FailLastLoad();
     banner().DestroyBannerView();  // the scene's exit
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     Wait(70.0);
     EXPECT_EQ(banner()._bannerView, nullptr);
     EXPECT_EQ(adNetwork_.LoadCount(AdKind::Banner), 1);
@@ -138,7 +138,7 @@ TEST_F(GoogleAdsBannerTest, EventsOfARemovedBannerAreNotHeard) {
     banner().LoadAd();
     const engine::AdId load = LastBannerLoad().id;
     banner().DestroyBannerView();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     adNetwork_.FailLoad(load, "late");
     Wait(5.0);
     EXPECT_TRUE(log.Lines().empty());
@@ -149,7 +149,7 @@ TEST_F(GoogleAdsBannerTest, LeavingTheSceneTakesTheBannerDownQuietly) {
     banner().LoadAd();
     const engine::AdId bannerId = banner()._bannerView->GetId();
     FailLastLoad();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     LoadSceneText("Empty", R"({ "scene": "Empty", "objects": [] })");
     EXPECT_EQ(GoogleAdsBanner::instance, nullptr);
     EXPECT_EQ(adNetwork_.Dropped(), std::vector<engine::AdId>{bannerId});

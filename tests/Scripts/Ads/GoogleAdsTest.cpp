@@ -54,7 +54,7 @@ TEST_F(GoogleAdsTest, StartInitialisesTheSdkThenLoadsTheRewardedAdAndTheBanner) 
     Frames(3);
     EXPECT_TRUE(adNetwork_.Loads().empty());  // nothing is requested before the SDK is up
 
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     Initialize();
     EXPECT_EQ(log.InfoTexts(), (std::vector<std::string>{"Mobile Ads SDK initialized successfully.",
                                                          "Loading rewarded ad.", "Loading banner ad."}));
@@ -74,7 +74,7 @@ TEST_F(GoogleAdsTest, StartInitialisesTheSdkThenLoadsTheRewardedAdAndTheBanner) 
 }
 
 TEST_F(GoogleAdsTest, AskingBeforeTheSdkIsUpShowsTheWalkthroughAtOnce) {
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     ads().ShowAd();
     EXPECT_EQ(log.ErrorTexts(), std::vector<std::string>{"Rewarded ad is not ready yet."});
     EXPECT_TRUE(WalkthroughShown());
@@ -84,7 +84,7 @@ TEST_F(GoogleAdsTest, AskingBeforeTheSdkIsUpShowsTheWalkthroughAtOnce) {
 
 TEST_F(GoogleAdsTest, EarnedRewardShowsTheWalkthroughAndClosingRequestsExactlyOneNewAd) {
     const engine::AdId first = InitializeAndLoad();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     ads().ShowAd();
     EXPECT_EQ(adNetwork_.Shown(), std::vector<engine::AdId>{first});
     EXPECT_FALSE(WalkthroughShown());  // not before the reward
@@ -137,7 +137,7 @@ TEST_F(GoogleAdsTest, ClosingBeforeTheRewardLeavesTheMenuAsItWas) {
 
 TEST_F(GoogleAdsTest, FailingToOpenRequestsANewAdWithoutTheWalkthrough) {
     const engine::AdId ad = InitializeAndLoad();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     ads().ShowAd();
     adNetwork_.FailToOpen(ad, "Ad was dismissed by the system.", engine::AdErrorCode::kInternalError);
     Frames(1);
@@ -151,7 +151,7 @@ TEST_F(GoogleAdsTest, FailingToOpenRequestsANewAdWithoutTheWalkthrough) {
 
 TEST_F(GoogleAdsTest, ALoadErrorWritesOneLineHoldsNoAdAndIsNotRetried) {
     Initialize();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     adNetwork_.FailLoad(adNetwork_.LastLoad(AdKind::Rewarded).id, "No fill.");
     Wait(10.0);
     EXPECT_EQ(log.ErrorTexts(),
@@ -168,7 +168,7 @@ TEST_F(GoogleAdsTest, ALoadErrorWritesOneLineHoldsNoAdAndIsNotRetried) {
 
 TEST_F(GoogleAdsTest, ALoadAnsweredWithNeitherAdNorErrorIsReported) {
     Initialize();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     adNetwork_.AnswerLoadWithNothing(adNetwork_.LastLoad(AdKind::Rewarded).id);
     Frames(1);
     EXPECT_EQ(log.ErrorTexts(),
@@ -179,7 +179,7 @@ TEST_F(GoogleAdsTest, ALoadAnsweredWithNeitherAdNorErrorIsReported) {
 TEST_F(GoogleAdsTest, AnAdTheSdkRefusesToShowGivesTheWalkthroughAtOnce) {
     const engine::AdId ad = InitializeAndLoad();
     adNetwork_.SetCanShow(ad, false);
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     ads().ShowAd();
     EXPECT_EQ(log.ErrorTexts(), std::vector<std::string>{"Rewarded ad is not ready yet."});
     EXPECT_TRUE(WalkthroughShown());
@@ -191,7 +191,7 @@ TEST_F(GoogleAdsTest, AnswersArrivingAfterTheSceneIsGoneAreIgnored) {
     LoadSceneText("Empty", R"({ "scene": "Empty", "objects": [] })");
     EXPECT_EQ(GoogleAds::instance, nullptr);
     EXPECT_EQ(GoogleAdsBanner::instance, nullptr);
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     adNetwork_.CompleteInitialization();
     Frames(2);
     EXPECT_TRUE(adNetwork_.Loads().empty());
@@ -203,7 +203,7 @@ TEST_F(GoogleAdsTest, AnswersArrivingAfterTheSceneIsGoneAreIgnored) {
     ASSERT_EQ(adNetwork_.LoadCount(AdKind::Rewarded), 1);
     const engine::AdId load = adNetwork_.LastLoad(AdKind::Rewarded).id;
     LoadSceneText("Empty", R"({ "scene": "Empty", "objects": [] })");
-    engine::LogCapture later;
+    engine::LogCapture later(logger_);
     adNetwork_.SucceedLoad(load, "too late");
     Frames(1);
     EXPECT_TRUE(later.Lines().empty());

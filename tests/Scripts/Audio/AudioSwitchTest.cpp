@@ -43,7 +43,7 @@ protected:
     }
     // What a restart of the game would read.
     std::optional<int> Stored(const std::string& key) {
-        engine::Settings reread(settings_.FilePath());
+        engine::Settings reread(settings_.FilePath(), logger_);
         if (!reread.HasKey(key)) return std::nullopt;
         return reread.GetInt(key);
     }
@@ -67,7 +67,7 @@ TEST_F(AudioSwitchTest, StoredValuesDecideTheStartAndAreWrittenBackAsOneOrZero) 
             settings_.SetInt("BGM", *c.stored);
             settings_.SetInt("SE", *c.stored);
         }
-        engine::LogCapture log;
+        engine::LogCapture log(logger_);
         audio_.ClearPlayed();
         LoadSwitchScene();
 
@@ -91,7 +91,7 @@ TEST_F(AudioSwitchTest, MusicButtonSilencesThePlayingTrackAndBringsItBackWhereIt
     LoadSwitchScene();
     ASSERT_FLOAT_EQ(audio_.MusicVolume(), 0.25f);
 
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     Tap("ButtonBGM");
     EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.0f);
     EXPECT_EQ(audio_.CurrentMusic(), "Title");  // still playing, only silent
@@ -113,7 +113,7 @@ TEST_F(AudioSwitchTest, MusicButtonSilencesThePlayingTrackAndBringsItBackWhereIt
 
 TEST_F(AudioSwitchTest, EffectsOffPlayNothingAudibleUntilSwitchedOnAgain) {
     LoadSwitchScene();
-    engine::LogCapture log;
+    engine::LogCapture log(logger_);
     Tap("ButtonSE");
     EXPECT_FLOAT_EQ(LastEffectVolume(), 0.0f);
     EXPECT_EQ(Sprite("ButtonSE"), "sound-off");

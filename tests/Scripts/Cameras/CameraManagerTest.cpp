@@ -98,7 +98,7 @@ TEST_F(CameraManagerTest, ArrowsTurnAQuarterTurnThroughTheFourWalls) {
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::Message() << "step " << n++ << ": " << step.arrow << " to "
                                           << DirectionName(static_cast<int>(step.direction)));
-        engine::LogCapture turn;
+        engine::LogCapture turn(logger_);
         Tap(step.arrow);
         EXPECT_EQ(CameraManager::instance->currentDirection, static_cast<int>(step.direction));
         ExpectMainCameraAt(step.position, step.yaw);
@@ -134,14 +134,14 @@ TEST_F(CameraManagerTest, DirectionsOutsideTheFourWallsArePlacedLikeNorth) {
 
 TEST_F(CameraManagerTest, ACloseUpHidesTheRoomViewAndTheBackArrowReturnsToTheSameWall) {
     // The closet stands on the North wall, which the room view faces at start.
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("Closet");
     ExpectCloseUp();
     EXPECT_EQ(CameraManager::instance->subCamera.Get(), &SubCamera());
     EXPECT_EQ(zoom.InfoTexts(), (std::vector<std::string>{"subcamera", "Set SubCameraPosMonoire"}));
     EXPECT_EQ(ItemCanvas()->renderCamera.Get(), &SubCamera());
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("BackArrow");
     ExpectRoomView();
     ExpectMainCameraAt({7.5f, 3.25f, -2.0f}, 0.0f);

@@ -22,8 +22,8 @@ class Neighbour : public engine::Component {
 public:
     bool isClickable_Neighbour = true;
     int taps = 0;
-    void EnableClickNeighbour() { SetClickable(isClickable_Neighbour, "Neighbour", true); }
-    void DisableClickNeighbour() { SetClickable(isClickable_Neighbour, "Neighbour", false); }
+    void EnableClickNeighbour() { SetClickable(logger(), isClickable_Neighbour, "Neighbour", true); }
+    void DisableClickNeighbour() { SetClickable(logger(), isClickable_Neighbour, "Neighbour", false); }
     void OnClick() {
         if (isClickable_Neighbour) ++taps;
     }
@@ -117,13 +117,13 @@ protected:
 };
 
 TEST_F(CloseUpProtocolTest, SwitchesSetTheFlagAndSaySo) {
-    engine::LogCapture switched;
+    engine::LogCapture switched(logger_);
     bool flag = true;
-    SetClickable(flag, "Monoire", false);
+    SetClickable(logger_, flag, "Monoire", false);
     EXPECT_FALSE(flag);
-    SetClickable(flag, "Monoire", true);
+    SetClickable(logger_, flag, "Monoire", true);
     EXPECT_TRUE(flag);
-    SetClickable(flag, "Monoire", true);  // no change is said as well
+    SetClickable(logger_, flag, "Monoire", true);  // no change is said as well
     EXPECT_EQ(switched.InfoTexts(), (std::vector<std::string>{"Monoire Clickable? False", "Monoire Clickable? True",
                                                               "Monoire Clickable? True"}));
     EXPECT_STREQ(TrueFalse(true), "True");
@@ -175,7 +175,7 @@ TEST_F(CloseUpProtocolTest, BackButtonsSurviveALostParentAndABadTemplate) {
     EXPECT_FALSE(button);
     DestroyBackButton(button);  // twice is harmless
 
-    engine::LogCapture bad;
+    engine::LogCapture bad(logger_);
     EXPECT_FALSE(CreateOwnBackButton(scene(), engine::ObjectTemplate(), box_->buttonParent, [] {}));
     EXPECT_EQ(bad.ErrorTexts().size(), 1u);
 }

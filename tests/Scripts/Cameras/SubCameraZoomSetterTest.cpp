@@ -88,7 +88,7 @@ TEST_F(SubCameraZoomSetterTest, EveryViewpointShowsTheCameraAtItsMarkerAndLogsIt
     for (int i = 0; i < static_cast<int>(Pos::Max); ++i) {
         const auto pos = static_cast<Pos>(i);
         SCOPED_TRACE(SubCameraPositionName(pos));
-        engine::LogCapture moved;
+        engine::LogCapture moved(logger_);
         Zoom().SetSubCameraPosition(pos);
         EXPECT_TRUE(SubCameraObject().activeInHierarchy());
         ExpectSubCameraAtViewpoint(i);
@@ -126,7 +126,7 @@ TEST_F(SubCameraZoomSetterTest, TheSharedBackButtonLeadsToTheParentViewpointAndG
     ASSERT_TRUE(arrowPoint) << why;
     EXPECT_TRUE(engine::TapReaches(engine::HitTest(scene(), *arrowPoint), *button));
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     auto* probe = scene().FindByPath("Closet")->GetComponent<ZoomProbe>();
     EXPECT_EQ(probe->backs, 1);
@@ -303,7 +303,7 @@ TEST_F(SubCameraZoomSetterTest, AWayOutTappedDuringAnOpeningsWaitFinishesTheOpen
 TEST_F(SubCameraZoomSetterTest, AHoleInTheViewpointTableIsReportedAndTheCameraStaysPut) {
     Zoom().SetSubCameraPosition(Pos::Desk);
     Zoom().cameraPositions.resize(10);
-    engine::LogCapture moved;
+    engine::LogCapture moved(logger_);
     Zoom().SetSubCameraPosition(Pos::Fusuma_Exit);
     ExpectSubCameraAtViewpoint(static_cast<int>(Pos::Desk));
     EXPECT_TRUE(Shown("SubRig/SubCamera"));
@@ -314,7 +314,7 @@ TEST_F(SubCameraZoomSetterTest, AHoleInTheViewpointTableIsReportedAndTheCameraSt
 
 TEST_F(SubCameraZoomSetterTest, WithoutATemplateNoButtonIsCreatedAndTheErrorSaysWhy) {
     Zoom().subCameraBackButton = engine::ObjectTemplate();
-    engine::LogCapture created;
+    engine::LogCapture created(logger_);
     Zoom().CreateBackButton();
     EXPECT_EQ(Zoom().subCameraBackButtonObj.Get(), nullptr);
     EXPECT_EQ(created.ErrorTexts().size(), 1u);

@@ -61,7 +61,7 @@ protected:
         return n;
     }
     std::optional<int> Stored(const std::string& key) {
-        engine::Settings reread(settings_.FilePath());
+        engine::Settings reread(settings_.FilePath(), logger_);
         if (!reread.HasKey(key)) return std::nullopt;
         return reread.GetInt(key);
     }

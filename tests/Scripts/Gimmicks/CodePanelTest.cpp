@@ -179,7 +179,7 @@ TEST_F(CodePanelTest, TheLetterCheckReadsTheLabels) {
 
 TEST_F(CodePanelTest, AWheelWithoutAPlaceIsReportedNotTurned) {
     // Before the owner has set the panel up there are no indices to turn.
-    engine::LogCapture turned;
+    engine::LogCapture turned(logger_);
     Tap("W2");
     EXPECT_EQ(WheelLabel(2), " ");
     EXPECT_EQ(turned.ErrorTexts().size(), 1u);

@@ -102,7 +102,7 @@ TEST_F(MatchingPanelTest, APictureTheAnswerDoesNotNameMustStayHidden) {
     EXPECT_TRUE(toggles_->CheckClear());
     toggles_->ChangeActive(7);
     EXPECT_FALSE(toggles_->CheckClear());
-    engine::LogCapture bad;
+    engine::LogCapture bad(logger_);
     toggles_->ChangeActive(9);
     EXPECT_EQ(bad.ErrorTexts().size(), 1u);
 }
@@ -159,7 +159,7 @@ TEST_F(MatchingPanelTest, PressesAreJudgedInBlocksOfTheAnswersLength) {
         suits_->collectAnswer = {1, 0, 2};
         suits_->numberOfUserInputs = 3;
         suits_->userInputs.clear();
-        engine::LogCapture pressed;
+        engine::LogCapture pressed(logger_);
         bool solved = false;
         for (int press : c.presses) {
             Tap(names[press]);
@@ -182,7 +182,7 @@ TEST_F(MatchingPanelTest, SequenceEdges) {
     EXPECT_EQ(suits_->userInputs.size(), 5u);
     EXPECT_FALSE(suits_->CheckClear());
     EXPECT_EQ(suits_->userInputs.size(), 5u);
-    engine::LogCapture reset;
+    engine::LogCapture reset(logger_);
     suits_->ResetInput();
     EXPECT_TRUE(suits_->userInputs.empty());
     EXPECT_EQ(reset.InfoTexts(), std::vector<std::string>{"UserInputs Reset"});

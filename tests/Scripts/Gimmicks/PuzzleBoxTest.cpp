@@ -29,10 +29,10 @@ class ChestSwitches : public engine::Component {
 public:
     bool isClickable_SideChest = true;
     bool isClickable_Magagine = true;
-    void EnableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", true); }
-    void DisableClickSideChest() { SetClickable(isClickable_SideChest, "SideChest", false); }
-    void EnableClickMagagine() { SetClickable(isClickable_Magagine, "Magagine", true); }
-    void DisableClickManagine() { SetClickable(isClickable_Magagine, "Magagine", false); }
+    void EnableClickSideChest() { SetClickable(logger(), isClickable_SideChest, "SideChest", true); }
+    void DisableClickSideChest() { SetClickable(logger(), isClickable_SideChest, "SideChest", false); }
+    void EnableClickMagagine() { SetClickable(logger(), isClickable_Magagine, "Magagine", true); }
+    void DisableClickManagine() { SetClickable(logger(), isClickable_Magagine, "Magagine", false); }
 };
 
 std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
@@ -87,7 +87,7 @@ protected:
             SaveData data;
             for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
             for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-            ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
+            ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), SaveDataToJson(data)));
         }
         LoadSceneText("GameScene", ViewsSceneText(PuzzleBoxObjects()));
         box_ = scene().FindByPath("PuzzleBox")->GetComponent<PuzzleBox>();
@@ -150,7 +150,7 @@ TEST_F(PuzzleBoxTest, ANewGameStartsWithAnEmptyPlateAndTheDrawerShut) {
 
 TEST_F(PuzzleBoxTest, TheCloseUpSwitchesOffTheChestAndTheMagazineUntilTheBackButton) {
     StartGame();
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     ZoomIntoBox();
     EXPECT_TRUE(zoom.Contains("Set SubCameraPosSideChest_PuzzleBox"));
     EXPECT_FALSE(box_->boxCollider->enabled);
@@ -166,11 +166,11 @@ TEST_F(PuzzleBoxTest, TheCloseUpSwitchesOffTheChestAndTheMagazineUntilTheBackBut
     ASSERT_TRUE(SubCameraZoomSetter::instance->subCameraBackButtonObj);
 
     // A tap on the box itself is ignored while it is in close-up.
-    engine::LogCapture again;
+    engine::LogCapture again(logger_);
     box_->OnClickBox();
     EXPECT_TRUE(again.InfoTexts().empty());
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_TRUE(box_->boxCollider->enabled);
     EXPECT_FALSE(box_->plateCollider->enabled);
@@ -187,7 +187,7 @@ TEST_F(PuzzleBoxTest, TheCloseUpSwitchesOffTheChestAndTheMagazineUntilTheBackBut
 
 TEST_F(PuzzleBoxTest, TheSwitchesOfTheNeighboursGateTheBox) {
     StartGame();
-    engine::LogCapture switched;
+    engine::LogCapture switched(logger_);
     box_->DisableClickPuzzleBox();
     SubCameraZoomSetter::instance->SetSubCameraPosition(Pos::SideChest);
     Tap("PuzzleBox");
@@ -216,7 +216,7 @@ TEST_F(PuzzleBoxTest, TheBoxIsTakenOnlyFromTheSideChestsCloseUp) {
 TEST_F(PuzzleBoxTest, NoPieceOrAWrongItemSelectedChangesNothing) {
     StartGame();
     ZoomIntoBox();
-    engine::LogCapture plate;
+    engine::LogCapture plate(logger_);
     Tap("Plate");
     EXPECT_TRUE(plate.Contains("必要なアイテムが選択されていません"));
     HoldAndSelect(Item::Type::Pencil);
@@ -303,7 +303,7 @@ TEST_F(PuzzleBoxTest, AnOpenedBoxComesBackShutAndOpensAgainOnAnEmptyTap) {
     EXPECT_FALSE(DrawerOut());
     EXPECT_FALSE(KeyShown());
     ZoomIntoBox();
-    engine::LogCapture plate;
+    engine::LogCapture plate(logger_);
     Tap("Plate");
     EXPECT_TRUE(plate.Contains("puzzleBox open"));
     EXPECT_FALSE(plate.Contains("必要なアイテムが選択されていません"));

@@ -254,7 +254,7 @@ TEST_F(ItemBoxTest, UseMusicScoreItemWhereverTheScoreIs) {
     ItemBox::instance->UseMusicScoreItem();
     EXPECT_FALSE(ReadDataFile("SaveData.json"));
     EXPECT_EQ(Bar(), BarOf({"Pencil"}));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), *before));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), *before));
 
     // Selected: nothing is selected afterwards.
     ReloadNewGame();

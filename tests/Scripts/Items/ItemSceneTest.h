@@ -29,7 +29,7 @@ protected:
         LoadItemScene(options);
     }
     void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), SaveDataToJson(data)));
     }
     Slot& SlotAt(std::size_t index) { return *ItemBox::instance->slots.at(index); }
     // Each slot's item kind by name, "" for an empty slot.

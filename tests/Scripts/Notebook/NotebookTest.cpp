@@ -71,10 +71,10 @@ TEST_F(NotebookTest, KeepsThirtyPicturesTheOldestGoingFirstAndReadsThemBack) {
 }
 
 TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
-    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), "{}"));
+    ASSERT_TRUE(engine::CreateDirectories(logger_, DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), "{}"));
     ASSERT_TRUE(engine::WriteTextFileAtomic(
-        InFolder(std::string(Notebook::INDEX_KEY)),
+        logger_, InFolder(std::string(Notebook::INDEX_KEY)),
         R"({"pictures":["../SaveData.json","/etc/passwd","7.jpg",3,"x.jpg","999999999999.jpg"],"next":"many"})"));
     Notebook& notebook = Load();
     EXPECT_EQ(notebook.pictures, std::vector<std::string>{"7.jpg"});
@@ -88,8 +88,8 @@ TEST_F(NotebookTest, AHandEditedListNeverReachesOutsideTheNotebook) {
 }
 
 TEST_F(NotebookTest, ADamagedListStartsAnEmptyNotebookAndNothingIsKeptWithoutACapture) {
-    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [1,"));
+    ASSERT_TRUE(engine::CreateDirectories(logger_, DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [1,"));
     Notebook& notebook = Load();
     EXPECT_TRUE(notebook.pictures.empty());
     EXPECT_FALSE(log_.ErrorTexts().empty());
@@ -101,10 +101,11 @@ TEST_F(NotebookTest, ADamagedListStartsAnEmptyNotebookAndNothingIsKeptWithoutACa
 
 // The pictures a damaged list named are still in the folder: a new one never takes their place.
 TEST_F(NotebookTest, ANewPictureNeverReplacesOneTheDamagedListNoLongerNames) {
-    ASSERT_TRUE(engine::CreateDirectories(DataFile(Notebook::FOLDER)));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder("1.jpg"), "the player's first picture"));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder("2.jpg"), "the player's second picture"));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [\"1.jpg\","));
+    ASSERT_TRUE(engine::CreateDirectories(logger_, DataFile(Notebook::FOLDER)));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, InFolder("1.jpg"), "the player's first picture"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, InFolder("2.jpg"), "the player's second picture"));
+    ASSERT_TRUE(
+        engine::WriteTextFileAtomic(logger_, InFolder(std::string(Notebook::INDEX_KEY)), "{\"pictures\": [\"1.jpg\","));
     Notebook& notebook = Load();
     notebook.OnClickCamera();
     EXPECT_EQ(notebook.pictures, std::vector<std::string>{"3.jpg"});

@@ -41,7 +41,7 @@ protected:
         return *SaveManager::instance;
     }
     std::string SavePath() const { return DataFile("SaveData.json"); }
-    void WriteSave(const std::string& text) { ASSERT_TRUE(engine::WriteTextFileAtomic(SavePath(), text)); }
+    void WriteSave(const std::string& text) { ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, SavePath(), text)); }
     bool ErrorLogContains(const std::string& text) const {
         for (const std::string& line : log_.ErrorTexts())
             if (line.find(text) != std::string::npos) return true;
@@ -196,7 +196,7 @@ TEST_F(SaveManagerTest, DamagedArraysAreReadAsFarAsTheyGoAndNeverBeyond) {
     for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.name);
         runtime_.UnloadScene();
-        engine::LogCapture capture;
+        engine::LogCapture capture(logger_);
         WriteSave(c.text);
         SaveManager& save = LoadScene();
         EXPECT_EQ(save.saveData, c.expected);
@@ -268,7 +268,7 @@ void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
     runtime_.UnloadScene();
     fs::remove_all(folder_.Root());
     fs::create_directories(folder_.Path("elsewhere"));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(elsewhere, elsewhereRecord));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, elsewhere, elsewhereRecord));
     const std::string path = SavePath();
     switch (c.kind) {
         case Kind::Bytes:
@@ -276,7 +276,7 @@ void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
             break;
         case Kind::Folder:
             fs::create_directory(path);
-            ASSERT_TRUE(engine::WriteTextFileAtomic(engine::PathJoin(path, "inside.txt"), "kept"));
+            ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, engine::PathJoin(path, "inside.txt"), "kept"));
             break;
         case Kind::Pipe:
             if (mkfifo(path.c_str(), 0644) != 0 || !fs::is_fifo(path)) {
@@ -297,7 +297,7 @@ void SaveManagerTest::ExpectKeptAsideAndSavingWorks(const OddSave& c) {
     }
     const fs::file_type typeBefore = fs::symlink_status(path).type();
 
-    engine::LogCapture capture;
+    engine::LogCapture capture(logger_);
     SaveManager& save = LoadScene();
     EXPECT_EQ(save.saveData, SaveData{});
     EXPECT_FALSE(save.HasSaveData()) << "Continue would be offered";
@@ -360,8 +360,8 @@ TEST_F(SaveManagerTest, AFolderInTheSavesPlaceDuringPlayIsKeptAsideAndTheSaveWri
 TEST_F(SaveManagerTest, TemporaryFilesAKilledGameLeftAreRemovedAtStart) {
     WriteSave(SaveText({}, {}, {7}));
     for (const char* name : {"SaveData.json.tmp0", "SaveData.json.tmp17", "SaveData.json.tmp123456"})
-        ASSERT_TRUE(engine::WriteTextFileAtomic(folder_.Path(name), "{\"getItems\":[tr"));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(folder_.Path("SaveData.json.tmpnotes"), "not ours"));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, folder_.Path(name), "{\"getItems\":[tr"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, folder_.Path("SaveData.json.tmpnotes"), "not ours"));
 
     SaveManager& save = LoadScene();
     EXPECT_TRUE(save.GetGimmickFlag(Flag::PutPuzzle01));
@@ -372,7 +372,7 @@ TEST_F(SaveManagerTest, TemporaryFilesAKilledGameLeftAreRemovedAtStart) {
 }
 
 TEST_F(SaveManagerTest, AnEarlierKeptFileIsNotReplacedByALaterOne) {
-    ASSERT_TRUE(engine::WriteTextFileAtomic(SavePath() + ".bad", "first"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, SavePath() + ".bad", "first"));
     WriteSave("second");
     LoadScene();
     EXPECT_EQ(ReadDataFile("SaveData.json.bad"), "first");

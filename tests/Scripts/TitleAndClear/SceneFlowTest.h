@@ -238,7 +238,7 @@ protected:
     }
     std::optional<std::string> SaveFile() { return ReadDataFile("SaveData.json"); }
     void WriteSaveFile(const std::string& text) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), text));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), text));
     }
 
     // Runs frames until a scene is loaded (or maxFrames pass), noting each opacity the white

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(TitleManagerTest, FreshInstallHidesContinueAndStartsAtOnceWithABlankSave) {
-    engine::LogCapture startLog;
+    engine::LogCapture startLog(logger_);
     LoadNow("TitleScene");
     EXPECT_TRUE(HasLine(startLog, "False"));
     EXPECT_FALSE(HasLine(startLog, "True"));
@@ -48,7 +48,7 @@ TEST_F(TitleManagerTest, FreshInstallHidesContinueAndStartsAtOnceWithABlankSave)
 TEST_F(TitleManagerTest, WithASaveNewGameAsksAndNoKeepsEverything) {
     const std::string progress = SaveFileText({0, 5});
     WriteSaveFile(progress);
-    engine::LogCapture startLog;
+    engine::LogCapture startLog(logger_);
     LoadNow("TitleScene");
     EXPECT_TRUE(HasLine(startLog, "True"));
     EXPECT_TRUE(Shown("Canvas/ContinueButton"));

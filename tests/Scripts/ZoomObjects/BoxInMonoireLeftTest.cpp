@@ -35,7 +35,7 @@ TEST_F(BoxInMonoireLeftTest, TheBoxIgnoresTapsUntilTheClosetDoorOpens) {
     EXPECT_EQ(Find("WordLock")->GetComponent<PassWordPanel>()->numbers, std::vector<std::int32_t>(6, 0));
 
     EnterCloset();
-    engine::LogCapture refused;
+    engine::LogCapture refused(logger_);
     Tap("BoxLeftTap");
     EXPECT_EQ(refused.InfoTexts(), (std::vector<std::string>{"BoxLeft Click", "BoxLeft Clickable? False"}));
     EXPECT_TRUE(AtView(Pos::Monoire));
@@ -47,7 +47,7 @@ TEST_F(BoxInMonoireLeftTest, TheBoxIgnoresTapsUntilTheClosetDoorOpens) {
 
 TEST_F(BoxInMonoireLeftTest, LookingAtTheBoxSwitchesOffItsNeighboursUntilTheBackButton) {
     StartWithClosetOpen();
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("BoxLeftTap");
     EXPECT_TRUE(AtView(Pos::Monoire_BoxLeft));
     EXPECT_TRUE(zoom.Contains("BoxLeftのBackButton作成"));
@@ -79,7 +79,7 @@ TEST_F(BoxInMonoireLeftTest, LookingAtTheBoxSwitchesOffItsNeighboursUntilTheBack
 TEST_F(BoxInMonoireLeftTest, TheStackedBackButtonsGoBackOneLevelEach) {
     StartWithClosetOpen();
     Tap("BoxLeftTap");
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("BoxLeftLock");
     EXPECT_TRUE(AtView(Pos::Monoire_BoxLeft_Key));
     EXPECT_TRUE(zoom.Contains("BoxLeftKeyのBackButton作成"));
@@ -141,7 +141,7 @@ TEST_F(BoxInMonoireLeftTest, TheWordOpensTheBoxOnceAndShowsTheKey) {
     ExpectSaveFile({Flag::OpenedMonoire, Flag::OpenedBoxInMonoireLeft});
 
     // The lock's close-up cannot be entered again.
-    engine::LogCapture again;
+    engine::LogCapture again(logger_);
     Tap("BoxLeftLock");
     EXPECT_EQ(again.InfoTexts(), (std::vector<std::string>{"BoxLeftKey Click", "BoxLeft Clickable? False"}));
     EXPECT_TRUE(AtView(Pos::Monoire_BoxLeft));

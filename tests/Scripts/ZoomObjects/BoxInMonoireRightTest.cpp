@@ -41,7 +41,7 @@ TEST_F(BoxInMonoireRightTest, ANewGameHandsTheSequenceToTheLockAndHidesThePencil
 
 TEST_F(BoxInMonoireRightTest, LookingAtTheBoxSwitchesOffItsNeighboursUntilTheBackButton) {
     StartWithClosetOpen();
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("BoxRightTap");
     EXPECT_TRUE(zoom.Contains("BoxRight Click"));
     EXPECT_TRUE(AtView(Pos::Monoire_BoxRight));
@@ -77,7 +77,7 @@ TEST_F(BoxInMonoireRightTest, TheSixthRightPressOpensTheBoxAndLaterPressesAreIgn
     EXPECT_FALSE(Enabled("BoxRightLock"));
     EXPECT_EQ(BackButtons(), (std::vector<std::string>{"MonoireDoorBack", "BoxRightBack", "BoxRightKeyBack"}));
     audio_.ClearPlayed();
-    engine::LogCapture presses;
+    engine::LogCapture presses(logger_);
     Press({1, 0, 2, 3, 1});
     EXPECT_FALSE(right_->boxGimmickClear);
     EXPECT_TRUE(AtView(Pos::Monoire_BoxRight_Key));
@@ -113,7 +113,7 @@ TEST_F(BoxInMonoireRightTest, LeavingTheLockDropsThePressesSoFar) {
     StartWithClosetOpen();
     IntoLock();
     Press({1, 0, 2, 3, 1});
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("BoxRightKeyBack");
     EXPECT_TRUE(back.Contains("UserInputs Reset"));
     EXPECT_TRUE(Inputs().empty());
@@ -137,7 +137,7 @@ TEST_F(BoxInMonoireRightTest, AWrongSequenceOnlyClicksAndStartsAgain) {
     StartWithClosetOpen();
     IntoLock();
     audio_.ClearPlayed();
-    engine::LogCapture wrong;
+    engine::LogCapture wrong(logger_);
     Press({0, 0, 0, 0, 0, 0});
     EXPECT_EQ(Effects(), std::vector<std::string>(6, "Button02"));
     EXPECT_TRUE(wrong.Contains("UserInputs Reset"));

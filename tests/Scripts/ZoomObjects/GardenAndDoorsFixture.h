@@ -52,8 +52,8 @@ class TieredBoxProbe : public engine::Component {
 public:
     bool isClickable_jubako = true;
     int taps = 0;
-    void EnableClickJubako() { SetClickable(isClickable_jubako, "Jubako", true); }
-    void DisableClickFudzukueDrawar() { SetClickable(isClickable_jubako, "Jubako", false); }
+    void EnableClickJubako() { SetClickable(logger(), isClickable_jubako, "Jubako", true); }
+    void DisableClickFudzukueDrawar() { SetClickable(logger(), isClickable_jubako, "Jubako", false); }
     void OnClick() {
         if (isClickable_jubako) ++taps;
     }

@@ -34,7 +34,7 @@ TEST_F(MagagineInSideChestTest, TheFirstTapLooksAtItTheSecondOpensItAndTheBackBu
     ExpectClosedAndIdle();
     Tap("SideChest");
 
-    engine::LogCapture first;
+    engine::LogCapture first(logger_);
     Tap("Magagine");
     EXPECT_EQ(first.InfoTexts(),
               (std::vector<std::string>{"False", "subcamera", "Set SubCameraPosSideChest_Magagine",
@@ -46,7 +46,7 @@ TEST_F(MagagineInSideChestTest, TheFirstTapLooksAtItTheSecondOpensItAndTheBackBu
     ASSERT_EQ(Count("SharedBackButton"), 1u);
     EXPECT_TRUE(Effects().empty());
 
-    engine::LogCapture second;
+    engine::LogCapture second(logger_);
     Tap("Magagine");
     EXPECT_EQ(second.InfoTexts(), (std::vector<std::string>{"True", "Magagine Clickable? False"}));
     EXPECT_EQ(Effects(), std::vector<std::string>{"BookOpen"});
@@ -55,13 +55,13 @@ TEST_F(MagagineInSideChestTest, TheFirstTapLooksAtItTheSecondOpensItAndTheBackBu
     EXPECT_FALSE(magagine().isZoomedIn);
 
     // An open magazine takes no more taps until the back button.
-    engine::LogCapture third;
+    engine::LogCapture third(logger_);
     Tap("Magagine");
     EXPECT_EQ(third.InfoTexts(), (std::vector<std::string>{"False", "Magagine Clickable? False"}));
     EXPECT_TRUE(Effects().empty());
     EXPECT_TRUE(Object("Magagine/Open").activeSelf());
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_EQ(Effects(), std::vector<std::string>{"BookClose"});
     EXPECT_EQ(back.InfoTexts(), (std::vector<std::string>{"Magagine Clickable? True", "SideChest Clickable? True",
@@ -88,18 +88,18 @@ TEST_F(MagagineInSideChestTest, BackingOutWithoutOpeningItPlaysNoSound) {
 
 TEST_F(MagagineInSideChestTest, ItsSwitchesGateItAndSayHowTheyLeftIt) {
     StartGame();
-    engine::LogCapture off;
+    engine::LogCapture off(logger_);
     magagine().DisableClickManagine();
     EXPECT_EQ(off.InfoTexts(), std::vector<std::string>{"Magagine Clickable? False"});
     Tap("SideChest");
-    engine::LogCapture ignored;
+    engine::LogCapture ignored(logger_);
     Tap("Magagine");
     EXPECT_EQ(ignored.InfoTexts(), (std::vector<std::string>{"False", "Magagine Clickable? False"}));
     EXPECT_FALSE(magagine().isZoomedIn);
     EXPECT_EQ(Count("SharedBackButton"), 0u);
     EXPECT_TRUE(chest().isClickable_SideChest);
 
-    engine::LogCapture on;
+    engine::LogCapture on(logger_);
     magagine().EnableClickMagagine();
     EXPECT_EQ(on.InfoTexts(), std::vector<std::string>{"Magagine Clickable? True"});
     Tap("Magagine");

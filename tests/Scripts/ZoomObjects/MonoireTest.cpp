@@ -54,13 +54,13 @@ TEST_F(MonoireTest, ANewGameStartsLockedWithTheCodeHandedToThePanel) {
 
 TEST_F(MonoireTest, TheCloseUpIsEnteredFromTheRoomWithoutABackButtonOfItsOwn) {
     StartGame();
-    engine::LogCapture entered;
+    engine::LogCapture entered(logger_);
     EnterCloset();
     EXPECT_TRUE(AtView(Pos::Monoire));
     EXPECT_TRUE(entered.Contains("Monoire Onclick"));
     EXPECT_TRUE(BackButtons().empty());
     // The door surface of a locked closet only reports why it stays shut.
-    engine::LogCapture door;
+    engine::LogCapture door(logger_);
     Tap("MonoireFusuma");
     EXPECT_EQ(door.InfoTexts(),
               (std::vector<std::string>{"Fusuma Click", "is Gimmick Clear? False", "is Clickable Monoire? False"}));
@@ -79,7 +79,7 @@ TEST_F(MonoireTest, TheCloseUpIsEnteredFromTheRoomWithoutABackButtonOfItsOwn) {
 TEST_F(MonoireTest, TheKeyCloseUpAndItsBackButtonLeaveTheLockedClosetAsItWas) {
     StartGame();
     EnterCloset();
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("MonoireKeyPanel");
     EXPECT_TRUE(AtView(Pos::MonoireKey));
     EXPECT_EQ(zoom.InfoTexts(), (std::vector<std::string>{"Key Zoom", "subcamera", "Set SubCameraPosMonoireKey",
@@ -92,7 +92,7 @@ TEST_F(MonoireTest, TheKeyCloseUpAndItsBackButtonLeaveTheLockedClosetAsItWas) {
     // Some digits, then back out: they stay on the dials.
     SetDial(0, 3);
     SetDial(1, 1);
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("MonoireKeyBack");
     EXPECT_TRUE(AtView(Pos::Monoire));
     EXPECT_TRUE(back.Contains("MonoireKeyのBackButton削除"));
@@ -138,7 +138,7 @@ TEST_F(MonoireTest, TheRightCodeUnlocksAndOpensTheDoorInOneTap) {
     Tap("MonoireKeyPanel");
     EnterCode({3, 1, 4, 2});
     audio_.ClearPlayed();
-    engine::LogCapture solved;
+    engine::LogCapture solved(logger_);
     Tap("CodeEnter");
 
     EXPECT_TRUE(AtView(Pos::Monoire));
@@ -198,7 +198,7 @@ TEST_F(MonoireTest, BackingOutOfTheOpenDoorClosesItAndShutsTheContentsIn) {
     Tap("MonoireFusuma");
     ASSERT_TRUE(DoorOpen());
     audio_.ClearPlayed();
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("MonoireDoorBack");
     EXPECT_TRUE(DoorClosed());
     EXPECT_EQ(Effects(), std::vector<std::string>{"Monoire"});

@@ -64,7 +64,7 @@ TEST_F(OshiireTest, LeavingTheLockDiscardsThePresses) {
     EXPECT_FALSE(Enabled("OshiireLock"));
     EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
     Press({0, 1, 2, 3});
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_TRUE(back.Contains("UserInputs Reset"));
     EXPECT_TRUE(back.Contains("Oshiire ResetInput"));
@@ -85,7 +85,7 @@ TEST_F(OshiireTest, FivePressesInTheWrongOrderEmptyTheInputAndStayInTheLock) {
     StartGame();
     IntoLock();
     audio_.ClearPlayed();
-    engine::LogCapture wrong;
+    engine::LogCapture wrong(logger_);
     Press({1, 0, 2, 3, 0});
     EXPECT_TRUE(wrong.Contains("UserInputs Reset"));
     EXPECT_FALSE(wrong.Contains("pass"));
@@ -98,7 +98,7 @@ TEST_F(OshiireTest, SolvingReturnsAtOnceAndTheDoorSlidesOpenAFewTenthsLater) {
     StartGame();
     IntoLock();
     audio_.ClearPlayed();
-    engine::LogCapture solved;
+    engine::LogCapture solved(logger_);
     Press({0, 1, 2, 3, 0});
     EXPECT_TRUE(solved.Contains("pass"));
     EXPECT_TRUE(AtView(Pos::WashitsuSecond_Oshiire));
@@ -122,7 +122,7 @@ TEST_F(OshiireTest, SolvingReturnsAtOnceAndTheDoorSlidesOpenAFewTenthsLater) {
     EXPECT_FALSE(Enabled("Futon"));
     EXPECT_EQ(BackButtons(), std::vector<std::string>{"SharedBackButton"});
     audio_.ClearPlayed();
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_EQ(Effects(), std::vector<std::string>{"FusumaClose"});
     EXPECT_FALSE(back.Contains("Oshiire ResetInput"));

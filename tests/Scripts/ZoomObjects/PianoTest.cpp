@@ -60,7 +60,7 @@ TEST_F(PianoTest, AMelodyOfTheWrongLengthInTheSceneDataIsReported) {
     StartGame();
     EXPECT_TRUE(log_.ErrorTexts().empty());
     piano().answer = {5, 5, 6};
-    engine::LogCapture start;
+    engine::LogCapture start(logger_);
     piano().Start();
     EXPECT_EQ(start.ErrorTexts(),
               std::vector<std::string>{"Piano: the melody (field answer) has 3 notes instead of 10"});
@@ -69,7 +69,7 @@ TEST_F(PianoTest, AMelodyOfTheWrongLengthInTheSceneDataIsReported) {
 TEST_F(PianoTest, TheKeyboardCloseUpHandsTheTapsToTheKeysUntilTheBackButton) {
     StartGame();
     Tap("Piano");
-    engine::LogCapture into;
+    engine::LogCapture into(logger_);
     Tap("Kenban");
     EXPECT_EQ(into.InfoTexts(), (std::vector<std::string>{"Piano Click", "subcamera", "Set SubCameraPosPiano_Kenban",
                                                           "Piano Clickable? False"}));
@@ -78,7 +78,7 @@ TEST_F(PianoTest, TheKeyboardCloseUpHandsTheTapsToTheKeysUntilTheBackButton) {
     ASSERT_EQ(Count("SharedBackButton"), 1u);
 
     // A second keyboard tap (were it to arrive) is turned away.
-    engine::LogCapture again;
+    engine::LogCapture again(logger_);
     piano().OnKenbanClick();
     EXPECT_EQ(again.InfoTexts(), std::vector<std::string>{"Piano Clickable? False"});
 
@@ -87,7 +87,7 @@ TEST_F(PianoTest, TheKeyboardCloseUpHandsTheTapsToTheKeysUntilTheBackButton) {
                                                    "piano_B", "piano_highC"}));
     EXPECT_EQ(lock().userInputs, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_EQ(back.InfoTexts(),
               (std::vector<std::string>{"UserInputs Reset", "Piano ResetInput", "Piano Clickable? True", "subcamera",
@@ -126,7 +126,7 @@ TEST_F(PianoTest, AWrongMelodyIsDroppedAndOnlyTheNotesSound) {
     Tap("Piano");
     Tap("Kenban");
     Effects();
-    engine::LogCapture wrong;
+    engine::LogCapture wrong(logger_);
     Play({5, 5, 6, 5, 5, 6, 5, 6, 7, 7});  // the last note wrong
     EXPECT_EQ(Effects().size(), 10u);
     EXPECT_EQ(Lines(wrong, "UserInputs Reset"), 1);
@@ -162,7 +162,7 @@ TEST_F(PianoTest, TheMelodyTurnsThePianoOverAndOpensTheCoverAfterAPause) {
     Tap("Kenban");
     Play({5, 5, 6, 5, 5, 6, 5, 6, 7});
     Effects();
-    engine::LogCapture pass;
+    engine::LogCapture pass(logger_);
     Tap("Key6");
     EXPECT_EQ(Effects(), (std::vector<std::string>{"piano_B", "BoxOpen"}));
     const auto lines = pass.InfoTexts();
@@ -190,7 +190,7 @@ TEST_F(PianoTest, TheMelodyTurnsThePianoOverAndOpensTheCoverAfterAPause) {
     EXPECT_TRUE(TurnedOver());
 
     // Back: the cover shuts at once, the piano turns back 0.5 s (30 frames) later.
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_EQ(Lines(back, "Piano ResetInput"), 0);
     EXPECT_TRUE(CoverShut());
@@ -237,7 +237,7 @@ TEST_F(PianoTest, AfterARestartTheKeyboardTurnsThePianoOverWithoutMovingTheCamer
     EXPECT_TRUE(lock().collectAnswer.empty());  // a solved lock gets no answer
     ExpectAtRest();
     Tap("Piano");
-    engine::LogCapture over;
+    engine::LogCapture over(logger_);
     Tap("Kenban");
     EXPECT_EQ(over.InfoTexts(), (std::vector<std::string>{"Piano Click", "Piano Clickable? False"}));
     EXPECT_TRUE(TurnedOver());
@@ -245,7 +245,7 @@ TEST_F(PianoTest, AfterARestartTheKeyboardTurnsThePianoOverWithoutMovingTheCamer
     ASSERT_EQ(Count("SharedBackButton"), 1u);
 
     // Its taps are turned away until the back button.
-    engine::LogCapture again;
+    engine::LogCapture again(logger_);
     Tap("Kenban");
     EXPECT_EQ(again.InfoTexts(), std::vector<std::string>{"Piano Clickable? False"});
     EXPECT_EQ(Count("SharedBackButton"), 1u);

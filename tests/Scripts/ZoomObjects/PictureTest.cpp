@@ -34,7 +34,7 @@ TEST_F(PictureTest, WithoutTheScrewdriverTheScrewsStayAndTheBackButtonLeavesTheP
     EXPECT_FALSE(frame().isUnscrewed);
     EXPECT_TRUE(Shown("Screws"));
     Tap("PictureOnWall");
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("Frame");
     EXPECT_EQ(Lines(zoom, "Set SubCameraPosPictureZoom"), 1);
     EXPECT_FALSE(frame().flameCollider->enabled);
@@ -42,7 +42,7 @@ TEST_F(PictureTest, WithoutTheScrewdriverTheScrewsStayAndTheBackButtonLeavesTheP
     ASSERT_EQ(Count("SharedBackButton"), 1u);
 
     // Nothing selected, then the wrong item selected.
-    engine::LogCapture none;
+    engine::LogCapture none(logger_);
     Tap("Screws");
     EXPECT_EQ(Lines(none, "まだ持っていないアイテムです"), 1);
     Select(Item::Type::MusicScore);
@@ -52,7 +52,7 @@ TEST_F(PictureTest, WithoutTheScrewdriverTheScrewsStayAndTheBackButtonLeavesTheP
     EXPECT_FALSE(SavedFlag(SaveManager::GimmickFlag::UnscrewedFromPicture));
     ExpectClosed();
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("SharedBackButton");
     EXPECT_EQ(Lines(back, "Set SubCameraPosPicture"), 1);
     Frames(1);
@@ -67,7 +67,7 @@ TEST_F(PictureTest, TheScrewdriverTakesTheScrewsOutAndSwingsThePictureAsideUntil
     Tap("PictureOnWall");
     Tap("Frame");
     Select(Item::Type::ScrewDriver);
-    engine::LogCapture unscrew;
+    engine::LogCapture unscrew(logger_);
     Tap("Screws");
     EXPECT_EQ(Lines(unscrew, "Set SubCameraPosPicture"), 1);
     EXPECT_FALSE(Shown("Screws"));
@@ -85,7 +85,7 @@ TEST_F(PictureTest, TheScrewdriverTakesTheScrewsOutAndSwingsThePictureAsideUntil
     EXPECT_EQ(Count("SharedBackButton"), 0u);
 
     // From now on the frame opens in place.
-    engine::LogCapture again;
+    engine::LogCapture again(logger_);
     Tap("Frame");
     EXPECT_EQ(Lines(again, "Set SubCameraPosPictureZoom"), 0);
     ExpectOpen();
@@ -99,7 +99,7 @@ TEST_F(PictureTest, AfterARestartTheScrewsAreGoneAndTheFrameOpensWithoutMovingTh
     ExpectClosed();
     Tap("PictureOnWall");
 
-    engine::LogCapture open;
+    engine::LogCapture open(logger_);
     Tap("Frame");
     EXPECT_EQ(open.InfoTexts(), std::vector<std::string>{});  // no camera move
     ExpectOpen();

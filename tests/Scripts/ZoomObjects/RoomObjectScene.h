@@ -276,7 +276,7 @@ protected:
     }
     // Writes the save file the next load starts from, as a continued game finds it.
     void WriteSave(const SaveData& data) {
-        ASSERT_TRUE(engine::WriteTextFileAtomic(DataFile("SaveData.json"), SaveDataToJson(data)));
+        ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), SaveDataToJson(data)));
     }
     // What the save file holds now (a blank record while there is none).
     SaveData SavedRecord() {

@@ -61,7 +61,7 @@ TEST_F(SideChestTest, ANewGameHasTheDrawerLockedAndShutWithTheKeyHidden) {
     ExpectAtRest();
 
     // The chest's own close-up changes nothing and has no back button of its own.
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("SideChest");
     EXPECT_EQ(Lines(zoom, "Set SubCameraPosSideChest"), 1);
     ExpectAtRest();
@@ -74,7 +74,7 @@ TEST_F(SideChestTest, ACodeThatDoesNotFitTheDialsInTheSceneDataIsReported) {
     StartGame();
     EXPECT_TRUE(log_.ErrorTexts().empty());
     chest().answer = {7, 0};
-    engine::LogCapture start;
+    engine::LogCapture start(logger_);
     chest().Start();
     EXPECT_EQ(start.ErrorTexts(),
               std::vector<std::string>{"SideChest: the code (field answer) has 2 digits for the panel's 3 dials"});
@@ -83,7 +83,7 @@ TEST_F(SideChestTest, ACodeThatDoesNotFitTheDialsInTheSceneDataIsReported) {
 TEST_F(SideChestTest, TheLockViewSwitchesOffTheMagazineAndThePuzzleBoxUntilItsBackButton) {
     StartGame();
     Tap("SideChest");
-    engine::LogCapture into;
+    engine::LogCapture into(logger_);
     Tap("DrawerFront");
     EXPECT_EQ(into.InfoTexts(), (std::vector<std::string>{"subcamera", "Set SubCameraPosSideChest_DrawerKey",
                                                           "Magagine Clickable? False", "PuzzleBox Clickable? False"}));
@@ -97,7 +97,7 @@ TEST_F(SideChestTest, TheLockViewSwitchesOffTheMagazineAndThePuzzleBoxUntilItsBa
     EXPECT_TRUE(chest().subCameraBackButtonObj_Key);
     EXPECT_TRUE(CanTap("KeyBackButton"));  // over the back arrow
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("KeyBackButton");
     EXPECT_EQ(back.InfoTexts(), (std::vector<std::string>{"subcamera", "Set SubCameraPosSideChest",
                                                           "Magagine Clickable? True", "PuzzleBox Clickable? True"}));
@@ -114,7 +114,7 @@ TEST_F(SideChestTest, AWrongCodePlaysTheButtonAndLeavesTheDialsAsTheyAre) {
     IntoLock();
     DialIn({7, 0, 4});  // all but the last digit
     Effects();
-    engine::LogCapture enter;
+    engine::LogCapture enter(logger_);
     Tap("Enter");
     EXPECT_EQ(Effects(), std::vector<std::string>{"Button04"});
     Wait(1.0);
@@ -132,7 +132,7 @@ TEST_F(SideChestTest, TheRightCodeOpensTheDrawerAfterAPauseAndTheLockViewButtonC
     IntoLock();
     DialIn(chest_fixture::kDrawerCode);
     Effects();
-    engine::LogCapture enter;
+    engine::LogCapture enter(logger_);
     Tap("Enter");
     EXPECT_EQ(Effects(), std::vector<std::string>{"Button04"});
     EXPECT_EQ(Lines(enter, "Set SubCameraPosSideChest"), 1);
@@ -158,7 +158,7 @@ TEST_F(SideChestTest, TheRightCodeOpensTheDrawerAfterAPauseAndTheLockViewButtonC
     EXPECT_FALSE(magagine().isClickable_Magagine);
     EXPECT_FALSE(box().isClickable_puzzleBox);
 
-    engine::LogCapture back;
+    engine::LogCapture back(logger_);
     Tap("KeyBackButton");
     EXPECT_EQ(back.InfoTexts(), (std::vector<std::string>{"subcamera", "Set SubCameraPosSideChest", "Close",
                                                           "Magagine Clickable? True", "PuzzleBox Clickable? True"}));
@@ -175,7 +175,7 @@ TEST_F(SideChestTest, ASolvedLockComesBackAfterARestartAndTheDrawerOpensAtOnce) 
     ExpectAtRest();
 
     Tap("SideChest");
-    engine::LogCapture open;
+    engine::LogCapture open(logger_);
     Tap("DrawerFront");
     EXPECT_EQ(Lines(open, "Set SubCameraPosSideChest_DrawerKey"), 0);  // in place
     ASSERT_EQ(Count("DrawerBackButton"), 1u);
@@ -227,7 +227,7 @@ TEST_F(SideChestTest, TheEnterButtonCannotSolveTheLockTwice) {
     Tap("Enter");
     Effects();
     // A second press (the lock view is left at once, but a press might still reach it).
-    engine::LogCapture again;
+    engine::LogCapture again(logger_);
     chest().OnKeyButton();
     Wait(1.0);
     EXPECT_EQ(Effects(), (std::vector<std::string>{"Button04", "DrawerOpen"}));
@@ -324,7 +324,7 @@ TEST_F(SideChestTest, TheMagazineAndThePuzzleBoxCloseUpsTurnAwayTapsOnTheDrawer)
     Tap("SideChest");
     Tap("Magagine");
     EXPECT_FALSE(chest().isClickable_SideChest);
-    engine::LogCapture ignored;
+    engine::LogCapture ignored(logger_);
     chest().OnDrawerClick();  // the magazine leaves the drawer's tap target on
     EXPECT_EQ(ignored.InfoTexts(), std::vector<std::string>{"SideChest Clickable? False"});
     EXPECT_EQ(Count("KeyBackButton"), 0u);
@@ -333,7 +333,7 @@ TEST_F(SideChestTest, TheMagazineAndThePuzzleBoxCloseUpsTurnAwayTapsOnTheDrawer)
 
     Tap("PuzzleBox");
     EXPECT_FALSE(chest().isClickable_SideChest);
-    engine::LogCapture ignoredToo;
+    engine::LogCapture ignoredToo(logger_);
     chest().OnDrawerClick();
     EXPECT_EQ(ignoredToo.InfoTexts(), std::vector<std::string>{"SideChest Clickable? False"});
     Tap("SharedBackButton");
@@ -346,7 +346,7 @@ TEST_F(SideChestTest, WhileTheDrawerIsInUseTheMagazineAndThePuzzleBoxIgnoreTaps)
     Tap("DrawerFront");
     Frames(1);
     EXPECT_FALSE(CanTap("Magagine"));  // its tap target is off
-    engine::LogCapture ignored;
+    engine::LogCapture ignored(logger_);
     magagine().OnMagagineClick();
     box().OnClickBox();
     EXPECT_EQ(ignored.InfoTexts(), (std::vector<std::string>{"False", "Magagine Clickable? False"}));

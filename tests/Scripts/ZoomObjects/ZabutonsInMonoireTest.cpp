@@ -24,7 +24,7 @@ TEST_F(ZabutonsInMonoireTest, TheCushionsIgnoreTapsWhileTheClosetDoorIsShut) {
     // Opened, then closed again with the door's back button: shut out once more.
     Tap("MonoireFusuma");
     EXPECT_TRUE(zabuton_->isClickable_Zabuton);
-    engine::LogCapture closed;
+    engine::LogCapture closed(logger_);
     Tap("MonoireDoorBack");
     EXPECT_FALSE(zabuton_->isClickable_Zabuton);
     EXPECT_TRUE(closed.Contains("Zabuton Clickable? False"));
@@ -35,7 +35,7 @@ TEST_F(ZabutonsInMonoireTest, TheCushionsIgnoreTapsWhileTheClosetDoorIsShut) {
 
 TEST_F(ZabutonsInMonoireTest, InTheCushionCloseUpNeitherBoxRespondsUntilTheBackButton) {
     StartWithClosetOpen();
-    engine::LogCapture zoom;
+    engine::LogCapture zoom(logger_);
     Tap("Zabutons");
     EXPECT_TRUE(AtView(Pos::Monoire_Zabuton));
     EXPECT_FALSE(Enabled("Zabutons"));

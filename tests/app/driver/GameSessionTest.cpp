@@ -21,9 +21,10 @@ struct SoundContent {
     std::string content = folder.Path("content");
 
     SoundContent() {
-        EXPECT_TRUE(engine::CreateDirectories(engine::PathJoin(content, "audio")));
+        engine::Logger log;
+        EXPECT_TRUE(engine::CreateDirectories(log, engine::PathJoin(content, "audio")));
         EXPECT_TRUE(engine::WriteTextFileAtomic(
-            engine::PathJoin(content, "audio/effects.json"),
+            log, engine::PathJoin(content, "audio/effects.json"),
             R"({ "clips": { "Tap": { "layers": [ { "voice": "osc", "note": "A4", "length": 0.1 } ] } } })"));
     }
 

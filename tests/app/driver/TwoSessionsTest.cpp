@@ -36,8 +36,9 @@ struct Player {
     std::optional<GameSession> session;
     std::optional<ScriptRunner> runner;
 
-    explicit Player(const std::string& dataDir) {
+    Player(const std::string& dataDir, engine::Logger& log) {
         GameSessionOptions options;
+        options.log = &log;
         options.content = TATAMI_CONTENT_DIR;
         options.dataDir = dataDir;
         options.ads = engine::AdsMode::Fill;
@@ -62,9 +63,10 @@ struct Outcome {
 
 Outcome PlayThrough(const std::string& script, const std::string& dataDir) {
     Outcome outcome;
-    engine::LogCapture log;
+    engine::Logger logger;
+    engine::LogCapture log(logger);
     {
-        Player player(dataDir);
+        Player player(dataDir, logger);
         EXPECT_TRUE(player.session->runtime().LoadSceneNow("TitleScene"));
         const ScriptResult result = player.runner->Run(script);
         EXPECT_TRUE(result.ok) << "line " << result.failedLine << ": " << result.command << ": " << result.message;

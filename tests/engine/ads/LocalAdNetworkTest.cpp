@@ -215,13 +215,14 @@ TEST(LocalAdNetwork, BannerThatRetriesEveryFailureAsksAFewTimesASecondNotEveryFr
 }
 
 TEST(ParseAdsMode, ReadsTheDriverSpellingsAndReportsAnythingElse) {
+    Logger logger;
     for (AdsMode mode : {AdsMode::Off, AdsMode::Fill, AdsMode::Fail, AdsMode::Slow})
-        EXPECT_EQ(ParseAdsMode(AdsModeName(mode)), mode);
+        EXPECT_EQ(ParseAdsMode(logger, AdsModeName(mode)), mode);
 
     for (std::string_view bad : {"", "FILL", "fill ", "on"}) {
         SCOPED_TRACE(bad);
-        LogCapture capture;
-        EXPECT_EQ(ParseAdsMode(bad), std::nullopt);
+        LogCapture capture(logger);
+        EXPECT_EQ(ParseAdsMode(logger, bad), std::nullopt);
         ASSERT_EQ(capture.ErrorTexts().size(), 1u);
         EXPECT_THAT(capture.ErrorTexts()[0], testing::HasSubstr(fmt::format("\"{}\"", bad)));
     }

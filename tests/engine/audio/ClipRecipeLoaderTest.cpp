@@ -25,7 +25,8 @@ std::string FileWith(const std::string& badClip) {
 }  // namespace
 
 TEST(ClipRecipeLoader, ReadsLayersInstrumentsAndTracks) {
-    const ClipRecipeFile file = ParseClipRecipes(R"(
+    Logger logger;
+    const ClipRecipeFile file = ParseClipRecipes(logger, R"(
         // comments are allowed
         {
           "sampleRate": 44100,
@@ -74,6 +75,7 @@ TEST(ClipRecipeLoader, ReadsLayersInstrumentsAndTracks) {
 }
 
 TEST(ClipRecipeLoader, ABadRecipeIsReportedWithFileNameAndFieldAndTheOthersLoad) {
+    Logger logger;
     struct Case {
         const char* clip;
         const char* expect;  // part of the error line after "audio: sounds.json: recipe "Bad": "
@@ -114,8 +116,8 @@ TEST(ClipRecipeLoader, ABadRecipeIsReportedWithFileNameAndFieldAndTheOthersLoad)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
-        const LogCapture log;
-        const ClipRecipeFile file = ParseClipRecipes(FileWith(c.clip), "sounds.json");
+        const LogCapture log(logger);
+        const ClipRecipeFile file = ParseClipRecipes(logger, FileWith(c.clip), "sounds.json");
         EXPECT_EQ(file.failed, 1);
         ASSERT_EQ(file.recipes.size(), 1u);
         EXPECT_EQ(file.recipes[0].name, "Good");
@@ -127,9 +129,10 @@ TEST(ClipRecipeLoader, ABadRecipeIsReportedWithFileNameAndFieldAndTheOthersLoad)
 }
 
 TEST(ClipRecipeLoader, AFileThatIsNoRecipeFileIsReportedOnce) {
+    Logger logger;
     for (const char* text : {"{ \"clips\": { ", "[]", "{ \"clip\": {} }", "{ \"clips\": 3 }"}) {
-        const LogCapture log;
-        const ClipRecipeFile file = ParseClipRecipes(text, "broken.json");
+        const LogCapture log(logger);
+        const ClipRecipeFile file = ParseClipRecipes(logger, text, "broken.json");
         EXPECT_FALSE(file.readable) << text;
         EXPECT_TRUE(file.recipes.empty());
         ASSERT_EQ(log.ErrorTexts().size(), 1u) << text;
@@ -138,22 +141,23 @@ TEST(ClipRecipeLoader, AFileThatIsNoRecipeFileIsReportedOnce) {
 }
 
 TEST(ClipRecipeLoader, LoadsAFolderWithSharedInstrumentsAndSkipsDuplicates) {
+    Logger logger;
     const TempFolder folder;
     ASSERT_TRUE(
-        WriteTextFileAtomic(folder.Path("instruments.json"),
+        WriteTextFileAtomic(logger, folder.Path("instruments.json"),
                             R"({ "instruments": { "beep": { "voice": "osc", "note": "A5", "length": 0.05 } } })"));
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("a.json"), R"({ "clips": {
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("a.json"), R"({ "clips": {
         "One": { "layers": [ { "instrument": "beep" } ] },
         "Two": { "layers": [ { "instrument": "beep", "note": "C5" } ] } } })"));
-    ASSERT_TRUE(CreateDirectories(folder.Path("more")));
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("more/b.json"), R"({ "clips": {
+    ASSERT_TRUE(CreateDirectories(logger, folder.Path("more")));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("more/b.json"), R"({ "clips": {
         "Two": { "layers": [ { "instrument": "beep" } ] },
         "Three": { "layers": [ { "instrument": "beep", "nope": 1 } ] } } })"));
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("notes.txt"), "not a recipe"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("notes.txt"), "not a recipe"));
 
-    const LogCapture log;
+    const LogCapture log(logger);
     ClipLibrary library;
-    const ClipLoadResult result = LoadClipRecipes(folder.Root(), library);
+    const ClipLoadResult result = LoadClipRecipes(logger, folder.Root(), library);
     EXPECT_EQ(result.loaded, 2);
     EXPECT_EQ(result.failed, 2);
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"One", "Two"}));
@@ -166,21 +170,23 @@ TEST(ClipRecipeLoader, LoadsAFolderWithSharedInstrumentsAndSkipsDuplicates) {
 }
 
 TEST(ClipRecipeLoader, AMissingFolderMeansNoSoundsAndNoError) {
-    const LogCapture log;
+    Logger logger;
+    const LogCapture log(logger);
     ClipLibrary library;
-    const ClipLoadResult result = LoadClipRecipes("/no/such/folder", library);
+    const ClipLoadResult result = LoadClipRecipes(logger, "/no/such/folder", library);
     EXPECT_EQ(result.loaded, 0);
     EXPECT_TRUE(log.ErrorTexts().empty());
     EXPECT_TRUE(log.Contains("no sound recipes at /no/such/folder"));
 }
 
 TEST(ClipRecipeLoader, KeptClipsAreReadBackUntilTheRecipeChanges) {
+    Logger logger;
     const TempFolder folder;
     const std::string recipes = folder.Path("audio"), cache = folder.Path("cache");
-    ASSERT_TRUE(CreateDirectories(recipes));
+    ASSERT_TRUE(CreateDirectories(logger, recipes));
     auto write = [&](const char* note) {
         ASSERT_TRUE(
-            WriteTextFileAtomic(PathJoin(recipes, "a.json"),
+            WriteTextFileAtomic(logger, PathJoin(recipes, "a.json"),
                                 std::string(R"({ "clips": { "Tone": { "layers": [ { "voice": "pluck", "note": ")") +
                                     note + R"(" } ] } } })"));
     };
@@ -192,8 +198,8 @@ TEST(ClipRecipeLoader, KeptClipsAreReadBackUntilTheRecipeChanges) {
     };
     write("A4");
     ClipLibrary fresh, first, second;
-    LoadClipRecipes(recipes, fresh);
-    LoadClipRecipes(recipes, first, {cache, false});
+    LoadClipRecipes(logger, recipes, fresh);
+    LoadClipRecipes(logger, recipes, first, {cache, false});
     ASSERT_EQ(cacheFiles().size(), 1u);
     const std::string kept = PathJoin(cache, cacheFiles()[0]);
     EXPECT_EQ(cacheFiles()[0].rfind("Tone-", 0), 0u);
@@ -203,32 +209,33 @@ TEST(ClipRecipeLoader, KeptClipsAreReadBackUntilTheRecipeChanges) {
     std::string bytes = *ReadTextFile(kept);
     bytes[bytes.size() - 2] = 0x12;
     bytes[bytes.size() - 1] = 0x34;
-    ASSERT_TRUE(WriteTextFileAtomic(kept, bytes));
-    LoadClipRecipes(recipes, second, {cache, false});
+    ASSERT_TRUE(WriteTextFileAtomic(logger, kept, bytes));
+    LoadClipRecipes(logger, recipes, second, {cache, false});
     EXPECT_EQ(second.Find("Tone")->samples.back(), 0x3412);
 
     // A damaged file, or a changed recipe, is made again; the old file goes.
-    ASSERT_TRUE(WriteTextFileAtomic(kept, "RIFF"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, kept, "RIFF"));
     ClipLibrary third;
-    LoadClipRecipes(recipes, third, {cache, false});
+    LoadClipRecipes(logger, recipes, third, {cache, false});
     EXPECT_EQ(third.Find("Tone")->samples, fresh.Find("Tone")->samples);
     write("B4");
     ClipLibrary fourth;
-    LoadClipRecipes(recipes, fourth, {cache, false});
+    LoadClipRecipes(logger, recipes, fourth, {cache, false});
     ASSERT_EQ(cacheFiles().size(), 1u);
     EXPECT_NE(PathJoin(cache, cacheFiles()[0]), kept);
     EXPECT_NE(fourth.Find("Tone")->samples, fresh.Find("Tone")->samples);
 }
 
 TEST(ClipRecipeLoader, SilentClipsLastAsLongAsTheRealOnes) {
+    Logger logger;
     const TempFolder folder;
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("a.json"), R"({ "clips": {
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("a.json"), R"({ "clips": {
         "Shot": { "reverb": { "mix": 0.2 }, "layers": [ { "voice": "piano", "note": "C4", "length": 0.3 } ] },
         "Loop": { "tempo": 90, "beats": 6, "loop": true, "instruments": { "k": { "voice": "pluck" } },
                   "tracks": [ { "instrument": "k", "notes": "C4 D4 E4" } ] } } })"));
     ClipLibrary real, silent;
-    LoadClipRecipes(folder.Root(), real);
-    LoadClipRecipes(folder.Root(), silent, {"", true});
+    LoadClipRecipes(logger, folder.Root(), real);
+    LoadClipRecipes(logger, folder.Root(), silent, {"", true});
     for (const std::string name : {"Shot", "Loop"}) {
         const auto a = real.Find(name), b = silent.Find(name);
         ASSERT_TRUE(a && b) << name;
@@ -242,21 +249,23 @@ TEST(ClipRecipeLoader, SilentClipsLastAsLongAsTheRealOnes) {
 
 // The recipe reader walks (and prints) what it read: deep input is refused as it is read.
 TEST(ClipRecipeLoader, DeepNestingAndOversizedFilesAreErrorsNotCrashes) {
+    Logger logger;
     {
-        const LogCapture log;
+        const LogCapture log(logger);
         const ClipRecipeFile file = ParseClipRecipes(
-            FileWith(R"({ "layers": )" + std::string(10000, '[') + std::string(10000, ']') + " }"), "deep.json");
+            logger, FileWith(R"({ "layers": )" + std::string(10000, '[') + std::string(10000, ']') + " }"),
+            "deep.json");
         EXPECT_FALSE(file.readable);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find("deep.json:"), std::string::npos) << log.ErrorTexts()[0];
         EXPECT_NE(log.ErrorTexts()[0].find("nested deeper than 256 levels"), std::string::npos);
     }
     const TempFolder folder;
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("huge.json"), "{}"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("huge.json"), "{}"));
     std::filesystem::resize_file(folder.Path("huge.json"), kMaxClipRecipeFileBytes + 1);
-    const LogCapture log;
+    const LogCapture log(logger);
     ClipLibrary library;
-    const ClipLoadResult result = LoadClipRecipes(folder.Root(), library, {"", true});
+    const ClipLoadResult result = LoadClipRecipes(logger, folder.Root(), library, {"", true});
     EXPECT_EQ(result.failed, 1);
     EXPECT_TRUE(log.Contains("more than the 1048576 allowed"));
 }

@@ -36,14 +36,15 @@ const char* const kEffects[] = {
 class ShippedSounds : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        Logger logger;
         library_ = new ClipLibrary;
-        const LogCapture log;
-        result_ = LoadClipRecipes(kContentAudio, *library_);
+        const LogCapture log(logger);
+        result_ = LoadClipRecipes(logger, kContentAudio, *library_);
         errors_ = new std::vector<std::string>(log.ErrorTexts());
         if (const char* dir = std::getenv("TATAMI_AUDIO_WAV_DIR"); dir && *dir) {
-            CreateDirectories(dir);
+            CreateDirectories(logger, dir);
             for (const std::string& name : library_->Names())
-                WriteWavFile(PathJoin(dir, name + ".wav"), *library_->Find(name));
+                WriteWavFile(logger, PathJoin(dir, name + ".wav"), *library_->Find(name));
         }
     }
     static void TearDownTestSuite() {

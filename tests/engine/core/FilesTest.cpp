@@ -26,30 +26,32 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 TEST(Files, WriteThenReadGivesTheExactBytesAndLeavesNoTemporary) {
+    Logger logger;
     TempFolder folder;
     const std::string path = folder.Path("save.bin");
     const char raw[] = "line one\r\nnul \0 inside\n\xE7\x95\xB3\xFF";
     const std::string bytes(raw, sizeof raw - 1);
-    ASSERT_TRUE(WriteTextFileAtomic(path, bytes));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, bytes));
     EXPECT_EQ(ReadTextFile(path), bytes);
 
     // A shorter replacement must not keep the tail of the longer old content.
-    ASSERT_TRUE(WriteTextFileAtomic(path, "short"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, "short"));
     EXPECT_EQ(ReadTextFile(path), "short");
-    ASSERT_TRUE(WriteTextFileAtomic(path, ""));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, ""));
     EXPECT_EQ(ReadTextFile(path), "");
     EXPECT_EQ(folder.Entries(), Names{"save.bin"});
 
     // In pieces (a kept image's header and pixels): the same bytes, empty pieces adding none.
-    ASSERT_TRUE(WriteFileAtomic(path, {bytes.substr(0, 5), "", bytes.substr(5)}, Durability::Cache));
+    ASSERT_TRUE(WriteFileAtomic(logger, path, {bytes.substr(0, 5), "", bytes.substr(5)}, Durability::Cache));
     EXPECT_EQ(ReadTextFile(path), bytes);
     EXPECT_EQ(folder.Entries(), Names{"save.bin"});
 }
 
 TEST(Files, MissingFilesAndFoldersAreNotReadable) {
+    Logger logger;
     TempFolder folder;
     fs::create_directory(folder.Path("sub"));
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("file.txt"), "x"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("file.txt"), "x"));
 
     EXPECT_TRUE(FileExists(folder.Path("file.txt")));
     EXPECT_FALSE(FileExists(folder.Path("missing.txt")));
@@ -61,13 +63,14 @@ TEST(Files, MissingFilesAndFoldersAreNotReadable) {
 // The rename fails when a folder is where the file should go: the write must report it,
 // leave the folder as it was and clean up its temporary file.
 TEST(Files, FailedReplaceKeepsTheOldTargetAndRemovesTheTemporary) {
+    Logger logger;
     TempFolder folder;
     const std::string target = folder.Path("settings.json");
     fs::create_directory(target);
-    ASSERT_TRUE(WriteTextFileAtomic(PathJoin(target, "inside.txt"), "kept"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, PathJoin(target, "inside.txt"), "kept"));
 
-    LogCapture log;
-    EXPECT_FALSE(WriteTextFileAtomic(target, "{}"));
+    LogCapture log(logger);
+    EXPECT_FALSE(WriteTextFileAtomic(logger, target, "{}"));
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find(target), std::string::npos) << log.ErrorTexts()[0];
     EXPECT_TRUE(fs::is_directory(target));
@@ -76,10 +79,11 @@ TEST(Files, FailedReplaceKeepsTheOldTargetAndRemovesTheTemporary) {
 }
 
 TEST(Files, WriteIntoAMissingFolderFailsAndCreatesNothing) {
+    Logger logger;
     TempFolder folder;
     const std::string path = folder.Path("no-such-folder/save.json");
-    LogCapture log;
-    EXPECT_FALSE(WriteTextFileAtomic(path, "{}"));
+    LogCapture log(logger);
+    EXPECT_FALSE(WriteTextFileAtomic(logger, path, "{}"));
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find(path), std::string::npos) << log.ErrorTexts()[0];
     EXPECT_TRUE(folder.Entries().empty());
@@ -114,15 +118,16 @@ private:
 // A write that dies halfway must not have touched the target: writing in place would
 // leave a truncated save here.
 TEST(Files, WriteThatFailsHalfwayLeavesTheOldContent) {
+    Logger logger;
     TempFolder folder;
     const std::string path = folder.Path("save.json");
-    ASSERT_TRUE(WriteTextFileAtomic(path, "old save"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, "old save"));
 
-    LogCapture log;
+    LogCapture log(logger);
     bool written = true;
     {
         FileSizeLimit limit(4096);
-        written = WriteTextFileAtomic(path, std::string(1 << 20, 'n'));
+        written = WriteTextFileAtomic(logger, path, std::string(1 << 20, 'n'));
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadTextFile(path), "old save");
@@ -152,20 +157,21 @@ TEST(Files, PathJoinPutsOneSeparatorBetween) {
 }
 
 TEST(Files, CreateDirectoriesAndRenameReportFailures) {
+    Logger logger;
     TempFolder folder;
     const std::string nested = folder.Path("a/b/c");
-    EXPECT_TRUE(CreateDirectories(nested));
+    EXPECT_TRUE(CreateDirectories(logger, nested));
     EXPECT_TRUE(fs::is_directory(nested));
-    EXPECT_TRUE(CreateDirectories(nested));  // already there
+    EXPECT_TRUE(CreateDirectories(logger, nested));  // already there
 
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("file"), "x"));
-    ASSERT_TRUE(RenameFile(folder.Path("file"), folder.Path("a/moved")));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("file"), "x"));
+    ASSERT_TRUE(RenameFile(logger, folder.Path("file"), folder.Path("a/moved")));
     EXPECT_FALSE(FileExists(folder.Path("file")));
     EXPECT_EQ(ReadTextFile(folder.Path("a/moved")), "x");
 
-    LogCapture log;
-    EXPECT_FALSE(CreateDirectories(folder.Path("a/moved/sub")));  // a file is in the way
-    EXPECT_FALSE(RenameFile(folder.Path("missing"), folder.Path("other")));
+    LogCapture log(logger);
+    EXPECT_FALSE(CreateDirectories(logger, folder.Path("a/moved/sub")));  // a file is in the way
+    EXPECT_FALSE(RenameFile(logger, folder.Path("missing"), folder.Path("other")));
     const auto errors = log.ErrorTexts();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find(folder.Path("a/moved/sub")), std::string::npos) << errors[0];
@@ -175,9 +181,10 @@ TEST(Files, CreateDirectoriesAndRenameReportFailures) {
 // A file from outside is refused from its size before it is read, and what is not a plain
 // file (a pipe would block a plain read) is never read at all.
 TEST(Files, LimitedReadsSayWhyAFileWasNotRead) {
+    Logger logger;
     TempFolder folder;
     using Status = FileRead::Status;
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("hundred"), std::string(100, 'x')));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("hundred"), std::string(100, 'x')));
     fs::create_directory(folder.Path("folder"));
     // A sparse file: were it read whole, this test would take a gigabyte.
     {
@@ -214,9 +221,10 @@ TEST(Files, LimitedReadsSayWhyAFileWasNotRead) {
 }
 
 TEST(Files, AFileThatCannotBeReadIsToldFromAMissingOne) {
+    Logger logger;
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
     TempFolder folder;
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("locked"), "x"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("locked"), "x"));
     fs::permissions(folder.Path("locked"), fs::perms::none);
     const FileRead read = ReadFileLimited(folder.Path("locked"), 100);
     EXPECT_EQ(read.status, FileRead::Status::Unreadable);
@@ -226,6 +234,7 @@ TEST(Files, AFileThatCannotBeReadIsToldFromAMissingOne) {
 // A kill between the write and the rename leaves name.tmpN behind; they must neither pile up
 // nor take the names later writes need.
 TEST(Files, StaleTemporaryFilesNeitherBlockWritesNorStay) {
+    Logger logger;
     TempFolder folder;
     const std::string path = folder.Path("SaveData.json");
     for (int n = 0; n < 3000; ++n) {
@@ -233,16 +242,16 @@ TEST(Files, StaleTemporaryFilesNeitherBlockWritesNorStay) {
         ASSERT_NE(stale, nullptr);
         std::fclose(stale);
     }
-    ASSERT_TRUE(WriteTextFileAtomic(path, "record"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, "record"));
     EXPECT_EQ(ReadTextFile(path), "record");
 
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("SaveData.json.tmpnotes"), "not ours"));
-    ASSERT_TRUE(WriteTextFileAtomic(folder.Path("Other.json.tmp3"), "another file's"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("SaveData.json.tmpnotes"), "not ours"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, folder.Path("Other.json.tmp3"), "another file's"));
     fs::create_directory(folder.Path("SaveData.json.tmp5000"));
-    EXPECT_EQ(RemoveStaleTemporaryFiles(path), 3000);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(logger, path), 3000);
     EXPECT_EQ(folder.Entries(),
               (Names{"Other.json.tmp3", "SaveData.json", "SaveData.json.tmp5000", "SaveData.json.tmpnotes"}));
-    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path("missing/SaveData.json")), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(logger, folder.Path("missing/SaveData.json")), 0);
 }
 
 }  // namespace engine

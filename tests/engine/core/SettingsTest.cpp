@@ -17,14 +17,15 @@ namespace engine {
 
 class SettingsTest : public ::testing::Test {
 protected:
+    Logger logger_;
     TempFolder folder_;
     std::string path_ = folder_.Path("settings.json");
 };
 
 TEST_F(SettingsTest, ValuesSurviveARestart) {
-    LogCapture log;
+    LogCapture log(logger_);
     {
-        Settings settings(path_);
+        Settings settings(path_, logger_);
         EXPECT_FALSE(settings.HasKey("Volume"));
         EXPECT_EQ(settings.GetInt("Volume", 7), 7);
         settings.SetInt("Volume", 3);
@@ -34,7 +35,7 @@ TEST_F(SettingsTest, ValuesSurviveARestart) {
         EXPECT_EQ(settings.GetInt("Volume"), 3);
         ASSERT_TRUE(settings.Flush());
     }
-    Settings restarted(path_);
+    Settings restarted(path_, logger_);
     EXPECT_EQ(restarted.GetInt("Volume"), 3);
     EXPECT_EQ(restarted.GetInt("ItemCount"), -12);
     EXPECT_TRUE(restarted.HasKey("ItemCount"));
@@ -44,8 +45,8 @@ TEST_F(SettingsTest, ValuesSurviveARestart) {
 }
 
 TEST_F(SettingsTest, MissingFileIsEmptyAndSilentAndFlushWritesNothing) {
-    LogCapture log;
-    Settings settings(path_);
+    LogCapture log(logger_);
+    Settings settings(path_, logger_);
     EXPECT_FALSE(settings.HasKey("Volume"));
     EXPECT_TRUE(settings.Flush());
     EXPECT_FALSE(FileExists(path_));
@@ -55,12 +56,12 @@ TEST_F(SettingsTest, MissingFileIsEmptyAndSilentAndFlushWritesNothing) {
 // Flush writes only after a change: setting a value to what it already is, or deleting a
 // key that is not there, is no change, so a file edited meanwhile is left alone.
 TEST_F(SettingsTest, FlushWithoutChangesLeavesTheFileAlone) {
-    ASSERT_TRUE(WriteTextFileAtomic(path_, R"({"Volume": 3})"));
-    Settings settings(path_);
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, R"({"Volume": 3})"));
+    Settings settings(path_, logger_);
     settings.SetInt("Volume", 3);
     settings.DeleteKey("Absent");
     EXPECT_FALSE(settings.HasUnsavedChanges());
-    ASSERT_TRUE(WriteTextFileAtomic(path_, "edited elsewhere"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, "edited elsewhere"));
     EXPECT_TRUE(settings.Flush());
     EXPECT_EQ(ReadTextFile(path_), "edited elsewhere");
 }
@@ -79,9 +80,9 @@ TEST_F(SettingsTest, CorruptFileIsReportedReadAsEmptyAndReplacedByTheNextFlush) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
-        ASSERT_TRUE(WriteTextFileAtomic(path_, c.content));
-        LogCapture log;
-        Settings settings(path_);
+        ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, c.content));
+        LogCapture log(logger_);
+        Settings settings(path_, logger_);
         EXPECT_FALSE(settings.HasKey("Volume"));
         const auto errors = log.ErrorTexts();
         ASSERT_EQ(errors.size(), 1u);
@@ -90,17 +91,17 @@ TEST_F(SettingsTest, CorruptFileIsReportedReadAsEmptyAndReplacedByTheNextFlush) 
 
         settings.SetInt("Volume", 5);
         ASSERT_TRUE(settings.Flush());
-        LogCapture reloadLog;
-        EXPECT_EQ(Settings(path_).GetInt("Volume"), 5);
+        LogCapture reloadLog(logger_);
+        EXPECT_EQ(Settings(path_, logger_).GetInt("Volume"), 5);
         EXPECT_TRUE(reloadLog.ErrorTexts().empty());
     }
 }
 
 TEST_F(SettingsTest, EntriesThatAreNotIntsAreDroppedInOneErrorLine) {
-    ASSERT_TRUE(WriteTextFileAtomic(path_, R"({"Good": 3, "Negative": -7, "Text": "x", "Big": 3000000000,
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, R"({"Good": 3, "Negative": -7, "Text": "x", "Big": 3000000000,
         "Fraction": 1.5, "Flag": true, "Nested": {"a": 1}, "Huge": 18446744073709551615})"));
-    LogCapture log;
-    Settings settings(path_);
+    LogCapture log(logger_);
+    Settings settings(path_, logger_);
     EXPECT_EQ(settings.GetInt("Good"), 3);
     EXPECT_EQ(settings.GetInt("Negative"), -7);
     for (const char* dropped : {"Text", "Big", "Fraction", "Flag", "Nested", "Huge"})
@@ -117,8 +118,8 @@ TEST_F(SettingsTest, EntriesThatAreNotIntsAreDroppedInOneErrorLine) {
 
 TEST_F(SettingsTest, FolderInPlaceOfTheFileIsReportedAsUnreadable) {
     std::filesystem::create_directory(path_);
-    LogCapture log;
-    Settings settings(path_);
+    LogCapture log(logger_);
+    Settings settings(path_, logger_);
     EXPECT_FALSE(settings.HasKey("Volume"));
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find(path_), std::string::npos);
@@ -126,17 +127,17 @@ TEST_F(SettingsTest, FolderInPlaceOfTheFileIsReportedAsUnreadable) {
 
 TEST_F(SettingsTest, FailedFlushKeepsTheChangesForTheNextOne) {
     const std::string path = folder_.Path("later/settings.json");
-    Settings settings(path);
+    Settings settings(path, logger_);
     settings.SetInt("Volume", 2);
-    LogCapture log;
+    LogCapture log(logger_);
     EXPECT_FALSE(settings.Flush());
     EXPECT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_TRUE(settings.HasUnsavedChanges());
 
-    ASSERT_TRUE(CreateDirectories(folder_.Path("later")));
+    ASSERT_TRUE(CreateDirectories(logger_, folder_.Path("later")));
     EXPECT_TRUE(settings.Flush());
     EXPECT_FALSE(settings.HasUnsavedChanges());
-    EXPECT_EQ(Settings(path).GetInt("Volume"), 2);
+    EXPECT_EQ(Settings(path, logger_).GetInt("Volume"), 2);
 }
 
 // A settings file the game cannot read may hold the player's choices ("music off"): it is
@@ -144,10 +145,10 @@ TEST_F(SettingsTest, FailedFlushKeepsTheChangesForTheNextOne) {
 TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
     const std::string choices = "{\n  \"Music\": 0,\n  \"Sound\": 0\n}\n";
-    ASSERT_TRUE(WriteTextFileAtomic(path_, choices));
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, choices));
     std::filesystem::permissions(path_, std::filesystem::perms::none);
-    LogCapture log;
-    Settings settings(path_);
+    LogCapture log(logger_);
+    Settings settings(path_, logger_);
     EXPECT_FALSE(settings.HasKey("Music"));
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find("kept as " + path_ + ".bad"), std::string::npos) << log.ErrorTexts()[0];
@@ -156,7 +157,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideNotReplaced) {
     ASSERT_TRUE(settings.Flush());
     std::filesystem::permissions(path_ + ".bad", std::filesystem::perms::owner_read);
     EXPECT_EQ(ReadTextFile(path_ + ".bad"), choices);
-    EXPECT_EQ(Settings(path_).GetInt("Music"), 1);
+    EXPECT_EQ(Settings(path_, logger_).GetInt("Music"), 1);
 }
 
 TEST_F(SettingsTest, OddFilesAreReportedAndReadAsEmptyWithoutBlocking) {
@@ -178,10 +179,10 @@ TEST_F(SettingsTest, OddFilesAreReportedAndReadAsEmptyWithoutBlocking) {
         if (std::string(c.name) == "a named pipe") {
             if (mkfifo(path_.c_str(), 0644) != 0 || !std::filesystem::is_fifo(path_)) continue;
         } else {
-            ASSERT_TRUE(WriteTextFileAtomic(path_, c.content));
+            ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, c.content));
         }
-        LogCapture log;
-        Settings settings(path_);
+        LogCapture log(logger_);
+        Settings settings(path_, logger_);
         EXPECT_FALSE(settings.HasKey("Music"));
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find(path_), std::string::npos) << log.ErrorTexts()[0];
@@ -207,11 +208,11 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileIsKeptAsideAndAFreshOneWritten) {
         std::filesystem::remove_all(path_);
         std::filesystem::remove_all(path_ + ".bad");
         if (c.content.empty())
-            ASSERT_TRUE(CreateDirectories(path_));
+            ASSERT_TRUE(CreateDirectories(logger_, path_));
         else
-            ASSERT_TRUE(WriteTextFileAtomic(path_, c.content));
-        LogCapture log;
-        Settings settings(path_);
+            ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, c.content));
+        LogCapture log(logger_);
+        Settings settings(path_, logger_);
         EXPECT_FALSE(settings.HasKey("Music"));
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find("kept as " + path_ + ".bad"), std::string::npos) << log.ErrorTexts()[0];
@@ -221,16 +222,16 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileIsKeptAsideAndAFreshOneWritten) {
             EXPECT_EQ(ReadTextFile(path_ + ".bad"), c.content);
         settings.SetInt("Music", 1);
         EXPECT_TRUE(settings.Flush());
-        EXPECT_EQ(Settings(path_).GetInt("Music"), 1);
+        EXPECT_EQ(Settings(path_, logger_).GetInt("Music"), 1);
         EXPECT_EQ(log.ErrorTexts().size(), 1u);
     }
 }
 
 TEST_F(SettingsTest, TemporaryFilesAKilledGameLeftAreRemovedAtStart) {
-    ASSERT_TRUE(WriteTextFileAtomic(path_, R"({"Volume": 3})"));
-    ASSERT_TRUE(WriteTextFileAtomic(path_ + ".tmp0", R"({"Vol)"));
-    ASSERT_TRUE(WriteTextFileAtomic(path_ + ".tmp41", ""));
-    EXPECT_EQ(Settings(path_).GetInt("Volume"), 3);
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_, R"({"Volume": 3})"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_ + ".tmp0", R"({"Vol)"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger_, path_ + ".tmp41", ""));
+    EXPECT_EQ(Settings(path_, logger_).GetInt("Volume"), 3);
     EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"settings.json"});
 }
 

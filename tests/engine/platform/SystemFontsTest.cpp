@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/platform/MappedFile.h"
 #include "engine/platform/SystemFonts.h"
 #include "engine/render/Font.h"
@@ -14,13 +15,14 @@ namespace engine {
 namespace {
 
 TEST(MappedFile, HoldsTheFileAsStoredAndNothingForWhatIsNoFile) {
+    Logger logger;
     TempFolder folder;
     std::string large(300000, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
     for (const std::string& content :
          {std::string(), std::string("a"), std::string("line\r\nbreaks\0kept", 17), large}) {
         const std::string path = folder.Path("file.bin");
-        ASSERT_TRUE(WriteTextFileAtomic(path, content));
+        ASSERT_TRUE(WriteTextFileAtomic(logger, path, content));
         std::shared_ptr<const MappedFile> file = MappedFile::Open(path);
         ASSERT_NE(file, nullptr) << content.size() << " bytes";
         ASSERT_EQ(file->size(), content.size());
@@ -33,7 +35,8 @@ TEST(MappedFile, HoldsTheFileAsStoredAndNothingForWhatIsNoFile) {
 }
 
 TEST(SystemFonts, TheGameFontFirstThenOthersThatLoadAndTextsUseIt) {
-    const SystemFonts fonts = FindSystemFonts();
+    Logger logger;
+    const SystemFonts fonts = FindSystemFonts(logger);
 #if defined(__EMSCRIPTEN__)
     EXPECT_TRUE(fonts.gameFont.empty());
     EXPECT_TRUE(fonts.fallbacks.empty());
@@ -47,9 +50,9 @@ TEST(SystemFonts, TheGameFontFirstThenOthersThatLoadAndTextsUseIt) {
         EXPECT_TRUE(FileExists(path)) << path;
     }
 
-    const FontPaths paths = SystemFontPaths();
+    const FontPaths paths = SystemFontPaths(logger);
     EXPECT_EQ(paths.path, fonts.gameFont);
-    std::shared_ptr<const Font> font = Font::LoadGameFont(paths);
+    std::shared_ptr<const Font> font = Font::LoadGameFont(logger, paths);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->name(), fonts.gameFont);
     EXPECT_NE(font->GlyphIndex(U'畳'), 0) << "the game's font has the Japanese it shows";

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/render/DrawingCache.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,9 @@ Bitmap Gradient(int width, int height) {
 }
 
 TEST(DrawingCache, KeepsImagesUntilTheKeyOrTheSizeChanges) {
+    Logger logger;
     TempFolder folder;
-    const DrawingCache cache(folder.Path("drawings"));
+    const DrawingCache cache(logger, folder.Path("drawings"));
     EXPECT_FALSE(cache.Read("tatami", 1, {4, 3}));
     const Bitmap image = Gradient(4, 3);
     cache.Write("tatami", 1, image);
@@ -41,14 +43,15 @@ TEST(DrawingCache, KeepsImagesUntilTheKeyOrTheSizeChanges) {
 }
 
 TEST(DrawingCache, ADamagedFileIsAMiss) {
+    Logger logger;
     TempFolder folder;
-    const DrawingCache cache(folder.Path("drawings"));
+    const DrawingCache cache(logger, folder.Path("drawings"));
     cache.Write("shoji", 3, Gradient(4, 4));
     const std::string path = folder.Path("drawings/" + folder.Entries("drawings").front());
     const std::string whole = *ReadTextFile(path);
     for (const std::string& damaged : {whole.substr(0, whole.size() - 1), whole + "x", "TDRAW001" + whole.substr(8, 4),
                                        std::string("XDRAW001") + whole.substr(8)}) {
-        ASSERT_TRUE(WriteTextFileAtomic(path, damaged));
+        ASSERT_TRUE(WriteTextFileAtomic(logger, path, damaged));
         EXPECT_FALSE(cache.Read("shoji", 3, {4, 4})) << damaged.size() << " bytes";
     }
 }
@@ -56,10 +59,11 @@ TEST(DrawingCache, ADamagedFileIsAMiss) {
 // A start that finds its drawings kept shows them without drawing them again; a changed
 // drawing is drawn afresh.
 TEST(DrawingCache, TheLibraryReadsWhatAnEarlierStartKept) {
+    Logger logger;
     TempFolder folder;
     const std::string red = R"({ "drawings": { "dot": { "size": [2, 2], "background": "#ff0000", "ops": [] } } })";
     {
-        DrawingLibrary library;
+        DrawingLibrary library(logger);
         library.SetCacheFolder(folder.Path("drawings"));
         ASSERT_TRUE(library.LoadText(red, "a.json"));
         ASSERT_TRUE(library.Render("dot"));
@@ -69,9 +73,9 @@ TEST(DrawingCache, TheLibraryReadsWhatAnEarlierStartKept) {
     const std::string path = folder.Path("drawings/" + folder.Entries("drawings").front());
     std::string bytes = *ReadTextFile(path);
     bytes[bytes.size() - 4] = 7;
-    ASSERT_TRUE(WriteTextFileAtomic(path, bytes));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, bytes));
 
-    DrawingLibrary again;
+    DrawingLibrary again(logger);
     again.SetCacheFolder(folder.Path("drawings"));
     ASSERT_TRUE(again.LoadText(red, "a.json"));
     const std::optional<Bitmap> kept = again.Render("dot");
@@ -79,7 +83,7 @@ TEST(DrawingCache, TheLibraryReadsWhatAnEarlierStartKept) {
     EXPECT_EQ(kept->At(1, 1)[0], 7);
     EXPECT_EQ(kept->At(0, 0)[0], 255);
 
-    DrawingLibrary changed;
+    DrawingLibrary changed(logger);
     changed.SetCacheFolder(folder.Path("drawings"));
     ASSERT_TRUE(changed.LoadText(R"({ "drawings": { "dot": { "size": [2, 2], "background": "#00ff00", "ops": [] } } })",
                                  "a.json"));

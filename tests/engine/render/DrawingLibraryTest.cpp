@@ -48,8 +48,9 @@ glm::vec4 Pixel(const Bitmap& b, int x, int y) { return b.Get(x, y); }
 }  // namespace
 
 TEST(DrawingLibrary, RasterisesShapesAtTheirPixelSize) {
-    DrawingLibrary library;
-    LogCapture log;
+    Logger logger;
+    DrawingLibrary library(logger);
+    LogCapture log(logger);
     ASSERT_TRUE(library.LoadText(kDrawings, "test.json"));
     EXPECT_TRUE(log.ErrorTexts().empty());
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"copies", "faded", "shapes", "turned"}));
@@ -85,9 +86,10 @@ TEST(DrawingLibrary, RasterisesShapesAtTheirPixelSize) {
 }
 
 TEST(DrawingLibrary, DrawsTextAsFilledGlyphs) {
-    const std::shared_ptr<const Font> font = Font::LoadGameFont(game::testing::TestFontPaths());
+    Logger logger;
+    const std::shared_ptr<const Font> font = Font::LoadGameFont(logger, game::testing::TestFontPaths(logger));
     if (!font) GTEST_SKIP() << "no font on this machine";
-    DrawingLibrary library;
+    DrawingLibrary library(logger);
     library.SetFont(font);
     ASSERT_TRUE(library.LoadText(R"({ "drawings": { "label": { "size": [200, 60], "ops": [
         { "text": "畳 Tatami", "rect": [0, 0, 200, 60], "size": 40, "fill": "#ffffff" } ] } } })",
@@ -108,6 +110,7 @@ TEST(DrawingLibrary, DrawsTextAsFilledGlyphs) {
 }
 
 TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
+    Logger logger;
     struct Case {
         const char* drawing;
         const char* expected;
@@ -141,8 +144,8 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);
-        DrawingLibrary library;
-        LogCapture log;
+        DrawingLibrary library(logger);
+        LogCapture log(logger);
         const std::string text =
             std::string(R"({ "drawings": { "good": { "size": [4, 4], "ops": [] }, "bad": )") + c.drawing + " } }";
         EXPECT_TRUE(library.LoadText(text, "art/bad.json"));  // the file's shape is sound
@@ -158,16 +161,17 @@ TEST(DrawingLibrary, ReportsBadDataWithFileDrawingAndOperation) {
 // Drawings are parsed when first wanted: a file's own shape is checked as it loads, a
 // drawing's contents when it is first drawn, both with positions in the file.
 TEST(DrawingLibrary, FindsMistakesWhereTheyAreWhenDrawingsAreParsedLate) {
+    Logger logger;
     {
-        DrawingLibrary library;
-        LogCapture log;
+        DrawingLibrary library(logger);
+        LogCapture log(logger);
         EXPECT_FALSE(library.LoadText("{ \"drawings\": {\n  \"a\": { \"size\": [1, 1], \"ops\": [] }\n  \"b\": {} } }",
                                       "art/comma.json"));
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_EQ(log.ErrorTexts()[0], "art/comma.json:3:3: expected ',' or '}' after the member");
     }
-    DrawingLibrary library;
-    LogCapture log;
+    DrawingLibrary library(logger);
+    LogCapture log(logger);
     const std::string text =
         "{ \"drawings\": {\n"
         "  // a comment with a brace }\n"
@@ -191,8 +195,9 @@ TEST(DrawingLibrary, FindsMistakesWhereTheyAreWhenDrawingsAreParsedLate) {
 }
 
 TEST(DrawingLibrary, UnreadableFilesAndUnknownNamesAreReportedNotFatal) {
-    DrawingLibrary library;
-    LogCapture log;
+    Logger logger;
+    DrawingLibrary library(logger);
+    LogCapture log(logger);
     EXPECT_FALSE(library.LoadText("{ \"drawings\": { ", "broken.json"));
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_EQ(log.ErrorTexts()[0].rfind("broken.json:1:", 0), 0u) << log.ErrorTexts()[0];
@@ -208,14 +213,16 @@ TEST(DrawingLibrary, UnreadableFilesAndUnknownNamesAreReportedNotFatal) {
 }
 
 TEST(DrawingLibrary, LoadsAFolderAndNewerDrawingsReplaceOlderOnes) {
+    Logger logger;
     TempFolder folder;
-    ASSERT_TRUE(WriteTextFileAtomic(
-        folder.Path("a.json"), R"({ "drawings": { "dot": { "size": [2, 2], "background": "#ff0000", "ops": [] } } })"));
-    ASSERT_TRUE(CreateDirectories(folder.Path("more")));
     ASSERT_TRUE(
-        WriteTextFileAtomic(folder.Path("more/b.json"),
+        WriteTextFileAtomic(logger, folder.Path("a.json"),
+                            R"({ "drawings": { "dot": { "size": [2, 2], "background": "#ff0000", "ops": [] } } })"));
+    ASSERT_TRUE(CreateDirectories(logger, folder.Path("more")));
+    ASSERT_TRUE(
+        WriteTextFileAtomic(logger, folder.Path("more/b.json"),
                             R"({ "drawings": { "dot": { "size": [2, 2], "background": "#00ff00", "ops": [] } } })"));
-    DrawingLibrary library;
+    DrawingLibrary library(logger);
     ASSERT_TRUE(library.LoadFolder(folder.Root()));
     EXPECT_EQ(library.Get("dot")->Get(0, 0), glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(library.Find("dot")->source, folder.Path("more/b.json"));
@@ -227,9 +234,11 @@ TEST(DrawingLibrary, LoadsAFolderAndNewerDrawingsReplaceOlderOnes) {
 }
 
 TEST(DrawingLibrary, TheGamesDrawingsLoadCleanlyAndDrawSomething) {
-    DrawingLibrary library;
-    library.SetFont(Font::LoadGameFont(game::testing::TestFontPaths()));  // as the game's content gives it
-    LogCapture log;
+    Logger logger;
+    DrawingLibrary library(logger);
+    library.SetFont(
+        Font::LoadGameFont(logger, game::testing::TestFontPaths(logger)));  // as the game's content gives it
+    LogCapture log(logger);
     const std::filesystem::path content =
         (std::filesystem::path(TATAMI_TEST_DATA_DIR) / "../../../../content/drawings").lexically_normal();
     ASSERT_TRUE(library.LoadFolder(content.string()));
@@ -258,7 +267,8 @@ namespace {
 // exact coverage and the gradient's value, and the disc alone with its mirror image (a
 // seam at a band edge would break the symmetry, the edges not being symmetric).
 TEST(DrawingLibrary, BigPicturesDrawnInBandsHaveNoSeams) {
-    DrawingLibrary library;
+    Logger logger;
+    DrawingLibrary library(logger);
     ASSERT_TRUE(library.LoadText(R"({ "drawings": {
         "disc": { "size": [100, 100], "pixels": [900, 900], "background": "#000000",
                   "ops": [ { "circle": [50, 50, 37.3], "fill": "#ffffff" } ] },
@@ -308,17 +318,18 @@ std::string NestedGroups(int depth) {
 
 // Groups in groups recurse both where they are read and where they are drawn.
 TEST(DrawingLibrary, GroupsNestedTooDeeplyAreAnErrorNotACrash) {
+    Logger logger;
     {
-        DrawingLibrary library;
-        LogCapture log;
+        DrawingLibrary library(logger);
+        LogCapture log(logger);
         ASSERT_TRUE(library.LoadText(NestedGroups(1500), "art/deep.json"));
         library.Get("deep");  // drawn blank: its operations are refused
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find("art/deep.json:1:"), std::string::npos) << log.ErrorTexts()[0];
         EXPECT_NE(log.ErrorTexts()[0].find("nested deeper than 256 levels"), std::string::npos);
     }
-    DrawingLibrary library;
-    LogCapture log;
+    DrawingLibrary library(logger);
+    LogCapture log(logger);
     ASSERT_TRUE(library.LoadText(NestedGroups(100), "art/deep.json"));
     const Bitmap* image = library.Get("deep");
     ASSERT_NE(image, nullptr);
@@ -326,12 +337,13 @@ TEST(DrawingLibrary, GroupsNestedTooDeeplyAreAnErrorNotACrash) {
 }
 
 TEST(DrawingLibrary, AFileOverTheSizeLimitIsRefusedUnread) {
+    Logger logger;
     const TempFolder folder;
     const std::string path = folder.Path("huge.json");
-    ASSERT_TRUE(WriteTextFileAtomic(path, R"({"drawings":{}})"));
+    ASSERT_TRUE(WriteTextFileAtomic(logger, path, R"({"drawings":{}})"));
     std::filesystem::resize_file(path, kMaxDrawingFileBytes + 1);
-    DrawingLibrary library;
-    LogCapture log;
+    DrawingLibrary library(logger);
+    LogCapture log(logger);
     EXPECT_FALSE(library.LoadFile(path));
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find(path), std::string::npos) << log.ErrorTexts()[0];

@@ -36,7 +36,8 @@ constexpr const char* kScene = R"({
 })";
 
 TEST(TextHeightFitterTest, AColumnOfTextsGrowsWithTheTextSize) {
-    const std::shared_ptr<const Font> font = Font::LoadGameFont(game::testing::TestFontPaths());
+    Logger logger;
+    const std::shared_ptr<const Font> font = Font::LoadGameFont(logger, game::testing::TestFontPaths(logger));
     if (!font) GTEST_SKIP() << "no font on this machine";
     auto registry = std::make_shared<Registry>();
     RegisterEngineComponents(*registry);

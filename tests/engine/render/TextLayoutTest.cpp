@@ -120,12 +120,13 @@ TEST(Utf8, DecodesAndReplacesWhatIsBroken) {
 }
 
 TEST(FontFallback, AMissingFontIsReportedOnceAndAnotherStandsIn) {
+    Logger logger;
     {
-        LogCapture log;
-        const std::shared_ptr<const Font> font =
-            Font::LoadGameFont({"/no/such/font.ttf",
-                                {"/no/such/either.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kIpaGothic},
-                                {}});
+        LogCapture log(logger);
+        const std::shared_ptr<const Font> font = Font::LoadGameFont(
+            logger, {"/no/such/font.ttf",
+                     {"/no/such/either.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kIpaGothic},
+                     {}});
         if (font) {
             EXPECT_EQ(font->name(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
             ASSERT_EQ(log.ErrorTexts().size(), 1u);
@@ -134,8 +135,8 @@ TEST(FontFallback, AMissingFontIsReportedOnceAndAnotherStandsIn) {
         }
     }
     {
-        LogCapture log;
-        EXPECT_EQ(Font::LoadGameFont({"/no/such/font.ttf", {"/no/such/either.ttf"}, {}}), nullptr);
+        LogCapture log(logger);
+        EXPECT_EQ(Font::LoadGameFont(logger, {"/no/such/font.ttf", {"/no/such/either.ttf"}, {}}), nullptr);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
         EXPECT_NE(log.ErrorTexts()[0].find("texts are not drawn"), std::string::npos);
     }

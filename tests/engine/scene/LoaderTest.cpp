@@ -173,7 +173,7 @@ TEST_F(LoaderTest, IncludeCycleIsReportedNotFollowed) {
 TEST_F(LoaderTest, MissingSceneFileKeepsTheCurrentSceneAndSaysSo) {
     runtime.RegisterScene("Here", [](Scene& s) { s.CreateObject("Stay"); });
     ASSERT_TRUE(runtime.LoadSceneNow("Here"));
-    LogCapture log;
+    LogCapture log(runtime.log());
     EXPECT_FALSE(runtime.LoadSceneNow("Elsewhere"));
     EXPECT_EQ(runtime.activeSceneName(), "Here");
     ASSERT_FALSE(log.ErrorTexts().empty());
@@ -211,7 +211,7 @@ TEST_F(LoaderTest, DeepNestingIsAnErrorNotACrash) {
             std::string(5000, ']') + "}]}]}",
     };
     for (const std::string& text : deep) {
-        LogCapture log;
+        LogCapture log(runtime.log());
         const std::vector<std::string> errors = Build(text);
         EXPECT_TRUE(AnyContains(errors, "test.json:1:")) << (errors.empty() ? "" : errors[0]);
         EXPECT_TRUE(AnyContains(errors, "nested deeper than 256 levels"));
@@ -237,7 +237,7 @@ TEST_F(LoaderTest, ObjectsBuiltFromNestedTemplatesStopAtTheDepthLimit) {
 TEST_F(LoaderTest, IncludesChainedDeeperThanTheLimitStopThere) {
     const TempFolder folder;
     for (int i = 0; i < 300; ++i)
-        ASSERT_TRUE(WriteTextFileAtomic(folder.Path(std::to_string(i) + ".json"),
+        ASSERT_TRUE(WriteTextFileAtomic(runtime.log(), folder.Path(std::to_string(i) + ".json"),
                                         R"({"include":[")" + std::to_string(i + 1) + R"(.json"]})", Durability::Cache));
     const SceneReadResult read = ReadSceneFile(folder.Path("0.json"));
     ASSERT_EQ(read.errors.size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(LoaderTest, IncludesChainedDeeperThanTheLimitStopThere) {
 TEST_F(LoaderTest, AFileOverTheSizeLimitIsRefusedUnread) {
     const TempFolder folder;
     const std::string path = folder.Path("huge.json");
-    ASSERT_TRUE(WriteTextFileAtomic(path, R"({"objects":[]})"));
+    ASSERT_TRUE(WriteTextFileAtomic(runtime.log(), path, R"({"objects":[]})"));
     std::filesystem::resize_file(path, kMaxSceneFileBytes + 1);
     const SceneReadResult read = ReadSceneFile(path);
     EXPECT_EQ(read.definition, nullptr);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
@@ -53,6 +54,7 @@ TEST(ServicesDeathTest, AServiceTheHostLeftOutStopsTheGameNamingTheField) {
         {[&] { none.GetAds(); }, "Services::ads"},
         {[&] { none.GetRegistry(); }, "Services::registry"},
         {[&] { none.GetContent(); }, "Services::content"},
+        {[&] { none.GetLog(); }, "Services::log"},
         {[&] { none.DataFile("SaveData.json"); }, "Services::dataFolder"},
     };
     for (const auto& [use, field] : cases) EXPECT_DEATH(use(), field);
@@ -69,14 +71,17 @@ TEST(Services, DataFilesAreNamedInsideTheGivenFolder) {
 TEST(Services, TheHostHearsOfEachFinishedWriteOfTheDataOnly) {
     TempFolder folder;
     std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+    Logger logger;
     Services services;
+    services.log = &logger;
     services.fileWritten = [&heard](const std::string& path) { heard.emplace_back(path, ReadTextFile(path)); };
     const std::string path = folder.Path("SaveData.json");
     EXPECT_TRUE(services.WriteDataFile(path, "one"));
     EXPECT_TRUE(services.WriteDataFile(path, "two"));
-    LogCapture log;
+    LogCapture log(logger);
     EXPECT_FALSE(services.WriteDataFile(folder.Path("missing/SaveData.json"), "lost"));
-    EXPECT_TRUE(WriteTextFileAtomic(path, "not the game's data"));
+    EXPECT_EQ(log.ErrorTexts().size(), 1u);
+    EXPECT_TRUE(WriteTextFileAtomic(logger, path, "not the game's data"));
 
     using Heard = std::vector<std::pair<std::string, std::optional<std::string>>>;
     EXPECT_EQ(heard, (Heard{{path, "one"}, {path, "two"}}));
@@ -89,15 +94,16 @@ TEST(Services, RuntimesSideBySideBuildWithTheirOwnRegistries) {
     ASSERT_TRUE(read.definition);
     Runtime ringing(Services{.registry = BellRegistry("Ring")});
     Runtime muted(Services{.registry = BellRegistry("Chime")});
-    LogCapture log;
+    LogCapture ringingLog(ringing.log());
+    LogCapture mutedLog(muted.log());
     for (Runtime* runtime : {&ringing, &muted})
         runtime->RegisterScene("Bells", [&read](Scene& scene) {
-            for (const std::string& e : BuildScene(read.definition, scene)) Log::Error(e);
+            for (const std::string& e : BuildScene(read.definition, scene)) scene.runtime().log().Error(e);
         });
     ASSERT_TRUE(ringing.LoadSceneNow("Bells"));
-    EXPECT_TRUE(log.ErrorTexts().empty()) << log.ErrorTexts()[0];
     ASSERT_TRUE(muted.LoadSceneNow("Bells"));
-    const std::vector<std::string> errors = log.ErrorTexts();
+    EXPECT_TRUE(ringingLog.ErrorTexts().empty()) << ringingLog.ErrorTexts()[0];
+    const std::vector<std::string> errors = mutedLog.ErrorTexts();
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("Ring"), std::string::npos) << errors[0];
 
@@ -113,6 +119,55 @@ TEST(Services, RuntimesSideBySideBuildWithTheirOwnRegistries) {
     echo->GetComponent<Bell>()->onRing.Raise();
     EXPECT_EQ(b->rings, 2);
     EXPECT_EQ(muted.activeScene()->FindByPath("B")->GetComponent<Bell>()->rings, 0);
+}
+
+class Speaker : public Component {
+public:
+    void Start() override { logger().InfoF("{} speaks", gameObject().name()); }
+};
+
+// Two hosts, each with its logger, and a runtime whose host gave none, all alive at once:
+// what a component, the runtime's scene loading and a store the host built with its logger
+// write reaches that host's capture and no other.
+TEST(Services, EachRuntimeWritesToItsOwnLoggerOnly) {
+    TempFolder folder;
+    Logger setUpLog;
+    ASSERT_TRUE(WriteTextFileAtomic(setUpLog, folder.Path("bad.json"), "not settings"));
+    auto registry = std::make_shared<Registry>();
+    registry->Register<Speaker>("Speaker");
+    const SceneReadResult read = ReadSceneText(R"({ "objects": [
+        { "name": "Host", "components": [ { "type": "Speaker" } ] } ] })",
+                                               "speaker.json");
+    ASSERT_TRUE(read.definition);
+
+    Logger firstLog;
+    Logger secondLog;
+    Runtime first(Services{.registry = registry, .log = &firstLog});
+    Runtime second(Services{.registry = registry, .log = &secondLog});
+    Runtime unheard(Services{.registry = registry});
+    LogCapture firstLines(firstLog);
+    LogCapture secondLines(secondLog);
+    LogCapture unheardLines(unheard.log());
+    EXPECT_EQ(&first.log(), &firstLog);
+    EXPECT_NE(&unheard.log(), &firstLog);
+    EXPECT_NE(&unheard.log(), &secondLog);
+
+    for (Runtime* runtime : {&first, &second, &unheard})
+        runtime->RegisterScene("Speaker", [&read](Scene& scene) { BuildScene(read.definition, scene); });
+    ASSERT_TRUE(first.LoadSceneNow("Speaker"));
+    EXPECT_FALSE(second.LoadSceneNow("Nowhere"));  // no content: the loader says so
+    ASSERT_TRUE(unheard.LoadSceneNow("Speaker"));
+    const Settings store(folder.Path("bad.json"), secondLog);
+
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(firstLines.InfoTexts(), Lines{"Host speaks"});
+    EXPECT_TRUE(firstLines.ErrorTexts().empty());
+    EXPECT_TRUE(secondLines.InfoTexts().empty());
+    ASSERT_EQ(secondLines.ErrorTexts().size(), 2u);
+    EXPECT_NE(secondLines.ErrorTexts()[0].find("Scene Nowhere could not be loaded"), std::string::npos);
+    EXPECT_NE(secondLines.ErrorTexts()[1].find("Settings file is not valid JSON"), std::string::npos);
+    EXPECT_EQ(unheardLines.InfoTexts(), Lines{"Host speaks"});
+    EXPECT_TRUE(unheardLines.ErrorTexts().empty());
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ double Rms(const std::vector<float>& stereo) {
 
 class OpenALLoopback : public testing::Test {
 protected:
+    Logger logger_;
     void SetUp() override {
-        backend_ = OpenALBackend::OpenLoopback(kRate);
+        backend_ = OpenALBackend::OpenLoopback(logger_, kRate);
         ASSERT_TRUE(backend_);
     }
     // The level after OpenAL has settled on what was asked (it glides into new gains).
@@ -104,8 +105,9 @@ TEST_F(OpenALLoopback, AReplacedClipOfTheSameNamePlaysItsNewSound) {
 }
 
 TEST(OpenALBackend, NoDeviceMeansOneErrorLineAndNoBackend) {
-    const LogCapture log;
-    EXPECT_EQ(OpenALBackend::Open("Tatami Escape's missing sound card"), nullptr);
+    Logger logger;
+    const LogCapture log(logger);
+    EXPECT_EQ(OpenALBackend::Open(logger, "Tatami Escape's missing sound card"), nullptr);
     ASSERT_EQ(log.ErrorTexts().size(), 1u);
     EXPECT_NE(log.ErrorTexts()[0].find("no sound device could be opened"), std::string::npos) << log.ErrorTexts()[0];
     EXPECT_NE(log.ErrorTexts()[0].find("plays on without sound"), std::string::npos);

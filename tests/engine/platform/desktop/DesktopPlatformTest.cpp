@@ -58,9 +58,10 @@ void WaitForChildren(DesktopPlatform& platform) {
 }
 
 TEST(DesktopPlatform, AddressReachesTheOpenerAsOneUntouchedArgument) {
+    Logger logger;
     TempFolder folder;
     Recorder recorder(folder);
-    DesktopPlatform platform(recorder.program());
+    DesktopPlatform platform(logger, recorder.program());
     // Each of these would run a command, split the address or expand something if a shell
     // ever saw it.
     const std::string url = "https://example.com/a page?q=\"x\" 'y'&z=1; touch " + folder.Path("semicolon") +
@@ -75,6 +76,7 @@ TEST(DesktopPlatform, AddressReachesTheOpenerAsOneUntouchedArgument) {
 }
 
 TEST(DesktopPlatform, OpenUrlDoesNotWaitForTheOpener) {
+    Logger logger;
     TempFolder folder;
     const std::string program = folder.Path("waits");
     {
@@ -83,7 +85,7 @@ TEST(DesktopPlatform, OpenUrlDoesNotWaitForTheOpener) {
         script << "#!/bin/sh\nwhile [ ! -e '" << folder.Path("go") << "' ]; do sleep 0.01; done\n";
     }
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    DesktopPlatform platform(program);
+    DesktopPlatform platform(logger, program);
 
     platform.OpenURL("https://example.com/");
     EXPECT_EQ(platform.ReapChildren(), 1u);
@@ -93,14 +95,15 @@ TEST(DesktopPlatform, OpenUrlDoesNotWaitForTheOpener) {
 }
 
 TEST(DesktopPlatform, OnlyWebAddressesAreOpened) {
+    Logger logger;
     TempFolder folder;
     Recorder recorder(folder);
-    DesktopPlatform platform(recorder.program());
+    DesktopPlatform platform(logger, recorder.program());
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "mailto:someone@example.com", "--help", "", "https://",
           "http:/example.com", " https://example.com", "https://example.com/\nrm -rf ~", "ftp://example.com"}) {
         SCOPED_TRACE(url);
-        LogCapture log;
+        LogCapture log(logger);
         platform.OpenURL(url);
         EXPECT_EQ(platform.RunningChildren(), 0u);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
@@ -112,6 +115,7 @@ TEST(DesktopPlatform, OnlyWebAddressesAreOpened) {
 // The game's own pages: a plain name of a file in the bundle folder opens as that copy's
 // file:// address; nothing outside the folder, and nothing missing.
 TEST(DesktopPlatform, APageOfTheGameOpensAsItsBundledFile) {
+    Logger logger;
     TempFolder folder;
     Recorder recorder(folder);
     const std::string bundle = folder.Path("game content");
@@ -119,7 +123,7 @@ TEST(DesktopPlatform, APageOfTheGameOpensAsItsBundledFile) {
     std::ofstream(bundle + "/privacy.html") << "<title>Privacy</title>";
     std::ofstream(bundle + "/pages/about.html") << "<title>About</title>";
     std::ofstream(folder.Path("outside.html")) << "<title>Outside</title>";
-    DesktopPlatform platform(recorder.program());
+    DesktopPlatform platform(logger, recorder.program());
     platform.SetBundleFolder(bundle);
 
     platform.OpenURL("privacy.html");
@@ -134,7 +138,7 @@ TEST(DesktopPlatform, APageOfTheGameOpensAsItsBundledFile) {
          {"missing.html", "../outside.html", "pages/../privacy.html", "./privacy.html", "/etc/passwd", "-privacy.html",
           "pages", "privacy.html?x=1", "pages//about.html", "privacy.html\n"}) {
         SCOPED_TRACE(name);
-        LogCapture log;
+        LogCapture log(logger);
         platform.OpenURL(name);
         EXPECT_EQ(platform.RunningChildren(), 0u);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
@@ -150,10 +154,11 @@ TEST(DesktopPlatform, WebAddressesInAnyCase) {
 }
 
 TEST(DesktopPlatform, AnOpenerThatCannotStartOrFailsIsReported) {
+    Logger logger;
     TempFolder folder;
     {
-        LogCapture log;
-        DesktopPlatform platform(folder.Path("no-such-opener"));
+        LogCapture log(logger);
+        DesktopPlatform platform(logger, folder.Path("no-such-opener"));
         platform.OpenURL("https://example.com/");
         EXPECT_EQ(platform.RunningChildren(), 0u);
         ASSERT_EQ(log.ErrorTexts().size(), 1u);
@@ -161,8 +166,8 @@ TEST(DesktopPlatform, AnOpenerThatCannotStartOrFailsIsReported) {
     }
     {
         Recorder failing(folder, 3);
-        LogCapture log;
-        DesktopPlatform platform(failing.program());
+        LogCapture log(logger);
+        DesktopPlatform platform(logger, failing.program());
         platform.OpenURL("https://example.com/");
         WaitForChildren(platform);
         EXPECT_TRUE(failing.Ran());

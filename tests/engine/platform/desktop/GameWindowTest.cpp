@@ -87,17 +87,18 @@ private:
 // A still scene: a camera looking at nothing, no routine, no tween. The game's quit
 // button is a delayed call 1.5 s in.
 TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
+    Logger logger;
     TestDisplay display;
     if (!display.Available()) GTEST_SKIP() << "no display and no Xvfb to start one";
     setenv("LP_NUM_THREADS", "2", 0);
 
-    LogCapture log;
+    LogCapture log(logger);
     WindowOpenError error;
     GameWindowOptions options;
     std::unique_ptr<GameWindow> window;
     std::vector<long> drawnAtAfterFirstFrame;
     options.afterFirstFrame = [&] { drawnAtAfterFirstFrame.push_back(window->FramesDrawn()); };
-    window = GameWindow::Open(options, error);
+    window = GameWindow::Open(options, logger, error);
     if (!window && error.kind == WindowOpenError::Kind::NoDisplay) GTEST_SKIP() << error.message;
     ASSERT_TRUE(window) << error.message;
     const glm::ivec2 framebuffer = window->FramebufferSize();
@@ -110,7 +111,7 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
         camera.AddComponent<Camera>();
     });
     ASSERT_TRUE(runtime.LoadSceneNow("Still"));
-    DesktopPlatform platform("true");
+    DesktopPlatform platform(logger, "true");
     LifeToken owner;
     runtime.routines().Invoke([&platform] { platform.Quit(); }, 1.5, &owner, owner.Watch());
 
@@ -132,6 +133,7 @@ TEST(GameWindow, AStillSceneDrawsOnlyAfterChangesAndQuitClosesTheWindow) {
 // The window keeps its size (and whether it was full-screen) in a small file between
 // starts; a damaged file is reported and the window opens at its usual size.
 TEST(GameWindow, KeepsItsSizeAndFullScreenBetweenStarts) {
+    Logger logger;
     TestDisplay display;
     if (!display.Available()) GTEST_SKIP() << "no display and no Xvfb to start one";
     setenv("LP_NUM_THREADS", "2", 0);
@@ -147,7 +149,7 @@ TEST(GameWindow, KeepsItsSizeAndFullScreenBetweenStarts) {
     WindowOpenError error;
     std::ofstream(options.sizeFile) << "400 700 0\n";
     {
-        std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+        std::unique_ptr<GameWindow> window = GameWindow::Open(options, logger, error);
         if (!window && error.kind == WindowOpenError::Kind::NoDisplay) GTEST_SKIP() << error.message;
         ASSERT_TRUE(window) << error.message;
         EXPECT_EQ(window->FramebufferSize(), glm::ivec2(400, 700));
@@ -157,7 +159,7 @@ TEST(GameWindow, KeepsItsSizeAndFullScreenBetweenStarts) {
     }
     EXPECT_EQ(kept(), "400 700 1\n") << "the window's own size, and full-screen";
     {
-        std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+        std::unique_ptr<GameWindow> window = GameWindow::Open(options, logger, error);
         ASSERT_TRUE(window) << error.message;
         EXPECT_TRUE(window->FullScreen());
         window->ToggleFullScreen();
@@ -167,9 +169,9 @@ TEST(GameWindow, KeepsItsSizeAndFullScreenBetweenStarts) {
     EXPECT_EQ(kept(), "400 700 0\n");
 
     std::ofstream(options.sizeFile) << "wide and tall\n";
-    LogCapture log;
+    LogCapture log(logger);
     {
-        std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+        std::unique_ptr<GameWindow> window = GameWindow::Open(options, logger, error);
         ASSERT_TRUE(window) << error.message;
         EXPECT_GT(window->FramebufferSize().y, window->FramebufferSize().x) << "the usual portrait window";
         EXPECT_TRUE(log.Contains("is not readable"));

@@ -73,15 +73,16 @@ std::string RenderFolder() {
 
 // Compares with data/references/<name>.png (or writes it when asked to).
 ::testing::AssertionResult MatchesReference(const Picture& full, const std::string& name) {
+    Logger logger;
     const Picture image = HalfSize(full);
     const std::string reference = std::string(TATAMI_TEST_DATA_DIR) + "/references/" + name + ".png";
     const char* update = std::getenv("TATAMI_UPDATE_REFERENCES");
     if (update && std::string(update) == "1") {
         fs::create_directories(fs::path(reference).parent_path());
-        SavePng(reference, image.width, image.height, image.pixels);
+        SavePng(logger, reference, image.width, image.height, image.pixels);
         return ::testing::AssertionSuccess() << "wrote " << reference;
     }
-    const std::optional<Bitmap> expected = LoadPng(reference);
+    const std::optional<Bitmap> expected = LoadPng(logger, reference);
     if (!expected)
         return ::testing::AssertionFailure()
                << "no reference image " << reference << " (TATAMI_UPDATE_REFERENCES=1 writes it)";
@@ -109,8 +110,8 @@ std::string RenderFolder() {
     if (far * 1000 <= count * 2 && mean <= 1.0) return ::testing::AssertionSuccess();
     const std::string actual = RenderFolder() + "/" + name + "-half.png",
                       diffFile = RenderFolder() + "/" + name + "-diff.png";
-    SavePng(actual, image.width, image.height, image.pixels);
-    SavePng(diffFile, image.width, image.height, diff);
+    SavePng(logger, actual, image.width, image.height, image.pixels);
+    SavePng(logger, diffFile, image.width, image.height, diff);
     return ::testing::AssertionFailure() << name << ": " << far << " of " << count
                                          << " pixels differ by more than 24, mean " << mean << "; see " << actual
                                          << " and " << diffFile;
@@ -118,6 +119,7 @@ std::string RenderFolder() {
 
 class RendererTest : public ::testing::Test {
 protected:
+    Logger logger_;
     static std::shared_ptr<Registry> EngineRegistry() {
         auto registry = std::make_shared<Registry>();
         RegisterEngineComponents(*registry);
@@ -138,7 +140,7 @@ protected:
         ASSERT_NE(context_, nullptr) << "no off-screen OpenGL ES 3 context: " << contextError_;
         context_->Bind();
         std::string error;
-        renderer_ = std::make_unique<Renderer>();
+        renderer_ = std::make_unique<Renderer>(logger_);
         ASSERT_TRUE(renderer_->Initialise(error)) << error;
     }
     void TearDown() override {
@@ -166,7 +168,8 @@ protected:
         renderer_->DrawFrame(runtime_.activeScene(), size);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         Picture image{size.x, size.y, context_->ReadPixels()};
-        if (!saveAs.empty()) SavePng(RenderFolder() + "/" + saveAs + ".png", image.width, image.height, image.pixels);
+        if (!saveAs.empty())
+            SavePng(logger_, RenderFolder() + "/" + saveAs + ".png", image.width, image.height, image.pixels);
         return image;
     }
 
@@ -180,8 +183,8 @@ protected:
 
     static OffscreenContext* context_;
     static std::string contextError_;
-    ContentLibrary content_{TATAMI_TEST_DATA_DIR};
-    Runtime runtime_{Services{.registry = EngineRegistry(), .content = &content_}};
+    ContentLibrary content_{logger_, TATAMI_TEST_DATA_DIR};
+    Runtime runtime_{Services{.registry = EngineRegistry(), .content = &content_, .log = &logger_}};
     std::unique_ptr<Renderer> renderer_;
 };
 
@@ -198,7 +201,7 @@ TEST_F(RendererTest, RunsOnOpenGlEs30) {
 }
 
 TEST_F(RendererTest, ShowcaseLooksAsBefore) {
-    LogCapture log;
+    LogCapture log(logger_);
     LoadShowcase();
     const Picture image = Render({360, 640}, "showcase");
     EXPECT_TRUE(MatchesReference(image, "showcase"));
@@ -396,7 +399,7 @@ TEST_F(RendererTest, MoreLightsThanTheShaderTakesStillDraw) {
 }
 
 TEST_F(RendererTest, MissingArtIsReportedOnceAndDrawnInItsColour) {
-    LogCapture log;
+    LogCapture log(logger_);
     LoadText(R"({ "objects": [
         { "name": "Camera", "components": [ { "type": "Camera", "backgroundColor": [0, 0, 0] } ] },
         { "name": "Card", "position": [0, 0, 2],
@@ -422,7 +425,7 @@ TEST_F(RendererTest, NoSceneDrawsABlackFrame) {
 // given size in a 360 x 640 frame (one canvas unit is two thirds of a pixel), beside a
 // mesh behind the camera that would need another drawing.
 TEST_F(RendererTest, DrawingsAreMadeAtTheSizeShownAndOnlyWhenInView) {
-    auto library = std::make_shared<DrawingLibrary>();
+    auto library = std::make_shared<DrawingLibrary>(logger_);
     ASSERT_TRUE(library->LoadText(R"({ "drawings": {
         "poster": { "size": [100, 100], "pixels": [1024, 1024], "background": "#0000ff",
                     "ops": [ { "rect": [0, 0, 50, 100], "fill": "#ff0000" } ] },
