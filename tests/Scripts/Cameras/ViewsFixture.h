@@ -92,10 +92,7 @@ inline std::string ViewsSceneText(const std::string& extraObjects = "") {
   }}
 }}
 )JSON",
-        fmt::arg("views",
-                 room::ViewsObjects(views, R"({ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
-       "children": [ { "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] } ] })",
-                                    "SubRig/SubCamera#Camera")),
+        fmt::arg("views", room::ViewsObjects(views, room::kSubCameraOnRig, room::kSubCameraOnRigRef)),
         fmt::arg("closet", room::ObjectAt("Closet", {7.5f, 3.25f, 6.0f},
                                           room::TapCollider("Closet#ZoomProbe", "OnClick", 2.0f) +
                                               R"(, { "type": "ZoomProbe" })")),

@@ -154,6 +154,13 @@ inline std::string ViewsObjects(const ViewpointMarkers& views, const std::string
                        fmt::arg("table", views.table));
 }
 
+// The close-up camera on a turned rig, for ViewsObjects: a camera that does not stand at the
+// scene's root must still be placed exactly on each viewpoint.
+inline constexpr const char* kSubCameraOnRig =
+    R"({ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
+       "children": [ { "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] } ] })";
+inline constexpr const char* kSubCameraOnRigRef = "SubRig/SubCamera#Camera";
+
 // Children of "Canvas": the arrows that turn the room view, the back arrow (hidden in the
 // room view) and the parent of the back buttons.
 inline std::string TurnArrows() {
