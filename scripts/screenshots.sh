@@ -161,13 +161,32 @@ frames 1
 screenshot $out/large/walkthrough-3-more.png
 EOF
 
-# The real playthrough, shot as a player sees it: after every tap (a run of taps on the same
-# dial gives one picture, of where it stops) and every wait, once the view has settled.
-# build/screenshots/play/NNN-sS-WHAT.png: NNN in play order, S the step of the solution path.
-mkdir -p "$out/play"
-python3 - "$root/tests/app/data/content/playthrough.script" "$out/play" > "$tmp/play-shots.script" <<'PY'
+# The playthrough with screenshots along the way: shots_along KIND DIR writes the script.
+#   play:  the real playthrough, shot as a player sees it: after every tap (a run of taps on
+#          the same dial gives one picture, of where it stops) and every wait, once the view
+#          has settled. DIR/NNN-sS-WHAT.png: NNN in play order, S the step of the solution path.
+#   locks: every lock in motion: the playthrough of the player who errs (its "#~ " lines run
+#          too), shot only at the last tap of each run on a lock (a dial, wheel, key, button,
+#          cell, petal slot or enter button) and a moment later: what that tap set going,
+#          first, middle and last frame (1, 18 and 42 frames on, 0.7 s), so each wrong
+#          answer's shake and each opening's slide, swing or lift is seen.
+#          DIR/NNN-sS-WHAT-{1first,2middle,3last}.png.
+shots_along() {
+  python3 - "$root/tests/app/data/content/playthrough.script" "$1" "$2" <<'PY'
 import re, sys
-lines = open(sys.argv[1]).read().split('\n')
+script, kind, out = sys.argv[1:4]
+lines = open(script).read().split('\n')
+if kind == 'play':
+    def counts(words, line):
+        return words[0] in ('tap', 'tap-image', 'wait')
+    run_part = re.compile(r'(Dial|Wheel|Key|Button|Cell)\d$')  # a scroll tapped twice shows two things
+    after = (('wait 0.6', ''),)
+else:
+    lines = [l[3:] if l.startswith('#~ ') else l for l in lines]
+    run_part = re.compile(r'^tap \S*(Dial\d|Wheel\d|Key\d|Button\d|Cell\d|PetalSlot\d|EnterButton|PuzzleBox/Plate|Screws|KeyHole|Lid|Soil)$')
+    def counts(words, line):
+        return run_part.match(line) is not None
+    after = (('frames 1', '-1first'), ('frames 17', '-2middle'), ('frames 24', '-3last'))
 step, shot = 0, 0
 for i, line in enumerate(lines):
     print(line)
@@ -177,46 +196,23 @@ for i, line in enumerate(lines):
     if line.startswith('tap ExitWay'):
         step = 13
     words = line.split()
-    if not words or words[0] not in ('tap', 'tap-image', 'wait'):
+    if not words or not counts(words, line.strip()):
         continue
-    # a dial turned on: one picture where it stops (a scroll tapped twice shows two things)
+    # a run of taps on the same part: one picture, where it stops
     if (words[0] != 'wait' and i + 1 < len(lines) and lines[i + 1].strip() == line.strip()
-            and re.search(r'(Dial|Wheel|Key|Button|Cell)\d$', line.strip())):
+            and run_part.search(line.strip())):
         continue
     shot += 1
     what = 'wait' if words[0] == 'wait' else words[-1].split('/')[-1]
-    print('wait 0.6')
-    print(f'screenshot {sys.argv[2]}/{shot:03d}-s{step:02d}-{what}.png')
+    for command, suffix in after:
+        print(command)
+        print(f'screenshot {out}/{shot:03d}-s{step:02d}-{what}{suffix}.png')
 PY
+}
+mkdir -p "$out/play" "$out/locks"
+shots_along play "$out/play" > "$tmp/play-shots.script"
 drive play --ads fill < "$tmp/play-shots.script" || status=1
-
-# Every lock in motion: the playthrough of the player who errs (its "#~ " lines run too), shot
-# only at the last tap of each run on a lock (a dial, wheel, key, button, cell, petal slot or
-# enter button) and a moment later: what that tap set going, first, middle and last frame
-# (1, 18 and 42 frames on, 0.7 s), so each wrong answer's shake and each opening's slide,
-# swing or lift is seen. build/screenshots/locks/NNN-sS-WHAT-{1first,2middle,3last}.png.
-mkdir -p "$out/locks"
-python3 - "$root/tests/app/data/content/playthrough.script" "$out/locks" > "$tmp/lock-shots.script" <<'PY'
-import re, sys
-lines = [l[3:] if l.startswith('#~ ') else l for l in open(sys.argv[1]).read().split('\n')]
-lock = re.compile(r'^tap \S*(Dial\d|Wheel\d|Key\d|Button\d|Cell\d|PetalSlot\d|EnterButton|PuzzleBox/Plate|Screws|KeyHole|Lid|Soil)$')
-step, shot = 0, 0
-for i, line in enumerate(lines):
-    print(line)
-    m = re.match(r'# (\d+)\. ', line)
-    if m:
-        step = int(m.group(1))
-    words = line.split()
-    if not lock.match(line.strip()):
-        continue
-    if i + 1 < len(lines) and lines[i + 1].strip() == line.strip():
-        continue  # a run on the same part: only where it stops
-    shot += 1
-    what = words[-1].split('/')[-1]
-    for frames, name in ((1, '1first'), (17, '2middle'), (24, '3last')):
-        print(f'frames {frames}')
-        print(f'screenshot {sys.argv[2]}/{shot:03d}-s{step:02d}-{what}-{name}.png')
-PY
+shots_along locks "$out/locks" > "$tmp/lock-shots.script"
 drive locks --ads fill < "$tmp/lock-shots.script" || status=1
 
 drive clear --scene ClearScene --ads off <<EOF || status=1

@@ -52,7 +52,9 @@ void SubCameraZoomSetter::OnDestroy() {
 
 namespace {
 
-const engine::GameObject* RootOf(const engine::GameObject* object) {
+// The top of the tree object is in; Object may be const.
+template <typename Object>
+Object* RootOf(Object* object) {
     while (object && object->parent()) object = object->parent();
     return object;
 }
@@ -156,11 +158,7 @@ void SubCameraZoomSetter::EndEntryShown() {
     if (entryShownEnd_.Valid()) runtime().routines().CancelInvoke(entryShownEnd_);
     entryShownEnd_ = {};
     if (subCamera) subCamera->ClearDrawnView();
-    for (const engine::ObjectRef& label : entryLabels_)
-        if (engine::GameObject* shown = label.Get()) {
-            shown->SetActive(false);
-            scene().Destroy(shown);
-        }
+    for (const engine::ObjectRef& label : entryLabels_) RemoveStandIn(label);
     entryLabels_.clear();
 }
 
@@ -183,8 +181,8 @@ void SubCameraZoomSetter::CreateBackButton() {
     // outside a tap (a delayed step), the close-up has no bounds and every tap goes where it would.
     tapScope_.clear();
     const engine::BoxCollider* tapped = engine::ColliderBeingTapped(scene());
-    const engine::Component* owner = tapped ? tapped->onTap.target() : nullptr;
-    if (owner) tapScope_.push_back(const_cast<engine::GameObject*>(RootOf(&owner->gameObject())));
+    engine::Component* owner = tapped ? tapped->onTap.target() : nullptr;
+    if (owner) tapScope_.push_back(RootOf(&owner->gameObject()));
     newerOwnButtons_.clear();
 }
 

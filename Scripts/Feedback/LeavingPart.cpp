@@ -38,19 +38,7 @@ void CopyDrawn(const engine::GameObject& from, engine::GameObject& to,
                std::unordered_map<const engine::GameObject*, engine::GameObject*>& copies) {
     copies[&from] = &to;
     if (const auto* mesh = from.GetComponent<engine::MeshRenderer>(); mesh && mesh->enabled) {
-        auto& copy = to.AddComponent<engine::MeshRenderer>();
-        copy.shape = mesh->shape;
-        copy.size = mesh->size;
-        copy.radius = mesh->radius;
-        copy.arc = mesh->arc;
-        copy.top = mesh->top;
-        copy.segments = mesh->segments;
-        copy.color = mesh->color;
-        copy.texture = mesh->texture;
-        copy.tiling = mesh->tiling;
-        copy.unlit = mesh->unlit;
-        copy.specular = mesh->specular;
-        copy.shininess = mesh->shininess;
+        to.AddComponent<engine::MeshRenderer>().look() = mesh->look();
     }
     for (std::size_t i = 0; i < from.ChildCount(); ++i) {
         const engine::GameObject& child = from.Child(i);
@@ -104,6 +92,13 @@ glm::vec3 AlongPath(glm::vec3 rest, const std::vector<glm::vec3>& places, double
 bool LabelShown(const engine::GameObject& label) { return label.ChildCount() > 0 && label.Child(0).activeSelf(); }
 
 }  // namespace
+
+void RemoveStandIn(const engine::ObjectRef& standIn) {
+    if (engine::GameObject* shown = standIn.Get()) {
+        shown->SetActive(false);
+        shown->scene().Destroy(shown);
+    }
+}
 
 std::vector<engine::ObjectRef> CopyShownLabels(engine::Scene& scene) {
     std::vector<engine::ObjectRef> copies;
@@ -165,30 +160,17 @@ void LeavingPart::Place(double progress) {
         const engine::GameObject* anchor = label.anchor.Get();
         if (!shown || !anchor || !camera) continue;
         auto* rect = shown->GetComponent<engine::RectTransform>();
-        engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+        const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
         if (!canvas) continue;
         const glm::vec3 world = glm::vec3(anchor->transform().DrawnToWorld() * glm::vec4(label.offset, 1.0f));
-        glm::vec2 point(0.0f);
-        const bool inView = camera->WorldToViewportPoint(world, point, runtime().screen().reference);
-        shown->SetActive(inView);
-        if (!inView) continue;
-        engine::UiRect parentRect = canvas->Rect();
-        if (const engine::GameObject* parent = shown->parent())
-            if (const auto* parentRect_ = parent->GetComponent<engine::RectTransform>())
-                parentRect = parentRect_->CanvasRect();
-        rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
-        rect->anchoredPosition = engine::ReferenceToCanvas(*canvas, point) - parentRect.min;
+        shown->SetActive(engine::PinToWorldPoint(*rect, *canvas, *camera, world));
     }
 }
 
 glm::vec3 LeavingPart::DrawnOffset() const { return transform().drawnOffset() + kOutOfTheRoom; }
 
 void LeavingPart::End() {
-    for (Label& label : labels_)
-        if (engine::GameObject* shown = label.label.Get()) {
-            shown->SetActive(false);
-            scene().Destroy(shown);
-        }
+    for (const Label& label : labels_) RemoveStandIn(label.label);
     labels_.clear();
     gameObject().SetActive(false);
     scene().Destroy(&gameObject());

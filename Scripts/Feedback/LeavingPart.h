@@ -35,6 +35,9 @@ struct LeavingPath {
 // they stand and taking no taps: for a view drawn a moment longer as it was while the camera
 // has already moved (SubCameraZoomSetter::KeepDrawingEntry), whose own labels then go.
 std::vector<engine::ObjectRef> CopyShownLabels(engine::Scene& scene);
+// A stand-in (one of those copies, say) gone from the view at once and destroyed at the end of
+// the frame, if it is still there.
+void RemoveStandIn(const engine::ObjectRef& standIn);
 
 class LeavingPart : public engine::Component {
 public:

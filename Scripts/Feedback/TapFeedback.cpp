@@ -59,14 +59,12 @@ void TapFeedback::WrongAnswer(engine::GameObject& lock) {
     }
     // Only the drawing shakes (the drawn offset counts in the lock's parent): its tap targets,
     // and everything the game asks of it, stay put.
-    engine::Transform* t = &lock.transform();
-    const engine::Transform* parent = t->parent();
+    const engine::Transform* parent = lock.transform().parent();
     auto inParent = [parent, rest](glm::vec3 worldShift) {
         return parent ? parent->InverseTransformPoint(rest + worldShift) - parent->InverseTransformPoint(rest)
                       : worldShift;
     };
-    const engine::TweenTarget drawn{lock.Watch(), [t] { return t->drawnOffset(); },
-                                    [t](glm::vec3 v) { t->SetDrawnOffset(v, t->drawnTurn()); }};
+    const engine::TweenTarget drawn = engine::DrawnOffsetOf(lock);
     // Out, across, back and a smaller echo: a head shaken "no".
     const float swings[] = {1.0f, -1.0f, 0.6f, -0.3f, 0.0f};
     const double step = kShakeSeconds / static_cast<double>(std::size(swings));

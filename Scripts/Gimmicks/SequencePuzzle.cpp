@@ -1,5 +1,6 @@
 #include "Scripts/Gimmicks/SequencePuzzle.h"
 
+#include "Scripts/Feedback/TapFeedback.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registration.h"
 
@@ -19,6 +20,14 @@ bool SequencePuzzle::CheckClear() {
         }
     }
     return true;
+}
+
+bool SequencePuzzle::Press(int pos) {
+    OnClick(pos);
+    const bool wholeBlock = BlockComplete();
+    if (CheckClear()) return true;
+    if (wholeBlock) ShowWrongAnswer(Face());
+    return false;
 }
 
 void SequencePuzzle::ResetInput() {

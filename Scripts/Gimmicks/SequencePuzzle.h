@@ -28,6 +28,9 @@ public:
     void OnClick(int pos);
     // False while a block is incomplete (presses kept); a wrong full block is dropped.
     bool CheckClear();
+    // OnClick, then CheckClear, as each lock's button does it: true once the presses make the
+    // answer; a whole block that is wrong also shakes the face.
+    bool Press(int pos);
     void ResetInput();
 
 private:

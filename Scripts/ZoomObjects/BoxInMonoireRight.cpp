@@ -81,12 +81,7 @@ void BoxInMonoireRight::OnKeyButton(int pos) {
         engine::Log::Error("BoxInMonoireRight: no mark lock (field sequencePuzzle)");
         return;
     }
-    sequencePuzzle->OnClick(pos);
-    const bool wholeBlock = sequencePuzzle->BlockComplete();
-    if (!sequencePuzzle->CheckClear()) {
-        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
-        return;
-    }
+    if (!sequencePuzzle->Press(pos)) return;
     engine::Log::Info("Pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedBoxInMonoireRight);
     ShowEntryAfter([this] { ZoomBackButtonClick(View::Monoire_BoxRight, subCameraBackButtonObj_Key); });

@@ -65,12 +65,7 @@ void Oshiire::OnKeyButton(int pos) {
         engine::Log::Error("Oshiire: no button lock (field sequencePuzzle)");
         return;
     }
-    sequencePuzzle->OnClick(pos);
-    const bool wholeBlock = sequencePuzzle->BlockComplete();
-    if (!sequencePuzzle->CheckClear()) {
-        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
-        return;
-    }
+    if (!sequencePuzzle->Press(pos)) return;
     isOpenedOshiireKey = true;
     engine::Log::Info("pass");
     if (SaveManager::instance) SaveManager::instance->SetGimmickFlag(Flag::OpenedOshiire);

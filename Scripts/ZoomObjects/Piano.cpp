@@ -116,12 +116,7 @@ void Piano::OnKeyClick(int pos) {
         engine::Log::Error("Piano: no melody lock (field sequencePuzzle)");
         return;
     }
-    sequencePuzzle->OnClick(pos);
-    const bool wholeBlock = sequencePuzzle->BlockComplete();
-    if (!sequencePuzzle->CheckClear()) {
-        if (wholeBlock) ShowWrongAnswer(sequencePuzzle->Face());
-        return;
-    }
+    if (!sequencePuzzle->Press(pos)) return;
 
     engine::Log::Info("pass");
     PlayEffect(SE::BoxOpen);

@@ -128,10 +128,8 @@ inline void OpenAfterMoving(engine::Component& owner, double seconds, const std:
         engine::Transform* t = &part->transform();
         const glm::vec3 restPlace = t->localPosition();
         const glm::vec3 restTurn = t->localEulerAngles();
-        const engine::TweenTarget offset{part->Watch(), [t] { return t->drawnOffset(); },
-                                         [t](glm::vec3 v) { t->SetDrawnOffset(v, t->drawnTurn()); }};
-        const engine::TweenTarget turn{part->Watch(), [t] { return t->drawnTurn(); },
-                                       [t](glm::vec3 v) { t->SetDrawnOffset(t->drawnOffset(), v); }};
+        const engine::TweenTarget offset = engine::DrawnOffsetOf(*part);
+        const engine::TweenTarget turn = engine::DrawnTurnOf(*part);
         Moving m{part, part->Watch(), tweens.NewSequence(), tweens.NewSequence()};
         const double leg = motion.path.empty() ? move : move / static_cast<double>(motion.path.size());
         m.slide.SetDelay(hold);
@@ -170,13 +168,9 @@ inline void DrawMovingFrom(engine::Component& owner, engine::GameObject* part, g
     const glm::vec3 turn = ShortTurn(fromTurn - t->localEulerAngles());
     if (place == glm::vec3(0.0f) && turn == glm::vec3(0.0f)) return;
     t->SetDrawnOffset(place, turn);
-    const engine::TweenTarget offset{part->Watch(), [t] { return t->drawnOffset(); },
-                                     [t](glm::vec3 v) { t->SetDrawnOffset(v, t->drawnTurn()); }};
-    const engine::TweenTarget turning{part->Watch(), [t] { return t->drawnTurn(); },
-                                      [t](glm::vec3 v) { t->SetDrawnOffset(t->drawnOffset(), v); }};
     engine::TweenManager& tweens = owner.runtime().tweens();
-    tweens.Play(engine::MoveTo(offset, glm::vec3(0.0f), seconds, engine::Ease::InOutQuad));
-    tweens.Play(engine::MoveTo(turning, glm::vec3(0.0f), seconds, engine::Ease::InOutQuad));
+    tweens.Play(engine::MoveTo(engine::DrawnOffsetOf(*part), glm::vec3(0.0f), seconds, engine::Ease::InOutQuad));
+    tweens.Play(engine::MoveTo(engine::DrawnTurnOf(*part), glm::vec3(0.0f), seconds, engine::Ease::InOutQuad));
 }
 
 inline bool IsGimmickSolved(SaveManager::GimmickFlag flag) {

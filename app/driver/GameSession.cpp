@@ -62,7 +62,8 @@ GameSession::GameSession(GameSessionOptions options)
         return adNetwork_.HandleTap(points.x, points.y);
     });
     runtime_->AddFrameHook([this](double now, double) {
-        FitAdsToScreen();
+        // A window resized or a phone turned since the last frame.
+        if (runtime_->screenSize() != fittedScreen_ || runtime_->safeArea() != fittedSafeArea_) FitAdsToScreen();
         ads_.Tick(now);
     });
 }
@@ -107,6 +108,8 @@ std::optional<glm::vec2> GameSession::AdClosePoint() const {
 
 // The ads' points start at the safe area's top-left and span it, as an SDK's views do.
 void GameSession::FitAdsToScreen() {
+    fittedScreen_ = runtime_->screenSize();
+    fittedSafeArea_ = runtime_->safeArea();
     const engine::Viewport v = runtime_->screen();
     const float k = engine::kAdPointsWide / engine::kReferenceResolution.x;
     adNetwork_.SetScreenSize((v.reference.x - v.safe.left - v.safe.right) * k,

@@ -79,6 +79,7 @@ public:
 
 private:
     glm::vec2 ToPoints(glm::vec2 screen) const;
+    // At the start, and at the frame after the screen's size or safe area changed.
     void FitAdsToScreen();
 
     engine::ContentLibrary content_;
@@ -92,6 +93,9 @@ private:
     // With Clips::Later: plays the library's clips as they are now, on the device once opened.
     std::unique_ptr<engine::LatestClipOutput> sound_;
     std::unique_ptr<engine::Runtime> runtime_;
+    // What the ads were last fitted to.
+    glm::vec2 fittedScreen_{0.0f};
+    engine::EdgeInsets fittedSafeArea_;
 };
 
 }  // namespace driver

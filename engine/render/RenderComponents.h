@@ -17,8 +17,9 @@
 
 namespace engine {
 
-class MeshRenderer : public Component {
-public:
+// How a mesh is drawn: its shape and its surface. A copy of a part that only has to look the
+// same (Scripts/Feedback/LeavingPart) takes all of it as one value.
+struct MeshLook {
     MeshShape shape = MeshShape::Box;
     glm::vec3 size{1.0f};
     float radius = 0.1f;
@@ -31,9 +32,16 @@ public:
     bool unlit = false;       // shows its colour as is (paper with a light behind it)
     float specular = 0.15f;   // highlight strength
     float shininess = 24.0f;  // highlight tightness
-    bool enabled = true;
 
     MeshParams Params() const { return {shape, size, radius, arc, top, segments}; }
+};
+
+class MeshRenderer : public Component, public MeshLook {
+public:
+    bool enabled = true;
+
+    MeshLook& look() { return *this; }
+    const MeshLook& look() const { return *this; }
 };
 
 // Light from far away along the object's forward direction. The strongest shown one lights

@@ -35,4 +35,19 @@ inline TweenTarget WorldPositionOf(GameObject& object) {
             [transform](glm::vec3 position) { transform->SetPosition(position); }};
 }
 
+// Where the object is drawn away from its place, in its parent (Transform::SetDrawnOffset):
+// only the drawing moves, what asks where the object is finds it where it was.
+inline TweenTarget DrawnOffsetOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->drawnOffset(); },
+            [transform](glm::vec3 offset) { transform->SetDrawnOffset(offset, transform->drawnTurn()); }};
+}
+
+// The turn, in degrees, the object is drawn with on top of its own; as DrawnOffsetOf.
+inline TweenTarget DrawnTurnOf(GameObject& object) {
+    Transform* transform = &object.transform();
+    return {object.Watch(), [transform] { return transform->drawnTurn(); },
+            [transform](glm::vec3 degrees) { transform->SetDrawnOffset(transform->drawnOffset(), degrees); }};
+}
+
 }  // namespace engine

@@ -11,6 +11,17 @@ namespace engine {
 
 void WorldAnchor::Start() { Update(); }
 
+bool PinToWorldPoint(RectTransform& rect, const Canvas& canvas, const Camera& camera, glm::vec3 world) {
+    glm::vec2 point(0.0f);
+    if (!camera.WorldToViewportPoint(world, point, rect.scene().runtime().screen().reference)) return false;
+    UiRect parentRect = canvas.Rect();
+    if (const GameObject* parent = rect.gameObject().parent())
+        if (const auto* parentRt = parent->GetComponent<RectTransform>()) parentRect = parentRt->CanvasRect();
+    rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
+    rect.anchoredPosition = ReferenceToCanvas(canvas, point) - parentRect.min;
+    return true;
+}
+
 void WorldAnchor::Update() {
     auto* rt = gameObject().GetComponent<RectTransform>();
     Canvas* canvas = rt ? rt->canvas() : nullptr;
@@ -18,21 +29,11 @@ void WorldAnchor::Update() {
     GameObject* anchor = target.Get();
 
     bool show = canvas && camera && anchor && anchor->activeInHierarchy();
-    glm::vec2 point(0.0f);
-    if (show)
-        show = camera->WorldToViewportPoint(anchor->transform().TransformPoint(offset), point,
-                                            scene().runtime().screen().reference);
     if (show && viewpoint) {
         const glm::vec3 eye = camera->transform().position();
         show = glm::distance(eye, viewpoint->transform().position()) <= tolerance;
     }
-    if (show) {
-        UiRect parentRect = canvas->Rect();
-        if (const GameObject* parent = gameObject().parent())
-            if (const auto* parentRt = parent->GetComponent<RectTransform>()) parentRect = parentRt->CanvasRect();
-        rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
-        rt->anchoredPosition = ReferenceToCanvas(*canvas, point) - parentRect.min;
-    }
+    if (show) show = PinToWorldPoint(*rt, *canvas, *camera, anchor->transform().TransformPoint(offset));
     ShowChildren(show);
 }
 

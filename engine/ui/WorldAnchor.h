@@ -28,6 +28,15 @@
 
 namespace engine {
 
+class Camera;
+class Canvas;
+class RectTransform;
+
+// Centres rect where the world point shows through camera, as the element above is placed
+// (anchors at its parent's bottom-left, its anchored position the point in canvas units).
+// False, leaving rect as it is, when the point is not in view.
+bool PinToWorldPoint(RectTransform& rect, const Canvas& canvas, const Camera& camera, glm::vec3 world);
+
 class WorldAnchor : public Component {
 public:
     ObjectRef target;         // the object the element sits on

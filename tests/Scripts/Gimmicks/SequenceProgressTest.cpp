@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,30 @@ TEST_F(SequenceProgressTest, ADotLightsPerPressAndAWrongBlockPutsThemOut) {
     for (int press : {1, 0, 2}) lock->OnClick(press);
     EXPECT_TRUE(lock->CheckClear());
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, true}));  // the right order stays shown
+}
+
+// A lock's button press as the locks make it: judged at once, and only a whole block that is
+// wrong shakes the lock's face (a buzz for each shake).
+TEST_F(SequenceProgressTest, APressIsJudgedAtOnceAndAWholeWrongBlockShakesTheFace) {
+    LoadSceneText("Pressed", R"({ "scene": "Pressed", "objects": [
+        { "name": "TapFeedback", "components": [ { "type": "TapFeedback" } ] },
+        { "name": "Camera", "position": [0, 0, -10], "components": [ { "type": "Camera" } ] },
+        { "name": "Lock", "components": [ { "type": "SequencePuzzle", "collectAnswer": [1, 0],
+            "numberOfUserInputs": 2, "face": "Lock/Face" } ], "children": [ { "name": "Face" } ] } ] })");
+    Frames(1);
+    auto* lock = scene().FindByPath("Lock")->GetComponent<SequencePuzzle>();
+    const engine::Transform& face = scene().FindByPath("Lock/Face")->transform();
+    EXPECT_FALSE(lock->Press(1));
+    Frames(3);
+    EXPECT_EQ(face.drawnOffset(), glm::vec3(0.0f)) << "half a block";
+    EXPECT_FALSE(lock->Press(1));
+    Frames(3);
+    EXPECT_GT(glm::length(face.drawnOffset()), 0.001f) << "a wrong block";
+    EXPECT_EQ(platform_.Vibrations().size(), 1u);
+    Wait(1.0);
+    EXPECT_FALSE(lock->Press(1));
+    EXPECT_TRUE(lock->Press(0));
+    EXPECT_EQ(platform_.Vibrations().size(), 1u);
 }
 
 }  // namespace
