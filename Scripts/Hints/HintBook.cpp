@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Json.h"
+#include "engine/scene/DataReader.h"
 
 namespace game {
 
@@ -38,24 +38,29 @@ std::optional<std::size_t> ChooseHint(const std::vector<HintPuzzle>& puzzles, co
 
 HintProgressReadResult HintProgressFromJson(std::string_view text) {
     HintProgressReadResult result;
-    nlohmann::json root;
+    engine::DataValue root;
     std::string error;
-    if (!engine::ParseJson(text, "Hints.json", root, &error, false)) {
+    if (!engine::ParseDataValue(text, "Hints.json", root, error, /*allowComments=*/false)) {
         result.problems.push_back(error);
         return result;
     }
-    const auto seen = root.is_object() ? root.find("seen") : root.end();
-    if (!root.is_object() || seen == root.end() || !seen->is_object()) {
+    const auto members = root.MembersByKey();
+    const auto seen = members.find("seen");
+    if (!root.IsObject() || seen == members.end() || !seen->second->IsObject()) {
         result.problems.push_back("expected an object with a \"seen\" object of tier counts");
         return result;
     }
-    for (const auto& [name, tiers] : seen->items()) {
-        if (!tiers.is_number_integer() || tiers.get<long long>() < 1 || tiers.get<long long>() > kHintTierCount) {
-            result.problems.push_back(
-                fmt::format("seen.{}: expected a tier count from 1 to {}, skipped", name, kHintTierCount));
+    engine::DataContext context([&result](const std::string& where, const std::string& message) {
+        result.problems.push_back(fmt::format("{}: {}", where, message));
+    });
+    const engine::DataContext::At at = context.Field("seen");
+    for (const auto& [name, tiers] : seen->second->MembersByKey()) {
+        if (!tiers->IsInteger() || tiers->AsInteger() < 1 || tiers->AsInteger() > kHintTierCount) {
+            const engine::DataContext::At entry = context.Field(name);
+            context.Error(fmt::format("expected a tier count from 1 to {}, skipped", kHintTierCount));
             continue;
         }
-        result.progress[name] = static_cast<int>(tiers.get<long long>());
+        result.progress[std::string(name)] = static_cast<int>(tiers->AsInteger());
     }
     return result;
 }

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Scripts/ZoomObjects/RoomObjectActions.h"
+#include "engine/core/DataValue.h"
 #include "engine/core/Files.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ViewCapture.h"
@@ -74,30 +74,32 @@ struct PictureList {
 std::optional<PictureList> ReadPictureList(const std::string& path, bool log) {
     const engine::FileRead file = engine::ReadFileLimited(path, kMaxListBytes);
     if (file.status == engine::FileRead::Status::Missing) return std::nullopt;
-    nlohmann::json root;
+    engine::DataValue root;
     std::string error;
-    if (!file.Ok() || !engine::ParseJson(file.content, path, root, &error, false) || !root.is_object()) {
+    if (!file.Ok() || !engine::ParseDataValue(file.content, path, root, error, /*allowComments=*/false) ||
+        !root.IsObject()) {
         if (log)
             engine::Log::ErrorF("Notebook list {} is unusable ({}); the notebook starts empty", path,
                                 !file.Ok() ? file.problem : (error.empty() ? std::string("not an object") : error));
         return std::nullopt;
     }
     PictureList list;
-    const auto pictures = root.find("pictures");
-    if (pictures != root.end() && pictures->is_array()) {
-        for (const auto& entry : *pictures) {
-            if (entry.is_string() && IsPictureName(entry.get<std::string>())) {
-                list.pictures.push_back(entry.get<std::string>());
+    const auto members = root.MembersByKey();
+    const auto pictures = members.find("pictures");
+    if (pictures != members.end() && pictures->second->IsArray()) {
+        for (const engine::DataValue& entry : pictures->second->AsArray()) {
+            if (entry.IsString() && IsPictureName(entry.AsString())) {
+                list.pictures.push_back(entry.AsString());
             } else if (log) {
                 engine::Log::ErrorF("Notebook list {}: {} is not a picture of the notebook, skipped", path,
-                                    entry.dump());
+                                    entry.ToJson());
             }
         }
     }
-    const auto number = root.find("next");
-    if (number != root.end() && number->is_number_integer() && number->get<long long>() > 0 &&
-        number->get<long long>() < 1000000000)
-        list.next = static_cast<int>(number->get<long long>());
+    const auto number = members.find("next");
+    if (number != members.end() && number->second->IsInteger() && number->second->AsInteger() > 0 &&
+        number->second->AsInteger() < 1000000000)
+        list.next = static_cast<int>(number->second->AsInteger());
     return list;
 }
 

@@ -1,12 +1,8 @@
 #include "Scripts/SaveManager/SaveData.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Json.h"
+#include "engine/scene/DataReader.h"
 
 namespace game {
 
@@ -24,31 +20,24 @@ void AppendArray(std::string& out, std::string_view key, const std::array<bool, 
     out += ']';
 }
 
-// A key of a save record: an array of true and false.
-bool IsFlagArray(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_array() &&
-           std::all_of(found->begin(), found->end(), [](const nlohmann::json& entry) { return entry.is_boolean(); });
-}
-
-// An array of another length is read as far as it goes and never beyond: a short one is
-// padded with false, the extra entries of a long one are ignored.
-template <std::size_t N>
-void ReadArray(const nlohmann::json& array, const char* key, std::array<bool, N>& out,
-               std::vector<std::string>& problems) {
-    const std::size_t size = array.size();
-    for (std::size_t i = 0; i < size && i < N; ++i) out[i] = array[i].get<bool>();
-    if (size < N) problems.push_back(fmt::format("{}: {} entries instead of {}; the rest read as false", key, size, N));
-    if (size > N) problems.push_back(fmt::format("{}: {} entries instead of {}; the extra ones ignored", key, size, N));
-}
-
 // The record's three keys, in the order they are written, each with its array.
-template <typename Data, typename Visit>
-void ForEachKey(Data& data, Visit&& visit) {
-    visit("getItems", data.getItems);
-    visit("usedItems", data.usedItems);
-    visit("gimmick", data.gimmick);
+template <typename Visit>
+void ForEachKey(Visit&& visit) {
+    visit("getItems", &SaveData::getItems);
+    visit("usedItems", &SaveData::usedItems);
+    visit("gimmick", &SaveData::gimmick);
 }
+
+// The record as it is read: its three keys, each an array of true and false of the length
+// the game keeps (engine::ReadFlags says how other lengths are read).
+const engine::DefinitionFields<SaveData> kRecord = [] {
+    engine::DefinitionFields<SaveData> fields;
+    ForEachKey([&fields](const char* key, auto member) {
+        engine::DefinitionFields<SaveData> more = std::move(fields).Flags(key, member);
+        fields = std::move(more);
+    });
+    return fields;
+}();
 
 }  // namespace
 
@@ -56,9 +45,9 @@ std::string SaveDataToJson(const SaveData& data) {
     std::string out;
     out.reserve(400);
     out += '{';
-    ForEachKey(data, [&out](const char* key, const auto& values) {
+    ForEachKey([&](const char* key, auto member) {
         if (out.size() > 1) out += ',';
-        AppendArray(out, key, values);
+        AppendArray(out, key, data.*member);
     });
     out += '}';
     return out;
@@ -71,30 +60,30 @@ SaveDataReadResult SaveDataFromJson(std::string_view text) {
                                               text.size(), kMaxSaveFileBytes));
         return result;
     }
-    nlohmann::json json;
+    // Strict: the game writes the file and nothing else should; no comments, no key twice.
+    engine::DataValue root;
     std::string error;
-    if (!engine::ParseJson(text, "SaveData.json", json, &error, /*allowComments=*/false,
-                           /*rejectDuplicateKeys=*/true)) {
+    if (!engine::ParseDataValue(text, "SaveData.json", root, error, /*allowComments=*/false,
+                                /*rejectDuplicateKeys=*/true)) {
         result.problems.push_back(error);
         return result;
     }
-    if (!json.is_object()) {
-        result.problems.push_back(fmt::format("SaveData.json: expected an object, found {}", json.type_name()));
+    if (!root.IsObject()) {
+        result.problems.push_back(fmt::format("SaveData.json: expected an object, found {}", root.JsonTypeName()));
         return result;
     }
-    std::string missing;
-    ForEachKey(result.data, [&](const char* key, const auto&) {
-        if (missing.empty() && !IsFlagArray(json, key))
-            missing = fmt::format(
-                "SaveData.json: {}: {}", key,
-                json.contains(key) ? "expected an array of true and false" : "missing: the file is no save record");
+    std::vector<std::string> problems;
+    engine::DataContext context([&problems](const std::string& where, const std::string& message) {
+        problems.push_back(fmt::format("{}: {}", where, message));
     });
-    if (!missing.empty()) {
-        result.problems.push_back(missing);
+    if (!kRecord.ReadRecord(root, context, result.data, "missing: the file is no save record")) {
+        // No save record: what refused it (the last line; reading stops there) is all there is to say.
+        result.data = SaveData{};
+        result.problems.push_back("SaveData.json: " + problems.back());
         return result;
     }
     result.parsed = true;
-    ForEachKey(result.data, [&](const char* key, auto& values) { ReadArray(json[key], key, values, result.problems); });
+    result.problems = std::move(problems);
     return result;
 }
 

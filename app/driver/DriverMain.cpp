@@ -52,6 +52,13 @@ Script commands (one a line, '#' starts a comment):
                       another mesh is drawn in front of it there
   tap ROOT/.../NAME   the same for the shown object at that path (parts sharing a name)
   tap-image SPRITE    the same for the shown image drawing SPRITE: an item slot by its icon
+  drag X1 Y1 X2 Y2 [SECONDS]   a finger pressed at X1 Y1 (or on NAME: drag NAME X2 Y2)
+                      slides to X2 Y2, a step a frame over SECONDS (0.25 by default), and
+                      lets go: past a small wobble a drag, never a tap; it scrolls a long
+                      page it starts on
+  press X Y | press NAME       a finger held down there (no tap until it lets go)
+  move X Y [SECONDS]  the held finger slides to X Y, as in drag
+  release             the held finger lets go: a tap if it hardly moved, else the drag's end
   wait SECONDS        advance the clock
   frames N            advance N frames
   expect-log TEXT     a log line written since the last expect-log contains TEXT

@@ -202,6 +202,97 @@ bool ScriptRunner::Tap(const std::vector<std::string>& words, std::string& messa
     return true;
 }
 
+void ScriptRunner::QueueFinger(const std::vector<engine::PointerStep>& steps) {
+    for (const engine::PointerStep& step : steps) runtime_.QueuePointer({step.phase, glm::vec2(step.cursor)});
+    runtime_.Step();
+}
+
+bool ScriptRunner::Finger(const std::vector<std::string>& words, std::string& message) {
+    const std::string& command = words[0];
+    const engine::Viewport viewport = runtime_.screen();
+    auto screenAt = [&](glm::vec2 reference) { return glm::dvec2(viewport.ReferenceToScreen(reference)); };
+    // The point the words from `at` on name, X Y or the shown object NAME's centre, and how
+    // many words that took (0: none).
+    auto pointAt = [&](std::size_t at, glm::vec2& point) -> std::size_t {
+        double x = 0;
+        double y = 0;
+        if (at + 1 < words.size() && ParseNumber(words[at], x) && ParseNumber(words[at + 1], y)) {
+            point = {static_cast<float>(x), static_cast<float>(y)};
+            return 2;
+        }
+        engine::Scene* scene = runtime_.activeScene();
+        engine::GameObject* target = at < words.size() && scene ? FindByName(*scene, words[at]) : nullptr;
+        std::string why;
+        const std::optional<glm::vec2> centre = target ? engine::TapPointOf(*scene, *target, why) : std::nullopt;
+        if (!centre) return 0;
+        point = *centre;
+        return 1;
+    };
+    // An optional SECONDS as the last word.
+    auto secondsAt = [&](std::size_t at, double& seconds) {
+        seconds = 0.25;
+        if (at == words.size()) return true;
+        return at + 1 == words.size() && ParseNumber(words[at], seconds) && seconds >= 0;
+    };
+    // Slides the held finger to `to`, one step a frame.
+    auto slide = [&](glm::vec2 to, double seconds) {
+        const long frames = std::max(1L, std::lround(seconds / runtime_.clock().FixedStep()));
+        const glm::vec2 from = fingerAt_;
+        for (long i = 1; i <= frames; ++i) {
+            fingerAt_ = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+            QueueFinger(finger_.Move(screenAt(fingerAt_)));
+        }
+    };
+    const bool down = finger_.IsPressed();
+    if ((command == "press" || command == "drag") && down) {
+        message = "the finger is down already (release it first)";
+        return false;
+    }
+    if ((command == "move" || command == "release") && !down) {
+        message = "no finger is down (press first)";
+        return false;
+    }
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    double seconds = 0;
+    if (command == "press") {
+        const std::size_t used = pointAt(1, from);
+        if (used == 0 || 1 + used != words.size()) {
+            message = "usage: press X Y | press NAME (a shown object)";
+            return false;
+        }
+        fingerAt_ = from;
+        finger_.Press(screenAt(fingerAt_));
+        return true;
+    }
+    if (command == "move") {
+        if (words.size() < 3 || pointAt(1, to) != 2 || !secondsAt(3, seconds)) {
+            message = "usage: move X Y [SECONDS]";
+            return false;
+        }
+        slide(to, seconds);
+        return true;
+    }
+    if (command == "release") {
+        if (words.size() != 1) {
+            message = "usage: release";
+            return false;
+        }
+        QueueFinger(finger_.Release(screenAt(fingerAt_)));
+        return true;
+    }
+    const std::size_t used = pointAt(1, from);
+    if (used == 0 || words.size() < 3 + used || pointAt(1 + used, to) != 2 || !secondsAt(3 + used, seconds)) {
+        message = "usage: drag X1 Y1 X2 Y2 [SECONDS] | drag NAME X2 Y2 [SECONDS] (a shown object)";
+        return false;
+    }
+    fingerAt_ = from;
+    finger_.Press(screenAt(fingerAt_));
+    slide(to, seconds);
+    QueueFinger(finger_.Release(screenAt(fingerAt_)));
+    return true;
+}
+
 void ScriptRunner::AdvanceSeconds(double seconds) {
     const long frames = std::lround(seconds / runtime_.clock().FixedStep());
     for (long i = 0; i < frames; ++i) runtime_.Step();
@@ -215,6 +306,8 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& message) {
     engine::Scene* scene = runtime_.activeScene();
 
     if (command == "tap" || command == "tap-image") return Tap(words, message);
+    if (command == "drag" || command == "press" || command == "move" || command == "release")
+        return Finger(words, message);
     if (command == "tap-until") {
         // tap-until NAME LABEL VALUE: a dial turned until its label shows VALUE.
         if (words.size() != 4) {

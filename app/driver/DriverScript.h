@@ -9,6 +9,13 @@
 //   tap ROOT/CHILD/NAME   the same for the shown object at that path (for parts sharing a name)
 //   tap-image SPRITE      the same for the shown image that draws SPRITE (the newest if several):
 //                         an item slot by the icon it shows ("tap-image icon-Pencil")
+//   drag X1 Y1 X2 Y2 [SECONDS]  a finger pressed at X1 Y1 (drag NAME X2 Y2: on the shown
+//                         object NAME's centre) slides to X2 Y2, one step a frame
+//                         over SECONDS (0.25 by default), and lets go: the hosts' rule
+//                         (PointerTaps.h) makes it a drag past a small wobble, never a tap
+//   press X Y | press NAME  a finger held down there (NAME: the shown object's centre)
+//   move X Y [SECONDS]    the held finger slides to X Y (a screenshot may come between)
+//   release               the held finger lets go: a tap if it hardly moved, else the drag's end
 //   wait SECONDS          advance the clock
 //   frames N              advance N frames
 //   expect-log TEXT       a log line written since the last expect-log contains TEXT
@@ -41,6 +48,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PointerTaps.h"
 #include "engine/render/MeshPick.h"
 
 namespace engine {
@@ -92,6 +100,10 @@ public:
 private:
     bool Tap(const std::vector<std::string>& words, std::string& message);
     void AdvanceSeconds(double seconds);
+    // press, move, release and drag: a finger that is held, slides and lets go.
+    bool Finger(const std::vector<std::string>& words, std::string& message);
+    // The detector's taps and drag steps, then a frame to deliver them.
+    void QueueFinger(const std::vector<engine::PointerStep>& steps);
     bool Explore(long taps, std::uint64_t seed, std::string& message);
     bool Solve(std::string& message);
     // Whether a named tap now would reach the object (and nothing drawn over it); its point.
@@ -111,6 +123,8 @@ private:
     OverlayAt overlayAt_;
     AdClosePoint adClosePoint_;
     engine::MeshPicker picker_;  // what is drawn where a named tap lands
+    engine::TapDetector finger_;
+    glm::vec2 fingerAt_{0.0f};  // reference point of the held finger
     std::string solution_;
     std::vector<std::string> itemNames_;
     std::vector<std::string> flagNames_;

@@ -57,8 +57,10 @@ GameSession::GameSession(GameSessionOptions options)
     if (sound_) runtime_->AddFrameHook([this](double now, double) { sound_->Update(now); });
     engine::RouteTaps(*runtime_);
     FitAdsToScreen();
-    runtime_->SetTapInterceptor([this](glm::vec2 screen) {
-        const glm::vec2 points = ToPoints(screen);
+    runtime_->SetTapInterceptor([this](const engine::PointerEvent& event) {
+        // A drag that starts on an ad moves nothing of the game under it.
+        if (event.phase != engine::PointerPhase::Tap) return AdAt(event.screenPoint).has_value();
+        const glm::vec2 points = ToPoints(event.screenPoint);
         return adNetwork_.HandleTap(points.x, points.y);
     });
     runtime_->AddFrameHook([this](double now, double) {

@@ -7,7 +7,9 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
@@ -152,10 +154,17 @@ EMSCRIPTEN_KEEPALIVE const char* tatami_test_scene() {
 }
 
 // Where a tap on the shown object name lands, in canvas pixels "x y"; "" when it is not
-// shown or cannot be tapped.
+// shown or cannot be tapped. "AdCloseButton": the full-screen ad's close button, while one is up.
 EMSCRIPTEN_KEEPALIVE const char* tatami_test_locate(const char* name) {
     page->answer.clear();
     engine::Runtime& runtime = page->session->runtime();
+    if (std::string_view(name) == "AdCloseButton") {
+        if (const std::optional<glm::vec2> at = page->session->AdClosePoint()) {
+            const glm::vec2 pixel = runtime.screen().ReferenceToScreen(*at);
+            page->answer = fmt::format("{} {}", pixel.x, pixel.y);
+        }
+        return page->answer.c_str();
+    }
     engine::Scene* scene = runtime.activeScene();
     engine::GameObject* target = scene ? scene->Find(name) : nullptr;
     std::string why;

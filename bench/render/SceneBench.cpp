@@ -21,6 +21,7 @@
 #include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
 #include "engine/ads/AdsOverlayLayer.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/DrawingLibrary.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/OffscreenContext.h"
@@ -34,6 +35,7 @@ constexpr glm::ivec2 kSize(540, 960);
 // The game as the window runs it, but silent and with a data folder of its own.
 struct Game {
     std::string dataDir;
+    engine::HeadlessPlatform platform;
     std::unique_ptr<driver::GameSession> session;
 
     explicit Game(const char* scene) {
@@ -43,6 +45,7 @@ struct Game {
         options.dataDir = dataDir;
         options.clips = driver::GameSessionOptions::Clips::Silent;
         options.registerComponents = game::RegisterGameComponents;
+        options.platform = &platform;
         session = std::make_unique<driver::GameSession>(std::move(options));
         session->runtime().SetScreenSize(glm::vec2(kSize));
         if (!session->runtime().LoadSceneNow(scene)) {

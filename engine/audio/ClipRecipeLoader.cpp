@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,45 +19,58 @@
 namespace engine {
 namespace {
 
-// Thrown by the context at a recipe's first mistake, caught at the recipe: what is wrong and where.
-struct RecipeError {
-    std::string message;
-};
-
 constexpr int kMaxLayers = 20000;
 constexpr double kMaxLayerSeconds = 20000.0;  // summed over a clip: bounds the work of one recipe
 
-// Reads one recipe (or a file's own fields); knows the sample rate that bounds frequencies.
+// Reads one recipe (or a file's own fields): knows the sample rate that bounds frequencies,
+// and keeps the first mistake reported, which is what the log says of a bad recipe. The
+// readers stop at a mistake (they return false or nothing) and the recipe is left out.
 class RecipeContext final : public DataContext {
 public:
     explicit RecipeContext(int rate)
-        : DataContext([](const std::string& where, const std::string& message) {
-              throw RecipeError{where.empty() ? message : fmt::format("{}: {}", where, message)};
+        : DataContext([this](const std::string& where, const std::string& message) {
+              if (first_.empty()) first_ = where.empty() ? message : fmt::format("{}: {}", where, message);
           }),
           sampleRate(rate) {}
-    [[noreturn]] void Fail(const std::string& message) {
-        Error(message);
-        throw RecipeError{message};  // not reached: Error throws
-    }
+    RecipeContext(const RecipeContext&) = delete;
+    RecipeContext& operator=(const RecipeContext&) = delete;
+
     double Nyquist() const { return sampleRate / 2.0; }
+    // "where: what" of the first mistake; empty while there is none.
+    const std::string& FirstError() const { return first_; }
 
     int sampleRate;
+
+private:
+    std::string first_;
 };
 
-RecipeContext& Recipe(DataContext& context) { return static_cast<RecipeContext&>(context); }
-
 // A pitch ("C4", "F#5") or a number of hertz, below the Nyquist frequency.
-float Frequency(const DataValue& value, DataContext& context) {
+bool ReadFrequency(const DataValue& value, RecipeContext& context, float& out) {
     std::optional<double> hertz;
     if (value.IsString())
         hertz = FrequencyOf(value.AsString());
     else if (value.IsNumber())
         hertz = value.AsNumber();
-    const double nyquist = Recipe(context).Nyquist();
-    if (!hertz || !std::isfinite(*hertz) || *hertz < 1.0 || *hertz >= nyquist)
+    const double nyquist = context.Nyquist();
+    if (!hertz || !std::isfinite(*hertz) || *hertz < 1.0 || *hertz >= nyquist) {
         context.Error(fmt::format("must be a pitch such as \"A4\" or a number of hertz from 1 to {}, not {}", nyquist,
                                   Shown(value)));
-    return static_cast<float>(*hertz);
+        return false;
+    }
+    out = static_cast<float>(*hertz);
+    return true;
+}
+
+// A frequency into a float or optional<float> member.
+template <typename T, typename M>
+auto Pitch(M T::*member) {
+    return [member](T& out, const DataValue& value, RecipeContext& context) {
+        float hertz = 0.0f;
+        if (!ReadFrequency(value, context, hertz)) return false;
+        out.*member = hertz;
+        return true;
+    };
 }
 
 template <typename Enum>
@@ -73,21 +85,22 @@ Choices<Enum> AllChoices() {
 }
 
 template <typename Enum>
-Enum Choose(const DataValue& value, DataContext& context, const Choices<Enum>& choices) {
+std::optional<Enum> Choose(const DataValue& value, DataContext& context, const Choices<Enum>& choices) {
     if (value.IsString())
         for (const auto& [name, choice] : choices)
             if (value.AsString() == name) return choice;
     std::string names;
     for (const auto& [name, choice] : choices) names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
     context.Error(fmt::format("must be one of {}, not {}", names, Shown(value)));
-    return choices.begin()->second;  // not reached: the recipe's context throws
+    return std::nullopt;
 }
 
 template <typename T, typename Enum>
 auto Choice(Enum T::*member, Choices<Enum> kept) {
     return [member, kept](T& out, const DataValue& value, DataContext& context) {
-        out.*member = Choose(value, context, kept);  // a wrong name throws from the recipe's context
-        return true;
+        const std::optional<Enum> chosen = Choose(value, context, kept);
+        if (chosen) out.*member = *chosen;
+        return chosen.has_value();
     };
 }
 
@@ -112,9 +125,9 @@ bool Seed(std::uint64_t& out, const DataValue& value, DataContext& context) {
 // A number from min to the Nyquist frequency less one hertz.
 template <typename T>
 auto BelowNyquist(float T::*member, double min) {
-    return [member, min](T& out, const DataValue& value, DataContext& context) {
+    return [member, min](T& out, const DataValue& value, RecipeContext& context) {
         double number = 0.0;
-        if (!ReadNumberIn(value, context, min, Recipe(context).Nyquist() - 1.0, number)) return false;
+        if (!ReadNumberIn(value, context, min, context.Nyquist() - 1.0, number)) return false;
         out.*member = static_cast<float>(number);
         return true;
     };
@@ -133,25 +146,24 @@ const DefinitionFields<Envelope> kEnvelope = DefinitionFields<Envelope>()
                                                  .Number("sustain", &Envelope::sustain, 0.0, 1.0)
                                                  .Number("release", &Envelope::release, 0.0, 60.0);
 
-const DefinitionFields<FilterSpec> kFilter =
-    DefinitionFields<FilterSpec>()
+const DefinitionFields<FilterSpec, RecipeContext> kFilter =
+    DefinitionFields<FilterSpec, RecipeContext>()
         .Custom("type", Choice(&FilterSpec::type, AllChoices<FilterSpec::Type>()))
-        .Custom("cutoff",
-                [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoff = Frequency(v, c)), true; })
+        .Custom("cutoff", Pitch(&FilterSpec::cutoff))
         .Number("q", &FilterSpec::q, 0.05, 50.0)
         .Number("gainDb", &FilterSpec::gainDb, -48.0, 48.0)
-        .Custom("to",
-                [](FilterSpec& f, const DataValue& v, DataContext& c) { return (f.cutoffEnd = Frequency(v, c)), true; })
+        .Custom("to", Pitch(&FilterSpec::cutoffEnd))
         .Number("time", &FilterSpec::sweepTime, 0.0, kMaxClipSeconds)
         .Custom("wander",
-                [](FilterSpec& f, const DataValue& v, DataContext& c) { return kWander.Read(v, c, f.wander); });
+                [](FilterSpec& f, const DataValue& v, RecipeContext& c) { return kWander.Read(v, c, f.wander); });
 
-FilterSpec ReadFilter(const DataValue& value, DataContext& context) {
+std::optional<FilterSpec> ReadFilter(const DataValue& value, RecipeContext& context) {
     FilterSpec filter;
-    kFilter.Read(value, context, filter);
+    if (!kFilter.Read(value, context, filter)) return std::nullopt;
     if (!value.Get("cutoff")) {
         const DataContext::At at = context.Field("cutoff");
         context.Error("is missing: every filter needs a cutoff in hertz");
+        return std::nullopt;
     }
     return filter;
 }
@@ -161,10 +173,9 @@ struct Sweep {
     std::optional<float> to;
     float time = 0.0f;
 };
-const DefinitionFields<Sweep> kSweep =
-    DefinitionFields<Sweep>()
-        .Custom("to", [](Sweep& s, const DataValue& v, DataContext& c) { return (s.to = Frequency(v, c)), true; })
-        .Number("time", &Sweep::time, 0.0, kMaxClipSeconds);
+const DefinitionFields<Sweep, RecipeContext> kSweep = DefinitionFields<Sweep, RecipeContext>()
+                                                          .Custom("to", Pitch(&Sweep::to))
+                                                          .Number("time", &Sweep::time, 0.0, kMaxClipSeconds);
 
 struct Vibrato {
     float rate = 5.0f;
@@ -177,19 +188,23 @@ const DefinitionFields<Vibrato> kVibrato = DefinitionFields<Vibrato>()
                                                .Number("delay", &Vibrato::delay, 0.0, 60.0);
 
 bool ReadPartials(LayerRecipe& layer, const DataValue& list, DataContext& context) {
-    if (!list.IsArray() || list.AsArray().empty())
-        Recipe(context).Fail("must be a list of [ratio, amplitude, decay seconds] such as [[1, 1, 2], [2.76, 0.5, 1]]");
+    if (!list.IsArray() || list.AsArray().empty()) {
+        context.Error("must be a list of [ratio, amplitude, decay seconds] such as [[1, 1, 2], [2.76, 0.5, 1]]");
+        return false;
+    }
     layer.partials.clear();
     for (std::size_t i = 0; i < list.AsArray().size(); ++i) {
         const DataContext::At at = context.Item(i);
         const DataValue& item = list.AsArray()[i];
-        if (!item.IsArray() || item.AsArray().size() != 3)
-            Recipe(context).Fail("must be [ratio, amplitude, decay seconds]");
+        if (!item.IsArray() || item.AsArray().size() != 3) {
+            context.Error("must be [ratio, amplitude, decay seconds]");
+            return false;
+        }
         const double limits[3][2] = {{0.01, 100.0}, {0.0, 16.0}, {0.001, 60.0}};
         double values[3] = {};
         for (std::size_t k = 0; k < 3; ++k) {
             const DataContext::At part = context.Item(k);
-            ReadNumberIn(item.AsArray()[k], context, limits[k][0], limits[k][1], values[k]);
+            if (!ReadNumberIn(item.AsArray()[k], context, limits[k][0], limits[k][1], values[k])) return false;
         }
         layer.partials.push_back(
             {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])});
@@ -197,49 +212,52 @@ bool ReadPartials(LayerRecipe& layer, const DataValue& list, DataContext& contex
     return true;
 }
 
-const DefinitionFields<LayerRecipe> kLayer =
-    DefinitionFields<LayerRecipe>()
+const DefinitionFields<LayerRecipe, RecipeContext> kLayer =
+    DefinitionFields<LayerRecipe, RecipeContext>()
         .Custom("voice", Choice(&LayerRecipe::voice, kVoices))
         .Skip("instrument")
-        .Custom("note", [](LayerRecipe& l, const DataValue& v,
-                           DataContext& c) { return (l.frequency = Frequency(v, c)), true; })
+        .Custom("note", Pitch(&LayerRecipe::frequency))
         .Number("start", &LayerRecipe::start, 0.0, kMaxClipSeconds)
         .Number("length", &LayerRecipe::length, 0.0, kMaxClipSeconds)
         .Number("gain", &LayerRecipe::gain, 0.0, 16.0)
         .Custom("envelope",
-                [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kEnvelope.Read(v, c, l.envelope); })
+                [](LayerRecipe& l, const DataValue& v, RecipeContext& c) { return kEnvelope.Read(v, c, l.envelope); })
         .Custom("filter",
-                [](LayerRecipe& l, const DataValue& v, DataContext& c) {
+                [](LayerRecipe& l, const DataValue& v, RecipeContext& c) {
                     l.filters.clear();
                     if (!v.IsArray()) {
-                        l.filters.push_back(ReadFilter(v, c));
-                        return true;
+                        std::optional<FilterSpec> filter = ReadFilter(v, c);
+                        if (filter) l.filters.push_back(*filter);
+                        return filter.has_value();
                     }
                     for (std::size_t i = 0; i < v.AsArray().size(); ++i) {
                         const DataContext::At at = c.Item(i);
-                        l.filters.push_back(ReadFilter(v.AsArray()[i], c));
+                        std::optional<FilterSpec> filter = ReadFilter(v.AsArray()[i], c);
+                        if (!filter) return false;
+                        l.filters.push_back(*filter);
                     }
                     return true;
                 })
         .Custom("roughness",
-                [](LayerRecipe& l, const DataValue& v, DataContext& c) { return kRoughness.Read(v, c, l.roughness); })
+                [](LayerRecipe& l, const DataValue& v, RecipeContext& c) { return kRoughness.Read(v, c, l.roughness); })
         .Custom("wave", Choice(&LayerRecipe::wave, AllChoices<Wave>()))
         .Custom("sweep",
-                [](LayerRecipe& l, const DataValue& v, DataContext& c) {
+                [](LayerRecipe& l, const DataValue& v, RecipeContext& c) {
                     Sweep sweep;
-                    kSweep.Read(v, c, sweep);
+                    if (!kSweep.Read(v, c, sweep)) return false;
                     if (!sweep.to) {
                         const DataContext::At at = c.Field("to");
-                        Recipe(c).Fail("is missing: the pitch or frequency the sweep ends at");
+                        c.Error("is missing: the pitch or frequency the sweep ends at");
+                        return false;
                     }
                     l.sweepTo = sweep.to;
                     l.sweepTime = sweep.time;
                     return true;
                 })
         .Custom("vibrato",
-                [](LayerRecipe& l, const DataValue& v, DataContext& c) {
+                [](LayerRecipe& l, const DataValue& v, RecipeContext& c) {
                     Vibrato vibrato;
-                    kVibrato.Read(v, c, vibrato);
+                    if (!kVibrato.Read(v, c, vibrato)) return false;
                     l.vibratoRate = vibrato.rate;
                     l.vibratoDepth = vibrato.depth;
                     l.vibratoDelay = vibrato.delay;
@@ -263,7 +281,7 @@ const DefinitionFields<LayerRecipe> kLayer =
         .Number("drift", &LayerRecipe::drift, 0.1, 10.0)
         .Custom("color", Choice(&LayerRecipe::grainColor,
                                 Choices<Wave>{{"noise", Wave::Noise}, {"pink", Wave::Pink}, {"brown", Wave::Brown}}))
-        .Custom("seed", [](LayerRecipe& l, const DataValue& v, DataContext& c) { return Seed(l.seed, v, c); })
+        .Custom("seed", [](LayerRecipe& l, const DataValue& v, RecipeContext& c) { return Seed(l.seed, v, c); })
         .Skip("legato");  // read by the tracks that play the instrument
 
 Envelope DefaultEnvelope(Voice voice) {
@@ -286,48 +304,54 @@ Envelope DefaultEnvelope(Voice voice) {
 }
 
 // An object (its instrument already filled in beneath it) read as a layer.
-LayerRecipe ReadLayer(const DataValue& object, DataContext& context, bool needsPitch = true) {
+std::optional<LayerRecipe> ReadLayer(const DataValue& object, RecipeContext& context, bool needsPitch = true) {
     LayerRecipe layer;
     // The voice decides the envelope's defaults, wherever the object names it.
     if (const DataValue* voice = object.Get("voice")) {
         const DataContext::At at = context.Field("voice");
-        layer.voice = Choose(*voice, context, kVoices);
+        const std::optional<Voice> chosen = Choose(*voice, context, kVoices);
+        if (!chosen) return std::nullopt;
+        layer.voice = *chosen;
     }
     layer.envelope = DefaultEnvelope(layer.voice);
-    kLayer.Read(object, context, layer);
+    if (!kLayer.Read(object, context, layer)) return std::nullopt;
 
+    const auto refuse = [&context](std::string_view field, const std::string& message) {
+        const DataContext::At at = context.Field(field);
+        context.Error(message);
+        return std::nullopt;
+    };
     const bool noiseOsc = layer.voice == Voice::Osc &&
                           (layer.wave == Wave::Noise || layer.wave == Wave::Pink || layer.wave == Wave::Brown);
     const bool pitched = layer.voice != Voice::Bubbles && layer.voice != Voice::Grains && !noiseOsc;
-    {
-        const DataContext::At at = context.Field("note");
-        if (!object.Get("note") && pitched && needsPitch)
-            Recipe(context).Fail("is missing: this voice needs a pitch or a frequency");
-        if (layer.voice == Voice::Pluck && layer.frequency < 20.0f)
-            Recipe(context).Fail("a plucked string must sound at 20 Hz or more");
-    }
-    if (!object.Get("partials") && layer.voice == Voice::Partials) {
-        const DataContext::At at = context.Field("partials");
-        Recipe(context).Fail("is missing: the partials voice needs its list of partials");
-    }
-    if (layer.low > layer.high) {
-        const DataContext::At at = context.Field("low");
-        Recipe(context).Fail("must not be above high");
-    }
+    if (!object.Get("note") && pitched && needsPitch)
+        return refuse("note", "is missing: this voice needs a pitch or a frequency");
+    if (layer.voice == Voice::Pluck && layer.frequency < 20.0f)
+        return refuse("note", "a plucked string must sound at 20 Hz or more");
+    if (!object.Get("partials") && layer.voice == Voice::Partials)
+        return refuse("partials", "is missing: the partials voice needs its list of partials");
+    if (layer.low > layer.high) return refuse("low", "must not be above high");
     return layer;
 }
 
 using Instruments = DataTemplates;
-Instruments NoInstruments() { return DataTemplates("instrument", "instrument"); }
+Instruments NoInstruments() { return DataTemplates("instrument", "instruments", {"an instrument", "instruments"}); }
 constexpr std::string_view kUnknownInstrument = "of this file or clip";
 
-void AddInstruments(const DataValue& object, DataContext& context, Instruments& instruments) {
-    if (!object.IsObject()) context.Error("must be an object {...}, not " + Shown(object));
+bool AddInstruments(const DataValue& object, DataContext& context, Instruments& instruments) {
+    if (!object.IsObject()) {
+        context.Error("must be an object {...}, not " + Shown(object));
+        return false;
+    }
     for (const auto& [name, layer] : object.AsObject()) {
         const DataContext::At at = context.Field(name);
-        if (!layer.IsObject()) context.Error("must be an object {...}, not " + Shown(layer));
+        if (!layer.IsObject()) {
+            context.Error("must be an object {...}, not " + Shown(layer));
+            return false;
+        }
         instruments.Add(name, layer);
     }
+    return true;
 }
 
 struct Humanize {
@@ -365,6 +389,7 @@ const DefinitionFields<TrackDefinition> kTrack =
                         for (const DataValue& line : v.AsArray()) t.notes += line.AsString() + " ";
                     } else {
                         c.Error("must be a line of notes, or a list of lines");
+                        return false;
                     }
                     return true;
                 })
@@ -382,42 +407,55 @@ struct ClipContext {
     Instruments instruments;
 };
 
-// The notes of the clip's tracks as layers.
-void ReadTracks(const DataValue& tracks, DataContext& context, double tempo, std::optional<float> loopLength,
-                const ClipContext& clip, ClipRecipe& recipe) {
-    if (!tracks.IsArray()) context.Error("must be a list of tracks");
+// The notes of the clip's tracks as layers. layerSeconds is what the clip's layers sound
+// for so far (held and released, summed); it grows with every note and is bounded.
+bool ReadTracks(const DataValue& tracks, RecipeContext& context, double tempo, std::optional<float> loopLength,
+                const ClipContext& clip, ClipRecipe& recipe, double& layerSeconds) {
+    if (!tracks.IsArray()) {
+        context.Error("must be a list of tracks");
+        return false;
+    }
     const double secondsPerBeat = 60.0 / tempo;
-    const int sampleRate = Recipe(context).sampleRate;
-    double layerSeconds = 0.0;
+    const int sampleRate = context.sampleRate;
     for (std::size_t t = 0; t < tracks.AsArray().size(); ++t) {
         const DataContext::At at = context.Item(t);
         const DataValue& trackValue = tracks.AsArray()[t];
         TrackDefinition track;
-        kTrack.Read(trackValue, context, track);
+        if (!kTrack.Read(trackValue, context, track)) return false;
         const DataValue* instrumentName = trackValue.Get("instrument");
         if (!instrumentName) {
             const DataContext::At field = context.Field("instrument");
-            Recipe(context).Fail("is missing: which instrument plays the track");
+            context.Error("is missing: which instrument plays the track");
+            return false;
         }
         const std::optional<DataValue> played = clip.instruments.Resolve(
             DataValue(DataValue::Object{{"instrument", *instrumentName}}), context, kUnknownInstrument);
+        if (!played) return false;
         LayerRecipe instrument;
         float legato = 1.0f;
         {
             const DataContext::At field = context.Field("instrument");
-            instrument = ReadLayer(*played, context, false);
+            std::optional<LayerRecipe> read = ReadLayer(*played, context, false);
+            if (!read) return false;
+            instrument = std::move(*read);
             if (const DataValue* value = played->Get("legato")) {
                 const DataContext::At inner = context.Field("legato");
                 double number = 1.0;
-                ReadNumberIn(*value, context, 0.01, 16.0, number);
+                if (!ReadNumberIn(*value, context, 0.01, 16.0, number)) return false;
                 legato = static_cast<float>(number);
             }
         }
 
         const DataContext::At notesAt = context.Field("notes");
-        if (!trackValue.Get("notes")) Recipe(context).Fail("is missing: the notes the track plays");
+        if (!trackValue.Get("notes")) {
+            context.Error("is missing: the notes the track plays");
+            return false;
+        }
         const NoteLine line = ParseNoteLine(track.notes);
-        if (!line.error.empty()) Recipe(context).Fail(line.error);
+        if (!line.error.empty()) {
+            context.Error(line.error);
+            return false;
+        }
 
         const double startBeat = track.at;
         const auto repeat = static_cast<int>(track.repeat);
@@ -435,21 +473,28 @@ void ReadTracks(const DataValue& tracks, DataContext& context, double tempo, std
                 layer.start = static_cast<float>(std::max(0.0, when));
                 layer.length = static_cast<float>(note.beats * secondsPerBeat * legato);
                 const double hertz = MidiFrequency(note.midi + transpose);
-                if (hertz < 20.0 || hertz >= sampleRate / 2.0)
-                    Recipe(context).Fail(fmt::format("a note at beat {} sounds at {:.0f} Hz, outside 20 Hz to {} Hz",
-                                                     beat, hertz, sampleRate / 2));
+                if (hertz < 20.0 || hertz >= sampleRate / 2.0) {
+                    context.Error(fmt::format("a note at beat {} sounds at {:.0f} Hz, outside 20 Hz to {} Hz", beat,
+                                              hertz, sampleRate / 2));
+                    return false;
+                }
                 layer.frequency = static_cast<float>(hertz);
                 const double velocity = std::clamp(note.velocity * (1.0 + velocityJitter * rng.Signed()), 0.0, 1.0);
                 layer.gain = static_cast<float>(layer.gain * gain * velocity);
-                if (loopLength && layer.start >= *loopLength)
-                    Recipe(context).Fail(fmt::format("a note at beat {} starts after the loop's end", beat));
+                if (loopLength && layer.start >= *loopLength) {
+                    context.Error(fmt::format("a note at beat {} starts after the loop's end", beat));
+                    return false;
+                }
                 layerSeconds += layer.length + layer.envelope.release;
-                if (recipe.layers.size() >= static_cast<std::size_t>(kMaxLayers) || layerSeconds > kMaxLayerSeconds)
-                    Recipe(context).Fail("too many notes for one clip");
+                if (recipe.layers.size() >= static_cast<std::size_t>(kMaxLayers) || layerSeconds > kMaxLayerSeconds) {
+                    context.Error("too many notes for one clip");
+                    return false;
+                }
                 recipe.layers.push_back(layer);
             }
         }
     }
+    return true;
 }
 
 const DefinitionFields<ReverbSpec> kReverb = DefinitionFields<ReverbSpec>()
@@ -458,16 +503,16 @@ const DefinitionFields<ReverbSpec> kReverb = DefinitionFields<ReverbSpec>()
                                                  .Number("damp", &ReverbSpec::damp, 0.0, 1.0);
 
 // A clip's own fields; its sample rate, music and layers are read around the table.
-const DefinitionFields<ClipRecipe> kClip =
-    DefinitionFields<ClipRecipe>()
+const DefinitionFields<ClipRecipe, RecipeContext> kClip =
+    DefinitionFields<ClipRecipe, RecipeContext>()
         .Skip("sampleRate")
         .Number("length", &ClipRecipe::length, 0.001, kMaxClipSeconds)
-        .Custom("loop", [](ClipRecipe& r, const DataValue& v, DataContext& c) { return Flag(r.loop, v, c); })
+        .Custom("loop", [](ClipRecipe& r, const DataValue& v, RecipeContext& c) { return Flag(r.loop, v, c); })
         .Number("gain", &ClipRecipe::gain, 0.0, 16.0)
         .Number("peakDb", &ClipRecipe::peakDb, -60.0, 0.0)
         .Number("loudnessDb", &ClipRecipe::loudnessDb, -60.0, 0.0)
         .Custom("reverb",
-                [](ClipRecipe& r, const DataValue& v, DataContext& c) {
+                [](ClipRecipe& r, const DataValue& v, RecipeContext& c) {
                     ReverbSpec reverb;
                     reverb.mix = 0.2f;  // asking for a reverb means hearing one
                     const bool ok = kReverb.Read(v, c, reverb);
@@ -478,77 +523,105 @@ const DefinitionFields<ClipRecipe> kClip =
         .Number("highpass", &ClipRecipe::highpass, 0.0, 1000.0)
         .Number("fadeIn", &ClipRecipe::fadeIn, 0.0, 10.0)
         .Number("fadeOut", &ClipRecipe::fadeOut, 0.0, 10.0)
-        .Custom("seed", [](ClipRecipe& r, const DataValue& v, DataContext& c) { return Seed(r.seed, v, c); })
+        .Custom("seed", [](ClipRecipe& r, const DataValue& v, RecipeContext& c) { return Seed(r.seed, v, c); })
         .Skip("layers")
         .Skip("tempo")
         .Skip("beats")
         .Skip("instruments")
         .Skip("tracks");
 
-std::optional<float> OptionalNumber(const DataValue& object, std::string_view key, DataContext& context, double min,
-                                    double max) {
+// A number the object may give under key into out (left alone when it does not).
+bool ReadOptionalNumber(const DataValue& object, std::string_view key, DataContext& context, double min, double max,
+                        std::optional<float>& out) {
     const DataValue* value = object.Get(key);
-    if (!value) return std::nullopt;
+    if (!value) return true;
     const DataContext::At at = context.Field(key);
     double number = 0.0;
-    ReadNumberIn(*value, context, min, max, number);
-    return static_cast<float>(number);
+    if (!ReadNumberIn(*value, context, min, max, number)) return false;
+    out = static_cast<float>(number);
+    return true;
 }
 
-int SampleRate(const DataValue& object, DataContext& context, int fallback) {
-    const std::optional<float> rate = OptionalNumber(object, "sampleRate", context, 8000, 96000);
-    return rate ? static_cast<int>(*rate) : fallback;
+// The object's sample rate into rate, when it gives one.
+bool ReadSampleRate(const DataValue& object, DataContext& context, int& rate) {
+    std::optional<float> given;
+    if (!ReadOptionalNumber(object, "sampleRate", context, 8000, 96000, given)) return false;
+    if (given) rate = static_cast<int>(*given);
+    return true;
 }
 
-ClipRecipe ReadClip(const std::string& name, const DataValue& object, int fileSampleRate, const Instruments& shared) {
-    RecipeContext context(fileSampleRate);
+// context reads at the file's sample rate; nothing when the recipe was refused (the context
+// holds why).
+std::optional<ClipRecipe> ReadClip(const std::string& name, const DataValue& object, const Instruments& shared,
+                                   RecipeContext& context) {
     ClipRecipe recipe;
     recipe.name = name;
-    if (!object.IsObject()) context.Error("must be an object {...}, not " + Shown(object));
-    context.sampleRate = recipe.sampleRate = SampleRate(object, context, fileSampleRate);
-    kClip.Read(object, context, recipe);
+    if (!object.IsObject()) {
+        context.Error("must be an object {...}, not " + Shown(object));
+        return std::nullopt;
+    }
+    if (!ReadSampleRate(object, context, context.sampleRate)) return std::nullopt;
+    recipe.sampleRate = context.sampleRate;
+    if (!kClip.Read(object, context, recipe)) return std::nullopt;
     ClipContext clip{name, shared};
     if (const DataValue* instruments = object.Get("instruments")) {
         const DataContext::At at = context.Field("instruments");
-        AddInstruments(*instruments, context, clip.instruments);
+        if (!AddInstruments(*instruments, context, clip.instruments)) return std::nullopt;
     }
-    const auto fail = [&context](std::string_view field, const std::string& message) {
+    const auto refuse = [&context](std::string_view field, const std::string& message) {
         const DataContext::At at = context.Field(field);
-        context.Fail(message);
+        context.Error(message);
+        return std::nullopt;
     };
-    const std::optional<float> tempo = OptionalNumber(object, "tempo", context, 20.0, 400.0);
-    const std::optional<float> beats = OptionalNumber(object, "beats", context, 0.001, 10000.0);
+    std::optional<float> tempo, beats;
+    if (!ReadOptionalNumber(object, "tempo", context, 20.0, 400.0, tempo) ||
+        !ReadOptionalNumber(object, "beats", context, 0.001, 10000.0, beats))
+        return std::nullopt;
     if (beats) {
-        if (!tempo) fail("beats", "needs a tempo to become seconds");
-        if (recipe.length) fail("beats", "give either a length in seconds or beats, not both");
+        if (!tempo) return refuse("beats", "needs a tempo to become seconds");
+        if (recipe.length) return refuse("beats", "give either a length in seconds or beats, not both");
         const float seconds = *beats * 60.0f / *tempo;
-        if (seconds > kMaxClipSeconds) fail("beats", fmt::format("the clip would last over {} s", kMaxClipSeconds));
+        if (seconds > kMaxClipSeconds)
+            return refuse("beats", fmt::format("the clip would last over {} s", kMaxClipSeconds));
         recipe.length = seconds;
     }
-    if (recipe.loop && !recipe.length) fail("loop", "a loop needs a length (or a tempo and beats)");
-    if (recipe.peakDb && recipe.loudnessDb) fail("loudnessDb", "give either peakDb or loudnessDb, not both");
+    if (recipe.loop && !recipe.length) return refuse("loop", "a loop needs a length (or a tempo and beats)");
+    if (recipe.peakDb && recipe.loudnessDb) return refuse("loudnessDb", "give either peakDb or loudnessDb, not both");
 
+    double layerSeconds = 0.0;  // of every layer, the tracks' notes too: see kMaxLayerSeconds
     if (const DataValue* layers = object.Get("layers")) {
         const DataContext::At at = context.Field("layers");
-        if (!layers->IsArray()) context.Fail("must be a list of layers");
-        if (layers->AsArray().size() > static_cast<std::size_t>(kMaxLayers))
-            context.Fail("too many layers for one clip");
+        if (!layers->IsArray()) {
+            context.Error("must be a list of layers");
+            return std::nullopt;
+        }
+        if (layers->AsArray().size() > static_cast<std::size_t>(kMaxLayers)) {
+            context.Error("too many layers for one clip");
+            return std::nullopt;
+        }
         for (std::size_t i = 0; i < layers->AsArray().size(); ++i) {
             const DataContext::At item = context.Item(i);
-            const std::optional<DataValue> layer =
+            const std::optional<DataValue> resolved =
                 clip.instruments.Resolve(layers->AsArray()[i], context, kUnknownInstrument);
-            recipe.layers.push_back(ReadLayer(*layer, context));
+            std::optional<LayerRecipe> layer = resolved ? ReadLayer(*resolved, context) : std::nullopt;
+            if (!layer) return std::nullopt;
+            layerSeconds += layer->length + layer->envelope.release;
+            recipe.layers.push_back(std::move(*layer));
         }
     }
+    if (layerSeconds > kMaxLayerSeconds) return refuse("layers", "too much sound for one clip");
     if (const DataValue* tracks = object.Get("tracks")) {
-        if (!tempo) fail("tracks", "music needs a tempo (beats a minute)");
+        if (!tempo) return refuse("tracks", "music needs a tempo (beats a minute)");
         const DataContext::At at = context.Field("tracks");
-        ReadTracks(*tracks, context, *tempo, recipe.loop ? recipe.length : std::nullopt, clip, recipe);
+        if (!ReadTracks(*tracks, context, *tempo, recipe.loop ? recipe.length : std::nullopt, clip, recipe,
+                        layerSeconds))
+            return std::nullopt;
     }
-    if (recipe.layers.empty()) context.Fail("has no layers and no tracks: it would be silence");
-    double layerSeconds = 0.0;
-    for (const LayerRecipe& layer : recipe.layers) layerSeconds += layer.length + layer.envelope.release;
-    if (layerSeconds > kMaxLayerSeconds) fail("layers", "too much sound for one clip");
+    if (recipe.layers.empty()) {
+        context.Error("has no layers and no tracks: it would be silence");
+        return std::nullopt;
+    }
+    if (context.Failed()) return std::nullopt;
     return recipe;
 }
 
@@ -559,17 +632,11 @@ namespace {
 // Instruments shared by every recipe file of a folder, from its instruments.json.
 constexpr std::string_view kSharedInstrumentsFile = "instruments.json";
 
-// The file's own keys: {"sampleRate", "instruments", "clips"} (or only "instruments").
-void CheckFileKeys(const DataValue& root, DataContext& context, std::initializer_list<std::string_view> allowed) {
-    if (!root.IsObject()) context.Error("must be an object {...}, not " + Shown(root));
-    for (const auto& [key, value] : root.AsObject()) {
-        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-        std::string known;
-        for (const std::string_view name : allowed) known += fmt::format("{}{}", known.empty() ? "" : ", ", name);
-        const DataContext::At at = context.Field(key);
-        context.Error(fmt::format("unknown field (known here: {})", known));
-    }
-}
+// The keys a recipe file holds, each read on its own; the tables only refuse other keys.
+struct FileKeys {};
+const DefinitionFields<FileKeys> kRecipeFileKeys =
+    DefinitionFields<FileKeys>().Skip("sampleRate").Skip("instruments").Skip("clips");
+const DefinitionFields<FileKeys> kSharedInstrumentsFileKeys = DefinitionFields<FileKeys>().Skip("instruments");
 
 ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const Instruments& base) {
     ClipRecipeFile file;
@@ -582,30 +649,38 @@ ClipRecipeFile ParseFile(std::string_view text, std::string_view fileName, const
     }
     Instruments shared = base;
     int sampleRate = 22050;
-    try {
+    {
         RecipeContext context(sampleRate);
-        CheckFileKeys(root, context, {"sampleRate", "instruments", "clips"});
-        sampleRate = SampleRate(root, context, sampleRate);
-        if (const DataValue* instruments = root.Get("instruments")) {
-            const DataContext::At at = context.Field("instruments");
-            AddInstruments(*instruments, context, shared);
+        FileKeys keys;
+        const bool ok = [&] {
+            if (!kRecipeFileKeys.Read(root, context, keys) || !ReadSampleRate(root, context, sampleRate)) return false;
+            if (const DataValue* instruments = root.Get("instruments")) {
+                const DataContext::At at = context.Field("instruments");
+                if (!AddInstruments(*instruments, context, shared)) return false;
+            }
+            const DataContext::At at = context.Field("clips");
+            const DataValue* clips = root.Get("clips");
+            if (!clips)
+                context.Error("is missing: the file has no clips");
+            else if (!clips->IsObject())
+                context.Error("must be an object {...}, not " + Shown(*clips));
+            return !context.Failed();
+        }();
+        if (!ok) {
+            Log::ErrorF("audio: {}: {}", fileName, context.FirstError());
+            file.readable = false;
+            return file;
         }
-        const DataContext::At at = context.Field("clips");
-        if (!root.Get("clips")) context.Fail("is missing: the file has no clips");
-        if (!root.Get("clips")->IsObject()) context.Fail("must be an object {...}, not " + Shown(*root.Get("clips")));
-    } catch (const RecipeError& error) {
-        Log::ErrorF("audio: {}: {}", fileName, error.message);
-        file.readable = false;
-        return file;
     }
     // By name; a name given twice in one file: the later one.
     std::map<std::string, const DataValue*, std::less<>> clips;
     for (const auto& [name, clip] : root.Get("clips")->AsObject()) clips[name] = &clip;
     for (const auto& [name, clip] : clips) {
-        try {
-            file.recipes.push_back(ReadClip(name, *clip, sampleRate, shared));
-        } catch (const RecipeError& error) {
-            Log::ErrorF("audio: {}: recipe \"{}\": {}", fileName, name, error.message);
+        RecipeContext context(sampleRate);
+        if (std::optional<ClipRecipe> recipe = ReadClip(name, *clip, shared, context)) {
+            file.recipes.push_back(std::move(*recipe));
+        } else {
+            Log::ErrorF("audio: {}: recipe \"{}\": {}", fileName, name, context.FirstError());
             ++file.failed;
         }
     }
@@ -629,15 +704,16 @@ Instruments ReadSharedInstruments(const std::string& path, ClipLoadResult& resul
         ++result.failed;
         return instruments;
     }
-    try {
-        RecipeContext context(22050);
-        CheckFileKeys(root, context, {"instruments"});
+    RecipeContext context(22050);
+    FileKeys keys;
+    if (kSharedInstrumentsFileKeys.Read(root, context, keys)) {
         if (const DataValue* list = root.Get("instruments")) {
             const DataContext::At at = context.Field("instruments");
             AddInstruments(*list, context, instruments);
         }
-    } catch (const RecipeError& error) {
-        Log::ErrorF("audio: {}: {}", path, error.message);
+    }
+    if (context.Failed()) {
+        Log::ErrorF("audio: {}: {}", path, context.FirstError());
         ++result.failed;
         return NoInstruments();
     }

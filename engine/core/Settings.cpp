@@ -1,6 +1,5 @@
 #include "engine/core/Settings.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,20 +11,16 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataValue.h"
 #include "engine/core/Files.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-bool FitsInInt(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-    }
-    return false;
+bool FitsInInt(const DataValue& value) {
+    return value.IsInteger() && value.AsInteger() >= std::numeric_limits<int>::min() &&
+           value.AsInteger() <= std::numeric_limits<int>::max();
 }
 
 }  // namespace
@@ -55,24 +50,24 @@ void Settings::Load() {
         Log::ErrorF("Settings file {} cannot be read ({}); starting with no settings", filePath_, file.problem);
         return;
     }
-    const std::string& text = file.content;
-    nlohmann::json root;
+    DataValue root;
     std::string parseError;
-    if (!ParseJson(text, filePath_, root, &parseError)) {
+    if (!ParseDataValue(file.content, filePath_, root, parseError)) {
         Log::ErrorF("Settings file is not valid JSON ({}); starting with no settings", parseError);
         return;
     }
-    if (!root.is_object()) {
+    if (!root.IsObject()) {
         Log::ErrorF("Settings file {} holds a JSON {}, not an object of key -> integer; starting with no settings",
-                    filePath_, root.type_name());
+                    filePath_, root.JsonTypeName());
         return;
     }
     std::vector<std::string> rejected;
-    for (const auto& [key, value] : root.items()) {
-        if (FitsInInt(value))
-            values_[key] = value.get<int>();
+    for (const auto& [key, value] : root.MembersByKey()) {
+        if (FitsInInt(*value))
+            values_[std::string(key)] = static_cast<int>(value->AsInteger());
         else
-            rejected.push_back(fmt::format("\"{}\" ({})", key, value.is_number() ? value.dump() : value.type_name()));
+            rejected.push_back(
+                fmt::format("\"{}\" ({})", key, value->IsNumber() ? value->ToJson() : value->JsonTypeName()));
     }
     if (!rejected.empty())
         Log::ErrorF("Settings file {}: ignored entries that are not integers in int's range: {}", filePath_,

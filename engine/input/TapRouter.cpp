@@ -8,6 +8,7 @@
 #include "engine/scene/Viewport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
@@ -93,6 +94,68 @@ void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport) {
     DeliverTapAtReference(scene, viewport.ScreenToReference(screenPoint));
 }
 
-void RouteTaps(Runtime& runtime) { runtime.SetTapHandler(DeliverTap); }
+ScrollView* ScrollViewAt(const Scene& scene, glm::vec2 referencePoint) {
+    const Graphic* top = UiHitTest(scene, referencePoint);
+    if (top)
+        if (auto* view = top->gameObject().GetComponentInParent<ScrollView>()) return view;
+    for (ScrollView* view : scene.FindObjectsOfType<ScrollView>()) {
+        const auto* rt = view->gameObject().GetComponent<RectTransform>();
+        const Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (!canvas || !rt->CanvasRect().Contains(ReferenceToCanvas(*canvas, referencePoint))) continue;
+        for (const GameObject* o = &view->gameObject(); o; o = o->parent())
+            if (!top || o == &top->gameObject()) return view;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The drag under way: the view it moves and where it started, in that view's canvas units.
+struct DragInProgress {
+    Ref<ScrollView> view;
+    float startY = 0.0f;
+};
+
+std::optional<float> CanvasY(const ScrollView& view, glm::vec2 referencePoint) {
+    const auto* rt = view.gameObject().GetComponent<RectTransform>();
+    const Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!canvas) return std::nullopt;
+    return ReferenceToCanvas(*canvas, referencePoint).y;
+}
+
+void DeliverDrag(DragInProgress& drag, Scene& scene, const PointerEvent& event, const Viewport& viewport) {
+    const glm::vec2 point = viewport.ScreenToReference(event.screenPoint);
+    if (event.phase == PointerPhase::DragStart) {
+        if (drag.view) drag.view->EndDrag();
+        drag = {};
+        if (!viewport.Contains(event.screenPoint)) return;
+        ScrollView* view = ScrollViewAt(scene, point);
+        const std::optional<float> y = view ? CanvasY(*view, point) : std::nullopt;
+        if (!y) return;
+        drag = {view, *y};
+        view->BeginDrag();
+        return;
+    }
+    ScrollView* view = drag.view.Get();
+    if (!view) return;  // it started elsewhere, or its page went with a scene change
+    // Canvas units grow upwards: a finger moving up scrolls the page on.
+    if (const std::optional<float> y = CanvasY(*view, point)) view->DragTo(*y - drag.startY);
+    if (event.phase == PointerPhase::DragEnd) {
+        view->EndDrag();
+        drag = {};
+    }
+}
+
+}  // namespace
+
+void RouteTaps(Runtime& runtime) {
+    runtime.SetPointerHandler(
+        [drag = DragInProgress{}](Scene& scene, const PointerEvent& event, const Viewport& viewport) mutable {
+            if (event.phase == PointerPhase::Tap)
+                DeliverTap(scene, event.screenPoint, viewport);
+            else
+                DeliverDrag(drag, scene, event, viewport);
+        });
+}
 
 }  // namespace engine

@@ -3,6 +3,11 @@
 // parent has one), else to the nearest enabled collider on a shown object along the ray of
 // the camera the player sees the room through. No tap reaches the room through a graphic
 // that takes raycasts.
+//
+// Where a drag goes: to the scroll view under the point it started at, which follows it to
+// its end (ScrollView.h); a drag that starts anywhere else moves nothing. A drag is never a
+// tap, so one that starts on a button does not press it (the hosts tell the two apart,
+// engine/platform/PointerTaps.h).
 
 #include <functional>
 #include <optional>
@@ -20,6 +25,7 @@ class GameObject;
 class Graphic;
 class Button;
 class BoxCollider;
+class ScrollView;
 
 struct TapHit {
     Graphic* graphic = nullptr;       // set when the user interface took the tap
@@ -49,7 +55,14 @@ const BoxCollider* ColliderBeingTapped(const Scene& scene);
 
 // From screen pixels: taps outside the game's letterboxed rectangle go nowhere.
 void DeliverTap(Scene& scene, glm::vec2 screenPoint, const Viewport& viewport);
-// Makes the runtime's queued taps go through DeliverTap: what every host that takes taps does.
+
+// The shown scroll view a drag starting at this reference point moves: the one the topmost
+// graphic there is part of, or one lying on that graphic (a page on its panel); nullptr when
+// something else is on top there.
+ScrollView* ScrollViewAt(const Scene& scene, glm::vec2 referencePoint);
+
+// Makes the runtime's queued taps go through DeliverTap and its drags to the scroll view under
+// their start: what every host that takes taps does.
 void RouteTaps(Runtime& runtime);
 
 }  // namespace engine

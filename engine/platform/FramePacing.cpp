@@ -42,8 +42,8 @@ RedrawDecision LoopTurns::Turn(LoopInput input, double dt, double now) {
     activity.exposed = input.exposed;
     // A minimised window has no size; the game keeps the last one it was laid out for.
     if (input.resized && input.size.x > 0 && input.size.y > 0) runtime_.SetScreenSize(glm::vec2(input.size));
-    activity.tapped = !input.taps.empty();
-    for (glm::vec2 tap : input.taps) runtime_.QueueTap(tap);
+    activity.tapped = !input.pointer.empty();
+    for (const PointerEvent& event : input.pointer) runtime_.QueuePointer(event);
     runtime_.Frame(dt);
     watch_.Note(runtime_, overlay_, activity);
     RedrawDecision decision = policy_.Decide(activity, now);

@@ -4,7 +4,7 @@
 //
 // The redraw rule (the one place it is written down). An escape room is still most of
 // the time, so the window draws only when something may have changed on screen:
-//   - a tap arrived (it may have opened, moved or shown anything);
+//   - a tap or a drag arrived (it may have opened, moved or shown anything);
 //   - a timed routine or a tween is running (they animate);
 //   - the scene was replaced;
 //   - the window was resized or exposed (its contents are gone);
@@ -25,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/scene/PointerEvent.h"
 #include "engine/ui/OverlayCanvas.h"
 
 namespace engine {
@@ -83,12 +84,12 @@ private:
 struct LoopInput {
     bool resized = false;
     bool exposed = false;
-    glm::ivec2 size{0};           // the drawable's pixels now; 0 while minimised
-    std::vector<glm::vec2> taps;  // in those pixels, in order
+    glm::ivec2 size{0};                 // the drawable's pixels now; 0 while minimised
+    std::vector<PointerEvent> pointer;  // taps and drags, in those pixels, in order
 };
 
 // The turn of a loop that every host takes alike: the input goes to the runtime (a new size,
-// the taps), the runtime's frame runs, and the redraw rule decides from what happened. The
+// the taps and drags), the runtime's frame runs, and the redraw rule decides from what happened. The
 // host then draws (or not), presents, and sleeps as it is told.
 class LoopTurns {
 public:

@@ -24,9 +24,9 @@ glm::vec3 ToLinear(glm::vec3 c) { return glm::max(c, glm::vec3(0.0f)) * glm::max
 bool InView(const Frustum& frustum, const glm::vec4& sphere) { return frustum.Touches(glm::vec3(sphere), sphere.w); }
 
 // Where a mesh is (a sphere around it), for choosing its lights.
-glm::vec4 BoundingSphere(const glm::mat4& model, const DrawnMesh& mesh) {
+glm::vec4 BoundingSphere(const glm::mat4& model, const MeshTriangles& shape) {
     const float scale = MaxAxisScale(model);
-    return glm::vec4(glm::vec3(model * glm::vec4(mesh.centre, 1.0f)), mesh.radius * scale);
+    return glm::vec4(glm::vec3(model * glm::vec4(shape.centre, 1.0f)), shape.radius * scale);
 }
 
 // Triangles that reach from in front of the camera to its eye plane (the plane through the
@@ -52,6 +52,13 @@ int SegmentsFor(float wantedSides, int most) {
 }
 
 }  // namespace
+
+MeshTriangles BuildTriangles(const MeshParams& params) {
+    MeshTriangles shape{BuildMesh(params)};
+    shape.centre = (shape.data.boundsMin + shape.data.boundsMax) * 0.5f;
+    shape.radius = glm::length(shape.data.boundsMax - shape.data.boundsMin) * 0.5f;
+    return shape;
+}
 
 Frustum::Frustum(const glm::mat4& m) {
     const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -233,6 +240,8 @@ void DrawList::Begin(const Scene* scene, glm::ivec2 framebuffer) {
     instances_.clear();
     quads_.clear();
     meshesDrawn_ = cutMeshes_ = 0;
+    ++frame_;
+    ForgetOldShapes();
     // The game's rectangle in whole pixels, so the 3D view and the UI share its edges.
     gameMin_ = glm::ivec2(glm::round(viewport_.offset));
     gameSize_ = glm::max(glm::ivec2(glm::round(viewport_.size())), glm::ivec2(1));
@@ -303,10 +312,11 @@ void DrawList::CollectRoom(const Scene& scene) {
                 distance > radius ? scale / (distance * tanHalfFov) * pixelsPerHalfHeight : 1e6f;
             params.segments = RoundSegments(r->Params(), pixelsPerUnit);
         }
-        const DrawnMesh& mesh = r_.Mesh(params);
-        const glm::vec4 sphere = BoundingSphere(model, mesh);
-        RoomItem item{r, &mesh, nullptr, params, model, sphere, distance};
+        KeptShape& shape = Shape(params);
+        const glm::vec4 sphere = BoundingSphere(model, shape.shape);
         if (!InView(frustum_, sphere)) continue;
+        if (!shape.mesh) shape.mesh = &r_.Mesh(params, shape.shape);
+        RoomItem item{r, shape.mesh, &shape.shape, nullptr, model, sphere, distance};
         // Only what is in view is rasterised (a room holds many close-ups' art), at about
         // the most texels its nearest point shows per pixel: one repeat of the texture
         // spans at most the object's largest side over its tiling.
@@ -320,6 +330,34 @@ void DrawList::CollectRoom(const Scene& scene) {
             item.texture = texture;
         }
         items_.push_back(item);
+    }
+}
+
+DrawList::KeptShape& DrawList::Shape(const MeshParams& params) {
+    auto it = shapes_.find(params);
+    if (it == shapes_.end()) it = shapes_.emplace(params, KeptShape{BuildTriangles(params)}).first;
+    it->second.lastFrame = frame_;
+    return it->second;
+}
+
+std::size_t DrawList::shapeBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [params, kept] : shapes_)
+        bytes += kept.shape.data.vertices.size() * sizeof(MeshVertex) +
+                 kept.shape.data.indices.size() * sizeof(std::uint32_t);
+    return bytes;
+}
+
+// Every so often, so that a frame pays for the walk over the shapes only now and then.
+void DrawList::ForgetOldShapes() {
+    if (frame_ % (kShapeFrames / 4) != 0) return;
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+        if (frame_ - it->second.lastFrame < kShapeFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.mesh) r_.ForgetMesh(it->first);
+        it = shapes_.erase(it);
     }
 }
 
@@ -359,8 +397,15 @@ void DrawList::DrawItem(const RoomItem& item) {
         if (!chosen_.empty()) pieces = glm::clamp(glm::ivec2(glm::ceil(extent / reach)), glm::ivec2(1), glm::ivec2(8));
     }
     ++meshesDrawn_;
+    // Every piece is oriented as the whole object.
+    const glm::mat3 linear(item.model);
+    const float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // A mirrored object (negative scale) turns its triangles round.
+    const bool mirrored = det < 0.0f;
     if (pieces == glm::ivec2(1)) {
-        DrawMesh(item, item.model, {1.0f, 1.0f, 0.0f, 0.0f}, item.sphere, lightsChosen);
+        DrawMesh(item, item.model, normalMatrix, mirrored, {1.0f, 1.0f, 0.0f, 0.0f}, item.sphere, lightsChosen);
         return;
     }
     const glm::vec2 step = 1.0f / glm::vec2(pieces);
@@ -378,20 +423,17 @@ void DrawList::DrawItem(const RoomItem& item) {
             piece = glm::scale(piece, scale);
             const glm::vec4 sphere(glm::vec3(piece[3]), 0.5f * glm::length(extent * step));
             if (!InView(frustum_, sphere)) continue;
-            DrawMesh(item, piece, {step.x, step.y, static_cast<float>(i) * step.x, static_cast<float>(j) * step.y},
-                     sphere, false);
+            DrawMesh(item, piece, normalMatrix, mirrored,
+                     {step.x, step.y, static_cast<float>(i) * step.x, static_cast<float>(j) * step.y}, sphere, false);
         }
 }
 
-// model places the triangles; the whole object's placement orients their normals; uv picks
-// the part of the texture (scale, offset) before the mesh's tiling; the lights are those
-// reaching the sphere around what is drawn (already in chosen_ when lightsChosen).
-void DrawList::DrawMesh(const RoomItem& item, const glm::mat4& model, glm::vec4 uv, glm::vec4 sphere,
-                        bool lightsChosen) {
+// model places the triangles; normalMatrix (the whole object's) orients their normals; uv
+// picks the part of the texture (scale, offset) before the mesh's tiling; the lights are
+// those reaching the sphere around what is drawn (already in chosen_ when lightsChosen).
+void DrawList::DrawMesh(const RoomItem& item, const glm::mat4& model, const glm::mat3& normalMatrix, bool mirrored,
+                        glm::vec4 uv, glm::vec4 sphere, bool lightsChosen) {
     const MeshRenderer& r = *item.renderer;
-    const glm::mat3 linear(item.model);
-    const float det = glm::determinant(linear);
-    if (std::abs(det) < 1e-12f) return;
     MeshDraw draw;
     draw.mesh = item.mesh;
     const TextureHandle white = r_.WhiteTexture();
@@ -405,21 +447,20 @@ void DrawList::DrawMesh(const RoomItem& item, const glm::mat4& model, glm::vec4 
         std::copy(chosen_.begin(), chosen_.end(), draw.lights.lights.begin());
     }
     if (draw.texture == white) draw.variant += kLightVariantCount + 1;
-    // A mirrored object (negative scale) turns its triangles round.
-    draw.mirrored = det < 0.0f;
+    draw.mirrored = mirrored;
     draw.depth = glm::distance(lighting_.eye, glm::vec3(sphere));
     draw.instance.model = model;
-    draw.instance.normalMatrix = glm::transpose(glm::inverse(linear));
+    draw.instance.normalMatrix = normalMatrix;
     draw.instance.color = r.color;
     draw.instance.uvTransform = glm::vec4(glm::vec2(uv) * r.tiling, glm::vec2(uv.z, uv.w) * r.tiling);
     draw.instance.material = {r.specular, glm::max(r.shininess, 1.0f)};
-    if (!CutAtEyePlane(draw, item.params, sphere)) return;
+    if (!CutAtEyePlane(draw, *item.shape, sphere)) return;
     draws_.push_back(draw);
 }
 
 // A draw whose sphere reaches the eye plane is drawn from its triangles cut there, in world
 // space (see kEyePlaneCut); false when nothing of it is left in front.
-bool DrawList::CutAtEyePlane(MeshDraw& draw, const MeshParams& params, glm::vec4 sphere) {
+bool DrawList::CutAtEyePlane(MeshDraw& draw, const MeshTriangles& shape, glm::vec4 sphere) {
     const glm::mat4& vp = lighting_.viewProjection;
     const glm::vec4 wRow(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
     const float wMin = kEyePlaneCut * camera_->nearClipPlane;
@@ -427,10 +468,7 @@ bool DrawList::CutAtEyePlane(MeshDraw& draw, const MeshParams& params, glm::vec4
     const float wCentre = glm::dot(wRow, glm::vec4(glm::vec3(sphere), 1.0f));
     if (wCentre - reach >= wMin) return true;
     if (wCentre + reach < wMin) return false;
-    auto triangles = meshTriangles_.find(params);
-    if (triangles == meshTriangles_.end()) triangles = meshTriangles_.emplace(params, BuildMesh(params)).first;
-    ClipToEyeSide(triangles->second, draw.instance.model, draw.instance.normalMatrix, wRow, wMin, cutVertices_,
-                  cutIndices_);
+    ClipToEyeSide(shape.data, draw.instance.model, draw.instance.normalMatrix, wRow, wMin, cutVertices_, cutIndices_);
     if (cutIndices_.empty()) return false;
     draw.mesh = &r_.CutMesh(*draw.mesh, cutVertices_, cutIndices_);
     // Already in the world; the winding stays the placed triangles' own (mirrored or not).
@@ -470,6 +508,25 @@ void DrawList::MakeRuns(bool byState) {
     }
 }
 
+void ClipQuads(std::vector<UiQuad>& quads, std::size_t from, glm::vec2 min, glm::vec2 max) {
+    std::size_t kept = from;
+    for (std::size_t i = from; i < quads.size(); ++i) {
+        UiQuad q = quads[i];
+        const glm::vec2 p0 = glm::max(q.p0, min);
+        const glm::vec2 p1 = glm::min(q.p1, max);
+        if (p0.x >= p1.x || p0.y >= p1.y) continue;
+        // The texture is cut where the quad is, in proportion.
+        const glm::vec2 size = q.p1 - q.p0;
+        const glm::vec2 uvPerPixel = (q.uv1 - q.uv0) / glm::max(size, glm::vec2(1e-6f));
+        q.uv0 += (p0 - q.p0) * uvPerPixel;
+        q.uv1 -= (q.p1 - p1) * uvPerPixel;
+        q.p0 = p0;
+        q.p1 = p1;
+        quads[kept++] = q;
+    }
+    quads.resize(kept);
+}
+
 void DrawList::CollectUi(const Scene* scene, const OverlayLayer* overlay) {
     // Emptying a full glyph atlas moves glyphs already placed this frame, the overlay's
     // labels' too: lay the frame out once more (it happens only when the atlas is at its
@@ -477,6 +534,7 @@ void DrawList::CollectUi(const Scene* scene, const OverlayLayer* overlay) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int clears = atlas_.clears();
         quads_.clear();
+        labels_ = 0;
         if (scene) CollectCanvases(*scene);
         if (overlay && overlay->draw) overlay->draw(*this);
         if (atlas_.clears() == clears) break;
@@ -487,20 +545,34 @@ void DrawList::CollectUi(const Scene* scene, const OverlayLayer* overlay) {
         else
             (it++)->second.used = false;
     }
+    labelLayouts_.resize(labels_);
 }
 
 void DrawList::CollectCanvases(const Scene& scene) {
-    ForEachGraphicInDrawOrder(scene, [&](Graphic& graphic, const UiRect& rect, Canvas& canvas) {
+    ForEachGraphicInDrawOrder(scene, [&](Graphic& graphic, const UiRect& rect, const UiRect* clip, Canvas& canvas) {
         if (graphic.color.w <= 0.0f) return;
-        const glm::vec2 a = viewport_.ReferenceToScreen(CanvasToReference(canvas, rect.min));
-        const glm::vec2 b = viewport_.ReferenceToScreen(CanvasToReference(canvas, rect.max));
-        const glm::vec2 min = glm::min(a, b), max = glm::max(a, b);
+        auto toScreen = [&](const UiRect& r, glm::vec2& min, glm::vec2& max) {
+            const glm::vec2 a = viewport_.ReferenceToScreen(CanvasToReference(canvas, r.min));
+            const glm::vec2 b = viewport_.ReferenceToScreen(CanvasToReference(canvas, r.max));
+            min = glm::min(a, b);
+            max = glm::max(a, b);
+        };
+        glm::vec2 min;
+        glm::vec2 max;
+        toScreen(rect, min, max);
         // Canvas units -> screen pixels.
         const float unit = viewport_.scale / canvas.UnitsPerReference();
+        const std::size_t from = quads_.size();
         if (auto* image = dynamic_cast<Image*>(&graphic))
             AddImage(*image, min, max, unit);
         else if (auto* text = dynamic_cast<Text*>(&graphic))
             AddText(*text, min, max, unit);
+        if (clip) {
+            glm::vec2 clipMin;
+            glm::vec2 clipMax;
+            toScreen(*clip, clipMin, clipMax);
+            ClipQuads(quads_, from, clipMin, clipMax);
+        }
     });
 }
 
@@ -556,9 +628,9 @@ void DrawList::AddSprite(DrawingSet set, const std::string& name, glm::vec2 min,
     AddSlicedQuads(texture->id, texture->info, min, max, color, unit, quads_);
 }
 
-const TextLayout* DrawList::Layout(const Text* key, const std::string& text, int pixelSize, glm::vec2 box,
+// The layout kept in cached, laid out again when what it was made from has changed.
+const TextLayout& DrawList::Layout(CachedLayout& cached, const std::string& text, int pixelSize, glm::vec2 box,
                                    TextAnchor anchor, const Font& font) {
-    CachedLayout& cached = layouts_[key];
     cached.used = true;
     if (cached.text != text || cached.pixelSize != pixelSize || cached.box != box || cached.anchor != anchor ||
         cached.fontId != font.id() || cached.layout.lines.empty()) {
@@ -572,7 +644,7 @@ const TextLayout* DrawList::Layout(const Text* key, const std::string& text, int
         style.anchor = anchor;
         cached.layout = LayoutText(font, text, box, style);
     }
-    return &cached.layout;
+    return cached.layout;
 }
 
 void DrawList::AddText(const Text& text, glm::vec2 min, glm::vec2 max, float unit) {
@@ -580,8 +652,8 @@ void DrawList::AddText(const Text& text, glm::vec2 min, glm::vec2 max, float uni
     const Font* font = r_.TextFont();
     if (!font) return;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.ShownFontSize() * unit)));
-    const TextLayout* layout = Layout(&text, text.text, pixelSize, max - min, text.alignment, *font);
-    AddGlyphs(*layout, *font, pixelSize, min, Premultiplied(text.color));
+    const TextLayout& layout = Layout(layouts_[&text], text.text, pixelSize, max - min, text.alignment, *font);
+    AddGlyphs(layout, *font, pixelSize, min, Premultiplied(text.color));
 }
 
 void DrawList::AddGlyphs(const TextLayout& layout, const Font& font, int pixelSize, glm::vec2 origin, glm::vec4 color) {
@@ -610,10 +682,11 @@ void DrawList::Label(const std::string& text, glm::vec2 min, glm::vec2 max, floa
     const Font* font = r_.TextFont();
     if (!font) return;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(pixels)));
-    TextStyle style;
-    style.size = static_cast<float>(pixelSize);
-    style.anchor = anchor;
-    AddGlyphs(LayoutText(*font, text, max - min, style), *font, pixelSize, min, Premultiplied(color));
+    // A layer gives its labels in the same order each frame: the nth label keeps the nth
+    // layout, laid out again only when it shows something else.
+    if (labels_ == labelLayouts_.size()) labelLayouts_.emplace_back();
+    const TextLayout& layout = Layout(labelLayouts_[labels_++], text, pixelSize, max - min, anchor, *font);
+    AddGlyphs(layout, *font, pixelSize, min, Premultiplied(color));
 }
 
 }  // namespace engine

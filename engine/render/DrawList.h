@@ -66,9 +66,17 @@ using TextureHandle = std::uint32_t;
 struct DrawnMesh {
     std::int32_t indexCount = 0;
     bool doubleSided = false;
+};
+
+// A shape's triangles as BuildMesh makes them, kept by the list for as long as the room
+// shows the shape: the frustum test reads its bounds before anything is uploaded, the
+// backend uploads from them, and the cut at the eye plane reads them again.
+struct MeshTriangles {
+    MeshData data;
     glm::vec3 centre{0.0f};  // of its bounds, in its own space
     float radius = 0.0f;
 };
+MeshTriangles BuildTriangles(const MeshParams& params);
 
 // A drawing as a texture. It is made at the size the frame shows it (never more than its
 // own pixels): `wanted` grows past `pixels` while it waits to be made.
@@ -87,8 +95,11 @@ enum class DrawingSet { Game, Overlay };
 class DrawResources {
 public:
     virtual ~DrawResources() = default;
-    // The mesh made from params (kept by shape and size).
-    virtual const DrawnMesh& Mesh(const MeshParams& params) = 0;
+    // The mesh of params on the GPU, uploaded from shape; it lives until ForgetMesh(params),
+    // and the list asks once for each shape it keeps.
+    virtual const DrawnMesh& Mesh(const MeshParams& params, const MeshTriangles& shape) = 0;
+    // The list no longer keeps the shape (nothing in the room has shown it for a while).
+    virtual void ForgetMesh(const MeshParams& params) = 0;
     // A piece of a mesh cut at the eye plane, its triangles already in the world; lives
     // until the next frame begins.
     virtual const DrawnMesh& CutMesh(const DrawnMesh& shape, const std::vector<MeshVertex>& vertices,
@@ -212,6 +223,9 @@ void ChooseLights(const std::vector<PointLightData>& lights, glm::vec4 sphere, s
 // unit, shrunk together where the rect is smaller than the borders.
 void AddSlicedQuads(TextureHandle texture, const DrawingInfo& info, glm::vec2 min, glm::vec2 max, glm::vec4 color,
                     float unit, std::vector<UiQuad>& quads);
+// Cuts the quads from `from` on to the rectangle [min, max] (framebuffer pixels), their
+// textures with them; those wholly outside go.
+void ClipQuads(std::vector<UiQuad>& quads, std::size_t from, glm::vec2 min, glm::vec2 max);
 // Runs of quads that share a texture.
 void UiBatches(const std::vector<UiQuad>& quads, std::vector<UiBatch>& batches);
 // The four corners of each quad (uvs of atlas quads divided by the atlas's size).
@@ -253,19 +267,36 @@ public:
 
     GlyphAtlas& atlas() { return atlas_; }
     // Forgets the texts laid out (the font changed).
-    void ForgetLayouts() { layouts_.clear(); }
+    void ForgetLayouts() {
+        layouts_.clear();
+        labelLayouts_.clear();
+    }
     int meshesDrawn() const { return meshesDrawn_; }
     int cutMeshes() const { return cutMeshes_; }
+    // The shapes kept: those some frame of the last kShapeFrames asked for.
+    std::size_t shapesKept() const { return shapes_.size(); }
+    // What their triangles take, in bytes.
+    std::size_t shapeBytes() const;
+
+    // A shape no mesh renderer has asked for in this many frames is forgotten (its object
+    // gone, hidden, or seen at another level of detail), its GPU mesh with it; a few
+    // seconds, so that turning away and back again makes nothing anew.
+    static constexpr std::uint64_t kShapeFrames = 600;
 
 private:
     struct RoomItem {
         const MeshRenderer* renderer;
         const DrawnMesh* mesh;
+        const MeshTriangles* shape;
         DrawnTexture* texture;
-        MeshParams params;  // what the mesh is made from
         glm::mat4 model;
         glm::vec4 sphere;  // around it, in the world
         float depth;
+    };
+    struct KeptShape {
+        MeshTriangles shape;
+        std::uint64_t lastFrame = 0;
+        const DrawnMesh* mesh = nullptr;  // the backend's, once drawn
     };
     struct CachedLayout {
         std::string text;
@@ -277,17 +308,20 @@ private:
         bool used = false;
     };
 
+    KeptShape& Shape(const MeshParams& params);
+    void ForgetOldShapes();
     void DrawItem(const RoomItem& item);
-    void DrawMesh(const RoomItem& item, const glm::mat4& model, glm::vec4 uv, glm::vec4 sphere, bool lightsChosen);
-    bool CutAtEyePlane(MeshDraw& draw, const MeshParams& params, glm::vec4 sphere);
+    void DrawMesh(const RoomItem& item, const glm::mat4& model, const glm::mat3& normalMatrix, bool mirrored,
+                  glm::vec4 uv, glm::vec4 sphere, bool lightsChosen);
+    bool CutAtEyePlane(MeshDraw& draw, const MeshTriangles& shape, glm::vec4 sphere);
 
     void CollectCanvases(const Scene& scene);
     void AddImage(const Image& image, glm::vec2 min, glm::vec2 max, float unit);
     void AddExtended(const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color);
     void AddSprite(DrawingSet set, const std::string& name, glm::vec2 min, glm::vec2 max, glm::vec4 color, float unit);
     void AddText(const Text& text, glm::vec2 min, glm::vec2 max, float unit);
-    const TextLayout* Layout(const Text* key, const std::string& text, int pixelSize, glm::vec2 box, TextAnchor anchor,
-                             const Font& font);
+    static const TextLayout& Layout(CachedLayout& cached, const std::string& text, int pixelSize, glm::vec2 box,
+                                    TextAnchor anchor, const Font& font);
     void AddGlyphs(const TextLayout& layout, const Font& font, int pixelSize, glm::vec2 origin, glm::vec4 color);
 
     // OverlayCanvas
@@ -315,14 +349,17 @@ private:
     std::vector<DrawRun> runs_;
     std::vector<MeshInstance> instances_;
     std::vector<int> chosen_;
-    // The shapes' triangles, kept once a shape first needs cutting at the eye plane.
-    std::unordered_map<MeshParams, MeshData, MeshParamsHash> meshTriangles_;
+    std::unordered_map<MeshParams, KeptShape, MeshParamsHash> shapes_;
+    std::uint64_t frame_ = 0;  // Begin's count
     std::vector<MeshVertex> cutVertices_;
     std::vector<std::uint32_t> cutIndices_;
 
     std::vector<UiQuad> quads_;
     GlyphAtlas atlas_;
     std::unordered_map<const Text*, CachedLayout> layouts_;
+    // The overlay's labels, in the order the layer gives them each frame.
+    std::vector<CachedLayout> labelLayouts_;
+    std::size_t labels_ = 0;  // given this frame
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// Reading plain data (sound recipes, drawings) with the scene reader's machinery: the text
-// becomes a DataValue, and each definition struct declares its fields once, with their
-// defaults in the struct and their ranges in its table of fields. Errors name the place in
-// the data ("layers[0].envelope.sustain") beside the message; the caller adds the file and
-// the definition's name.
+// Reading plain data (sound recipes, drawings, the save) with the scene reader's machinery:
+// the text becomes a DataValue (ParseDataValue, engine/core/DataValue.h), and each
+// definition struct declares its fields once, with their defaults in the struct and their
+// ranges in its table of fields. Errors name the place in the data
+// ("layers[0].envelope.sustain") beside the message; the caller adds the file and the
+// definition's name. A reader that meets an error reports it to the context and returns
+// false (or nothing); what it was reading into is then not to be used.
 //
 //   struct Wobble { float rate = 0.0f; float depth = 0.0f; };
 //   const DefinitionFields<Wobble> kWobble = DefinitionFields<Wobble>()
@@ -13,6 +15,7 @@
 //   Wobble wobble;
 //   kWobble.Read(value, context, wobble);  // keys it does not name are reported
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -26,20 +29,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene/DataValue.h"
+#include "engine/core/DataValue.h"
 #include "engine/scene/Registry.h"
 
 namespace engine {
-
-// Parses JSON with comments into out. On failure returns false and sets error to
-// "source:line:column: message". Text nesting deeper than kMaxJsonDepth is refused before
-// any value is built; a whole number too large for 64 bits becomes a (whole) double, which
-// integer fields then refuse.
-bool ParseDataValue(std::string_view text, std::string_view source, DataValue& out, std::string& error);
-// As ParseDataValue for part of a larger text (part views into document): error positions
-// count in the whole document, where an editor would open it.
-bool ParseDataValuePart(std::string_view document, std::string_view part, std::string_view source, DataValue& out,
-                        std::string& error);
 
 // A LoadContext for data without objects: it keeps the path to the value being read and
 // hands every error to its sink with that path. References to objects and templates of a
@@ -49,7 +42,12 @@ public:
     using Sink = std::function<void(const std::string& where, const std::string& message)>;
     explicit DataContext(Sink sink, std::string path = {}) : sink_(std::move(sink)), path_(std::move(path)) {}
 
-    void Error(const std::string& message) override { sink_(path_, message); }
+    void Error(const std::string& message) override {
+        ++errors_;
+        sink_(path_, message);
+    }
+    // Whether any error was reported, at any path.
+    bool Failed() const { return errors_ > 0; }
     void ResolveObject(const std::string&, std::function<void(GameObject&)>) override {
         Error("refers to an object, which this data cannot");
     }
@@ -85,6 +83,7 @@ public:
 private:
     Sink sink_;
     std::string path_;
+    int errors_ = 0;
 };
 
 // "the string \"loud\"", shortened for an error line.
@@ -98,8 +97,19 @@ bool ReadNumberIn(const DataValue& value, DataContext& context, double min, doub
 // object inside merges the same way; anything else replaces what the template had).
 class DataTemplates {
 public:
-    // kind names a template in errors ("instrument").
-    DataTemplates(std::string key, std::string kind) : key_(std::move(key)), kind_(std::move(kind)) {}
+    // How errors name the templates, as whole words: one of them ("an instrument") and
+    // several ("instruments").
+    struct Words {
+        std::string one;
+        std::string many;
+    };
+    // A chain of templates, each built on the next, may be this long.
+    static constexpr std::size_t kMaxTemplateDepth = 64;
+
+    // listField is where the data keeps them ("instruments"), which errors inside a template
+    // name as its path ("instruments.bell.envelope").
+    DataTemplates(std::string key, std::string listField, Words words)
+        : key_(std::move(key)), listField_(std::move(listField)), words_(std::move(words)) {}
 
     // A later template of the same name replaces the earlier.
     void Add(const std::string& name, DataValue value) { byName_[name] = std::move(value); }
@@ -107,19 +117,26 @@ public:
     const std::string& key() const { return key_; }
 
     // value (an object) with its templates beneath it, without the key; nullopt after
-    // reporting an unknown name, a name that is no string or templates in a circle.
+    // reporting an unknown name, a name that is no string, templates that come back to one
+    // already on the chain, or a chain longer than kMaxTemplateDepth.
     // unknownWhere ends the error for an unknown name ("of this file or clip").
     std::optional<DataValue> Resolve(const DataValue& value, DataContext& context,
                                      std::string_view unknownWhere = "") const;
 
 private:
     std::optional<DataValue> ResolveFrom(const DataValue& value, DataContext& context, std::string_view unknownWhere,
-                                         int depth) const;
+                                         std::vector<std::string_view>& chain) const;
 
     std::string key_;
-    std::string kind_;
+    std::string listField_;
+    Words words_;
     std::map<std::string, DataValue, std::less<>> byName_;
 };
+
+// An array of true and false into out[0..count): a short one leaves the rest false, the
+// extra entries of a long one are ignored, and either is reported but read (true). Anything
+// else is reported and refused (false), out untouched.
+bool ReadFlags(const DataValue& value, DataContext& context, bool* out, std::size_t count);
 
 template <typename M>
 struct IsOptional : std::false_type {};
@@ -127,17 +144,21 @@ template <typename M>
 struct IsOptional<std::optional<M>> : std::true_type {};
 
 // The fields of a definition struct T as a data object names them. Fields the object does
-// not give keep the struct's defaults; keys the table does not know are reported.
-template <typename T>
+// not give keep the struct's defaults; keys the table does not know are reported. Context is
+// the DataContext (or a class of its own, derived from it, that knows more of the data, such
+// as a sound's sample rate) that the table's custom readers are handed.
+template <typename T, typename Context = DataContext>
 class DefinitionFields {
+    static_assert(std::is_base_of_v<DataContext, Context>);
+
 public:
-    using Reader = std::function<bool(T&, const DataValue&, DataContext&)>;
-    using Unknown = std::function<void(std::string_view key, const std::string& known, DataContext&)>;
+    using Reader = std::function<bool(T&, const DataValue&, Context&)>;
+    using Unknown = std::function<void(std::string_view key, const std::string& known, Context&)>;
 
     // Read through FieldReader<M> (numbers, strings, lists, glm vectors, enums, ...).
     template <typename M>
     DefinitionFields&& Field(std::string name, M T::*member) && {
-        fields_.push_back({std::move(name), [member](T& out, const DataValue& v, DataContext& context) {
+        fields_.push_back({std::move(name), [member](T& out, const DataValue& v, Context& context) {
                                return FieldReader<M>::Read(v, context, out.*member);
                            }});
         return std::move(*this);
@@ -145,7 +166,7 @@ public:
     // A number within [min, max] into a float, double or optional<float> member.
     template <typename M>
     DefinitionFields&& Number(std::string name, M T::*member, double min, double max) && {
-        fields_.push_back({std::move(name), [member, min, max](T& out, const DataValue& v, DataContext& context) {
+        fields_.push_back({std::move(name), [member, min, max](T& out, const DataValue& v, Context& context) {
                                double number = 0.0;
                                if (!ReadNumberIn(v, context, min, max, number)) return false;
                                if constexpr (IsOptional<M>::value)
@@ -153,6 +174,14 @@ public:
                                else
                                    out.*member = static_cast<M>(number);
                                return true;
+                           }});
+        return std::move(*this);
+    }
+    // An array of true and false into a std::array<bool, N> member (see ReadFlags).
+    template <std::size_t N>
+    DefinitionFields&& Flags(std::string name, std::array<bool, N> T::*member) && {
+        fields_.push_back({std::move(name), [member](T& out, const DataValue& v, Context& context) {
+                               return ReadFlags(v, context, (out.*member).data(), N);
                            }});
         return std::move(*this);
     }
@@ -176,7 +205,7 @@ public:
 
     // Reads object's members into out, in the order the object gives them, each at its own
     // path. False when object is no object or any member was reported.
-    bool Read(const DataValue& object, DataContext& context, T& out) const {
+    bool Read(const DataValue& object, Context& context, T& out) const {
         if (!object.IsObject()) {
             context.Error("must be an object {...}, not " + Shown(object));
             return false;
@@ -196,6 +225,24 @@ public:
         return ok;
     }
 
+    // For a record the program writes itself (a save): every field of the table, in the
+    // table's order, must be in object (one that is not is reported at its name with
+    // missing, "missing: ..."); the first field refused ends the reading (false). Keys the
+    // table does not name are left alone, and so are skipped fields. object must be an object.
+    bool ReadRecord(const DataValue& object, Context& context, T& out, std::string_view missing) const {
+        for (const Entry& field : fields_) {
+            if (!field.read) continue;
+            const DataValue* value = object.Get(field.name);
+            const DataContext::At at = context.Field(field.name);
+            if (!value) {
+                context.Error(std::string(missing));
+                return false;
+            }
+            if (!field.read(out, *value, context)) return false;
+        }
+        return true;
+    }
+
 private:
     struct Entry {
         std::string name;
@@ -208,7 +255,7 @@ private:
         return nullptr;
     }
 
-    void ReportUnknown(std::string_view key, DataContext& context) const {
+    void ReportUnknown(std::string_view key, Context& context) const {
         std::string known;
         for (const Entry& field : fields_) known += (known.empty() ? "" : ", ") + field.name;
         if (unknown_) {

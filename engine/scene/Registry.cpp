@@ -6,16 +6,6 @@
 
 namespace engine {
 
-std::string DataValue::Describe() const {
-    if (IsNull()) return "null";
-    if (IsBool()) return AsBool() ? "true" : "false";
-    if (IsInteger()) return "the number " + std::to_string(AsInteger());
-    if (IsNumber()) return "the number " + std::to_string(AsNumber());
-    if (IsString()) return "the string \"" + AsString() + "\"";
-    if (IsArray()) return "a list of " + std::to_string(AsArray().size());
-    return "an object";
-}
-
 namespace detail {
 
 bool ReadNumber(const DataValue& v, LoadContext& ctx, double& out) {

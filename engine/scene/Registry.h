@@ -17,10 +17,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/DataValue.h"
 #include "engine/core/EnumTable.h"
 #include "engine/scene/Binding.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/DataValue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Ref.h"

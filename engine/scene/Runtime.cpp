@@ -72,11 +72,17 @@ void Runtime::Frame(double dt) {
     const double now = clock_.Time();
     if (scene_) scene_->RunPendingStarts();
 
-    std::vector<glm::vec2> taps;
-    taps.swap(taps_);
-    for (glm::vec2 tap : taps) {
-        if (tapInterceptor_ && tapInterceptor_(tap)) continue;
-        if (scene_ && tapHandler_) tapHandler_(*scene_, tap, screen());
+    std::vector<PointerEvent> pointer;
+    pointer.swap(pointer_);
+    for (const PointerEvent& event : pointer) {
+        if (event.phase == PointerPhase::Tap || event.phase == PointerPhase::DragStart) {
+            const bool taken = tapInterceptor_ && tapInterceptor_(event);
+            if (event.phase == PointerPhase::DragStart) dragHeldBack_ = taken;
+            if (taken) continue;
+        } else if (dragHeldBack_) {
+            continue;
+        }
+        if (scene_ && pointerHandler_) pointerHandler_(*scene_, event, screen());
     }
 
     if (scene_) scene_->UpdateComponents();

@@ -6,7 +6,8 @@
 // One frame, in order:
 //   1. the clock advances by the frame's delta;
 //   2. start steps of components created or shown since the last frame;
-//   3. the taps queued since the last frame go to the tap handler (UI first, then the 3D room);
+//   3. the taps and drags queued since the last frame go to the pointer handler (UI first,
+//      then the 3D room);
 //   4. Update of every started component on a shown object;
 //   5. timed routines and delayed calls whose wait is over;
 //   6. tweens; then the frame hooks (ads events, audio);
@@ -23,6 +24,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/PointerEvent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/Viewport.h"
@@ -34,10 +36,12 @@ class Runtime {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
     using FrameHook = std::function<void(double now, double dt)>;
-    // Returns true when it consumed the tap (an ad shown over the game, for instance).
-    using TapInterceptor = std::function<bool(glm::vec2 screenPoint)>;
-    // Takes a tap to the scene (the input module's tap router, see RouteTaps there).
-    using TapHandler = std::function<void(Scene& scene, glm::vec2 screenPoint, const Viewport& screen)>;
+    // Returns true when it consumed the tap (an ad shown over the game, for instance). Asked
+    // of a drag's start, it holds the whole drag back from the scene.
+    using TapInterceptor = std::function<bool(const PointerEvent& event)>;
+    // Takes a tap or a drag's step to the scene (the input module's tap router, see RouteTaps
+    // there).
+    using PointerHandler = std::function<void(Scene& scene, const PointerEvent& event, const Viewport& screen)>;
 
     // Any number of runtimes may live side by side, each with services of its own.
     explicit Runtime(Services services = {}, double fixedStep = 1.0 / 60.0);
@@ -78,10 +82,11 @@ public:
     // laid out). Boxes that grow with their text (ColumnLayout) follow at the next frame.
     float textScale() const { return textScale_; }
     void SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
-    void QueueTap(glm::vec2 screenPoint) { taps_.push_back(screenPoint); }
+    void QueueTap(glm::vec2 screenPoint) { QueuePointer({PointerPhase::Tap, screenPoint}); }
+    void QueuePointer(const PointerEvent& event) { pointer_.push_back(event); }
     void SetTapInterceptor(TapInterceptor interceptor) { tapInterceptor_ = std::move(interceptor); }
-    // Without a handler queued taps are dropped (a runtime that only plays a scene).
-    void SetTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
+    // Without a handler queued taps and drags are dropped (a runtime that only plays a scene).
+    void SetPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
     int AddFrameHook(FrameHook hook);
 
     void Frame(double dt);
@@ -102,9 +107,10 @@ private:
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     EdgeInsets safeArea_;
     float textScale_ = 1.0f;
-    std::vector<glm::vec2> taps_;
+    std::vector<PointerEvent> pointer_;
+    bool dragHeldBack_ = false;  // the interceptor took the drag under way
     TapInterceptor tapInterceptor_;
-    TapHandler tapHandler_;
+    PointerHandler pointerHandler_;
     std::vector<std::pair<int, FrameHook>> frameHooks_;
     int nextHookId_ = 1;
 };

@@ -65,8 +65,8 @@ Layout LayoutOf(const GameObject& object, Canvas*& canvasOut) {
     return {local, Compose(parent.map, *rt, local)};
 }
 
-void Visit(GameObject& object, const UiRect& parentRect, const UiMap& parentMap, Canvas& canvas,
-           const std::function<void(Graphic&, const UiRect&, Canvas&)>& visit) {
+void Visit(GameObject& object, const UiRect& parentRect, const UiMap& parentMap, const UiRect* parentClip,
+           Canvas& canvas, const GraphicVisitor& visit) {
     if (!object.activeSelf()) return;
     UiRect local = parentRect;
     UiMap map = parentMap;
@@ -75,12 +75,19 @@ void Visit(GameObject& object, const UiRect& parentRect, const UiMap& parentMap,
         map = Compose(parentMap, *rt, local);
     }
     const UiRect scaled{map.Apply(local.min), map.Apply(local.max)};
+    const UiRect* clip = parentClip;
+    UiRect own;
+    if (const auto* cut = object.GetComponent<RectClip>(); cut && cut->Clipping()) {
+        own = {glm::min(scaled.min, scaled.max), glm::max(scaled.min, scaled.max)};
+        if (parentClip) own = {glm::max(own.min, parentClip->min), glm::min(own.max, parentClip->max)};
+        clip = &own;
+    }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* g = dynamic_cast<Graphic*>(&object.ComponentAt(i))) visit(*g, scaled, canvas);
+        if (auto* g = dynamic_cast<Graphic*>(&object.ComponentAt(i))) visit(*g, scaled, clip, canvas);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
         if (child.GetComponent<Canvas>()) continue;  // a nested canvas draws on its own
-        Visit(child, local, map, canvas, visit);
+        Visit(child, local, map, clip, canvas, visit);
     }
 }
 
@@ -96,18 +103,18 @@ UiRect RectTransform::CanvasRect() const {
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
-void ForEachGraphicInDrawOrder(const Scene& scene, const std::function<void(Graphic&, const UiRect&, Canvas&)>& visit) {
+void ForEachGraphicInDrawOrder(const Scene& scene, const GraphicVisitor& visit) {
     std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* canvas : canvases) {
         GameObject& root = canvas->gameObject();
         for (std::size_t i = 0; i < root.ComponentCount(); ++i)
-            if (auto* g = dynamic_cast<Graphic*>(&root.ComponentAt(i))) visit(*g, canvas->Rect(), *canvas);
+            if (auto* g = dynamic_cast<Graphic*>(&root.ComponentAt(i))) visit(*g, canvas->Rect(), nullptr, *canvas);
         for (std::size_t i = 0; i < root.ChildCount(); ++i) {
             GameObject& child = root.Child(i);
             if (child.GetComponent<Canvas>()) continue;
-            Visit(child, canvas->Rect(), {}, *canvas, visit);
+            Visit(child, canvas->Rect(), {}, nullptr, *canvas, visit);
         }
     }
 }
@@ -136,10 +143,12 @@ glm::vec2 ReferenceToCanvas(const Canvas& canvas, glm::vec2 p) {
 
 Graphic* UiHitTest(const Scene& scene, glm::vec2 referencePoint) {
     Graphic* hit = nullptr;
-    ForEachGraphicInDrawOrder(scene, [&](Graphic& g, const UiRect& rect, Canvas& canvas) {
+    ForEachGraphicInDrawOrder(scene, [&](Graphic& g, const UiRect& rect, const UiRect* clip, Canvas& canvas) {
         if (!g.raycastTarget) return;
+        const glm::vec2 point = ReferenceToCanvas(canvas, referencePoint);
+        if (clip && !clip->Contains(point)) return;
         const auto* image = dynamic_cast<const Image*>(&g);
-        if ((image && image->extend) || rect.Contains(ReferenceToCanvas(canvas, referencePoint))) hit = &g;
+        if ((image && image->extend) || rect.Contains(point)) hit = &g;
     });
     return hit;
 }

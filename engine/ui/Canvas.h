@@ -13,7 +13,7 @@
 //
 // Draw order is hit-test order: canvases by sortOrder (ties in creation order), and inside a
 // canvas parents before children, siblings in order. A tap goes to the last drawn shown
-// graphic under it that takes raycasts.
+// graphic under it that takes raycasts (and is not cut off there by a RectClip).
 
 #include <functional>
 #include <string>
@@ -105,8 +105,17 @@ public:
     float ShownFontSize() const;
 };
 
-// Visits the shown graphics of the scene in draw order.
-void ForEachGraphicInDrawOrder(const Scene& scene, const std::function<void(Graphic&, const UiRect&, Canvas&)>& visit);
+// A rectangle that cuts off what its children draw past it, while it says so: a scroll view
+// being dragged, whose blocks then cross its edges.
+class RectClip : public Component {
+public:
+    virtual bool Clipping() const = 0;
+};
+
+// Visits the shown graphics of the scene in draw order, each with its rect and, when a
+// RectClip above it is clipping, the part of the canvas it is seen in (else nullptr).
+using GraphicVisitor = std::function<void(Graphic&, const UiRect& rect, const UiRect* clip, Canvas&)>;
+void ForEachGraphicInDrawOrder(const Scene& scene, const GraphicVisitor& visit);
 // Reference point (origin top-left, y down) -> the topmost graphic that takes raycasts.
 Graphic* UiHitTest(const Scene& scene, glm::vec2 referencePoint);
 // Canvas units -> reference point and back.

@@ -1,10 +1,11 @@
 // The hints and the notebook on the phone: a hint's tiers, a picture of a close-up and the
 // text size are kept in the browser's storage, survive a reload, and the picture is drawn by WebGL; the
-// live region gives a screen reader the view entered and the hint shown.
+// live region gives a screen reader the view entered and the hint shown. A finger swipes the
+// walkthrough, too long for large text, to its end.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  servedPage, waitUntilReady, run, scene, touch, screenshot, describeColours,
+  servedPage, waitUntilReady, run, scene, touch, swipe, screenshot, describeColours,
 } from './support.mjs';
 
 const game = servedPage();
@@ -56,6 +57,20 @@ test('hint tiers, notebook pictures and the text size are kept over a reload, an
   await tap(page, 'ContinueButton');
   await waitForScene(page, 'GameScene', consoleLines);
   await tap(page, 'MenuButton');
+  // The walkthrough, too long for large text, after its advertisement: a finger swipes it to
+  // its end.
+  await page.waitForFunction(() => Module.tatamiTest.run('expect-log Success Load Ad? : True') === '', null,
+    { timeout: 10000 }).catch(() => assert.fail('no advertisement was loaded'));
+  // The advertisement's countdown played on the game's clock at once; its close button by a finger.
+  assert.equal(await run(page, 'tap WalkthroughButton\ntap ButtonYes\nwait 5.5\nexpect-shown Step1'), '');
+  await tap(page, 'AdCloseButton');
+  assert.equal(await run(page, 'expect-hidden Step4\nexpect-hidden ScrollUpButton'), '');
+  await swipe(page, 'Step2', -400);
+  await page.waitForTimeout(250);
+  assert.equal(await run(page, 'expect-hidden Step1\nexpect-shown Step4\nexpect-shown ScrollUpButton\n' +
+    'expect-hidden ScrollDownButton'), '', 'the swipe did not scroll the page to its end');
+  await screenshot(page, 'walkthrough-swiped.png');
+  await tap(page, 'BackButton');
   await tap(page, 'HintButton');
   assert.equal(await run(page, 'expect-log Hint MusicScore: tier 1 of 3'), '');
   await tap(page, 'HintCloseButton');

@@ -115,6 +115,22 @@ export async function touch(page, name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// Slides a finger from the shown object's place `dy` CSS pixels down (negative: up), with
+// real touch events, a step a frame, and lifts it.
+export async function swipe(page, name, dy, steps = 10) {
+  const at = await page.evaluate((n) => Module.tatamiTest.locate(n), name);
+  if (!at) throw new Error(`${name} is not shown where a finger could press it`);
+  const cdp = await page.context().newCDPSession(page);
+  const touchAt = (y) => [{ x: at.x, y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchAt(at.y) });
+  for (let i = 1; i <= steps; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touchAt(at.y + (dy * i) / steps) });
+    await page.waitForTimeout(20);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 export async function screenshot(page, name) {
   const png = await page.screenshot();
   if (screenshots) {

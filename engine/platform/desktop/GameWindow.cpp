@@ -154,13 +154,15 @@ void GameWindow::InstallCallbacks() {
     });
     glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) { From(w).wake_ = true; });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
-        if (!focused) From(w).tapDetector_.Cancel();
+        GameWindow& self = From(w);
+        if (!focused) self.Queue(self.tapDetector_.Cancel());
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
         if (key == GLFW_KEY_F11 && action == GLFW_PRESS) From(w).ToggleFullScreen();
     });
     glfwSetMouseButtonCallback(
         window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnCursorMoved({x, y}); });
 }
 
 bool GameWindow::FullScreen() const { return glfwGetWindowMonitor(window_) != nullptr; }
@@ -203,13 +205,21 @@ void GameWindow::OnMouseButton(int button, int action) {
         tapDetector_.Press(cursor);
         return;
     }
-    const std::optional<glm::dvec2> tap = tapDetector_.Release(cursor);
-    if (!tap) return;
+    Queue(tapDetector_.Release(cursor));
+}
+
+void GameWindow::OnCursorMoved(glm::dvec2 cursor) {
+    if (tapDetector_.IsPressed()) Queue(tapDetector_.Move(cursor));
+}
+
+void GameWindow::Queue(const std::vector<PointerStep>& steps) {
     glm::ivec2 windowSize;
     glfwGetWindowSize(window_, &windowSize.x, &windowSize.y);
-    if (const std::optional<glm::vec2> pixel = CursorToFramebuffer(*tap, windowSize, framebufferSize_)) {
-        taps_.push_back(*pixel);
-        wake_ = true;
+    for (const PointerStep& step : steps) {
+        if (const std::optional<glm::vec2> pixel = CursorToFramebuffer(step.cursor, windowSize, framebufferSize_)) {
+            pointer_.push_back({step.phase, *pixel});
+            wake_ = true;
+        }
     }
 }
 
@@ -244,7 +254,7 @@ void GameWindow::Run(Runtime& runtime, DesktopPlatform& platform) {
         platform.ReapChildren();
 
         const RedrawDecision decision = turns.Turn({std::exchange(resized_, false), std::exchange(exposed_, false),
-                                                    framebufferSize_, std::exchange(taps_, {})},
+                                                    framebufferSize_, std::exchange(pointer_, {})},
                                                    dt, start);
         if (platform.QuitRequested()) {
             glfwSetWindowShouldClose(window_, GLFW_TRUE);

@@ -1,17 +1,19 @@
 #pragma once
 // The desktop window: a portrait, resizable GLFW window with an OpenGL ES 3.0 context, and
 // the main loop that runs the game in it on a real clock. When it draws and how long it
-// sleeps is written down in FramePacing.h; how clicks become taps, in PointerTaps.h.
+// sleeps is written down in FramePacing.h; how clicks become taps and drags, in PointerTaps.h.
 //
 // One iteration of the loop:
 //   1. finished web-address openers are collected;
-//   2. the taps, resizes and exposes gathered while sleeping are handed over (the runtime
-//      is told the framebuffer size; taps go to Runtime::QueueTap in framebuffer pixels);
+//   2. the taps, drags, resizes and exposes gathered while sleeping are handed over (the
+//      runtime is told the framebuffer size; taps and drags go to Runtime::QueuePointer in
+//      framebuffer pixels);
 //   3. runtime.Frame(dt) with the real time since the last iteration (see FrameDelta);
 //   4. a quit the game asked for closes the window;
 //   5. the redraw rule decides; if it says so, the renderer draws and the buffers swap;
 //   6. the loop sleeps in the window system until the rule's timeout or an event that
-//      matters (a tap, a resize, an expose, a close); mouse motion alone wakes nothing.
+//      matters (a tap, a drag's step, a resize, an expose, a close); mouse motion without a
+//      button held wakes nothing.
 
 #include <functional>
 #include <memory>
@@ -82,6 +84,8 @@ private:
     GameWindow(GLFWwindow* window, const GameWindowOptions& options);
     void InstallCallbacks();
     void OnMouseButton(int button, int action);
+    void OnCursorMoved(glm::dvec2 cursor);
+    void Queue(const std::vector<PointerStep>& steps);
     void SaveSize() const;
     void WaitForEvents(double deadline);
 
@@ -89,7 +93,7 @@ private:
     GameWindowOptions options_;
     std::unique_ptr<Renderer> renderer_;
     TapDetector tapDetector_;
-    std::vector<glm::vec2> taps_;  // framebuffer pixels, gathered while sleeping
+    std::vector<PointerEvent> pointer_;  // framebuffer pixels, gathered while sleeping
     glm::ivec2 framebufferSize_{0};
     bool resized_ = false;
     bool exposed_ = false;

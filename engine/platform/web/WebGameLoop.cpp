@@ -68,6 +68,7 @@ WebGameLoop::~WebGameLoop() {
     emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
@@ -111,15 +112,16 @@ void WebGameLoop::InstallCallbacks() {
             const glm::dvec2 css{static_cast<double>(touch.targetX), static_cast<double>(touch.targetY)};
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
                 if (self.touch_) {
-                    // A second finger: a pinch or a slip, not a tap.
-                    self.tapDetector_.Cancel();
+                    // A second finger: a pinch or a slip, neither a tap nor a drag.
+                    self.Queue(self.tapDetector_.Cancel());
                 } else {
                     self.touch_ = touch.identifier;
-                    self.Press(css);
+                    self.tapDetector_.Press(css);
                 }
             } else if (self.touch_ && *self.touch_ == touch.identifier) {
-                if (type == EMSCRIPTEN_EVENT_TOUCHEND) self.Release(css);
-                if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) self.tapDetector_.Cancel();
+                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) self.Queue(self.tapDetector_.Move(css));
+                if (type == EMSCRIPTEN_EVENT_TOUCHEND) self.Queue(self.tapDetector_.Release(css));
+                if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) self.Queue(self.tapDetector_.Cancel());
                 if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) self.touch_.reset();
             }
         }
@@ -136,14 +138,18 @@ void WebGameLoop::InstallCallbacks() {
         if (event->button != 0) return EM_FALSE;
         const glm::dvec2 css{static_cast<double>(event->targetX), static_cast<double>(event->targetY)};
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-            self.Press(css);
+            self.tapDetector_.Press(css);
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            if (!self.tapDetector_.IsPressed()) return EM_FALSE;
+            self.Queue(self.tapDetector_.Move(css));
         } else {
-            self.Release(css);
+            self.Queue(self.tapDetector_.Release(css));
             if (self.options_.onGesture) self.options_.onGesture();
         }
         return EM_TRUE;
     };
     emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(canvas, this, EM_TRUE, onMouse);
 
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
@@ -155,7 +161,7 @@ void WebGameLoop::InstallCallbacks() {
         this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* event, void* data) -> EM_BOOL {
             WebGameLoop& self = *static_cast<WebGameLoop*>(data);
             if (event->hidden) {
-                self.tapDetector_.Cancel();
+                self.Queue(self.tapDetector_.Cancel());
                 self.touch_.reset();
             } else {
                 self.exposed_ = true;
@@ -165,15 +171,13 @@ void WebGameLoop::InstallCallbacks() {
         });
 }
 
-void WebGameLoop::Press(glm::dvec2 css) { tapDetector_.Press(css); }
-
-void WebGameLoop::Release(glm::dvec2 css) {
-    const std::optional<glm::dvec2> tap = tapDetector_.Release(css);
-    if (!tap) return;
+void WebGameLoop::Queue(const std::vector<PointerStep>& steps) {
     const glm::ivec2 cssSize{static_cast<int>(std::lround(cssSize_.x)), static_cast<int>(std::lround(cssSize_.y))};
-    if (const std::optional<glm::vec2> pixel = CursorToFramebuffer(*tap, cssSize, canvasSize_)) {
-        taps_.push_back(*pixel);
-        wake_ = true;
+    for (const PointerStep& step : steps) {
+        if (const std::optional<glm::vec2> pixel = CursorToFramebuffer(step.cursor, cssSize, canvasSize_)) {
+            pointer_.push_back({step.phase, *pixel});
+            wake_ = true;
+        }
     }
 }
 
@@ -208,7 +212,7 @@ void WebGameLoop::Iterate() {
     Runtime& runtime = *runtime_;
 
     const RedrawDecision decision = turns_->Turn(
-        {std::exchange(resized_, false), std::exchange(exposed_, false), canvasSize_, std::exchange(taps_, {})}, dt,
+        {std::exchange(resized_, false), std::exchange(exposed_, false), canvasSize_, std::exchange(pointer_, {})}, dt,
         start);
     if (platform_->TakeQuit() && options_.onQuit) options_.onQuit();
     if (decision.redraw) {

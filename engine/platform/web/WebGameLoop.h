@@ -1,13 +1,13 @@
 #pragma once
 // The game on a web page: a WebGL2 context on the page's canvas, the canvas kept at the
-// size the page lays it out at times devicePixelRatio, touches and mouse clicks as taps,
+// size the page lays it out at times devicePixelRatio, touches and mouse clicks as taps and drags,
 // and the browser's frame loop running the game on the real clock. When it draws is the
 // desktop window's rule (engine/platform/FramePacing.h): the canvas keeps its last frame
 // while nothing changes, and iterations inside a planned sleep do nothing at all unless
 // input, a resize or the page coming back wakes them.
 //
 // Touches and clicks arrive through html5.h in CSS pixels relative to the canvas; they are
-// scaled by the canvas's pixels per CSS pixel (PointerTaps.h) before Runtime::QueueTap.
+// scaled by the canvas's pixels per CSS pixel (PointerTaps.h) before Runtime::QueuePointer.
 // The touch handlers take the events (preventDefault), so the browser neither scrolls,
 // zooms on a double tap, selects text nor sends the emulated mouse events after them.
 
@@ -72,8 +72,8 @@ private:
     explicit WebGameLoop(WebGameLoopOptions options);
     void InstallCallbacks();
     void UpdateCanvasSize();
-    void Press(glm::dvec2 css);
-    void Release(glm::dvec2 css);
+    // The detector's taps and drag steps, from CSS pixels to the canvas's.
+    void Queue(const std::vector<PointerStep>& steps);
     void Iterate();
     static void IterateThunk(void* self);
 
@@ -84,7 +84,7 @@ private:
     WebPlatform* platform_ = nullptr;
     TapDetector tapDetector_;
     std::optional<long> touch_;  // the finger being followed; others are ignored
-    std::vector<glm::vec2> taps_;
+    std::vector<PointerEvent> pointer_;
     glm::ivec2 canvasSize_{0};
     glm::dvec2 cssSize_{0.0};
     EdgeInsets safeArea_;  // in canvas pixels

@@ -75,7 +75,9 @@ struct Renderer::State final : DrawResources {
     glm::ivec2 atlasTextureSize{0};
 
     OverlayLayer overlay;
-    std::string overlayDrawingsText;  // what overlayDrawings was read from
+    // Counts the overlays whose drawings differ from the last one's; overlayDrawings were
+    // read at overlayDrawingsRead.
+    int overlayDrawingsStamp = 0, overlayDrawingsRead = -1;
     // The next frame rasterises the drawings not yet made at a quarter of their size.
     bool quickNextFrame = false;
 
@@ -114,17 +116,21 @@ struct Renderer::State final : DrawResources {
     TextureCache& Cache(DrawingSet set) { return set == DrawingSet::Overlay ? overlayDrawings : drawings; }
 
     // DrawResources
-    const DrawnMesh& Mesh(const MeshParams& params) override {
+    const DrawnMesh& Mesh(const MeshParams& params, const MeshTriangles& shape) override {
         auto it = meshes.find(params);
         if (it != meshes.end()) return it->second;
-        const MeshData data = BuildMesh(params);
         GpuMesh m;
         SetUpMeshVertexArray(m, instances);
-        UploadMesh(m, data.vertices, data.indices, GL_STATIC_DRAW);
-        m.doubleSided = data.doubleSided;
-        m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
-        m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
+        UploadMesh(m, shape.data.vertices, shape.data.indices, GL_STATIC_DRAW);
+        m.doubleSided = shape.data.doubleSided;
         return meshes.emplace(params, m).first->second;
+    }
+
+    void ForgetMesh(const MeshParams& params) override {
+        const auto it = meshes.find(params);
+        if (it == meshes.end()) return;
+        DeleteMeshBuffers(it->second);
+        meshes.erase(it);
     }
 
     const DrawnMesh& CutMesh(const DrawnMesh& shape, const std::vector<MeshVertex>& vertices,
@@ -196,13 +202,13 @@ struct Renderer::State final : DrawResources {
     }
 
     void LoadOverlayDrawings() {
-        if (overlayDrawings.library && overlayDrawingsText == overlay.drawings) return;
+        if (overlayDrawings.library && overlayDrawingsRead == overlayDrawingsStamp) return;
         overlayDrawings.Release();
         overlayDrawings.version = -1;
         overlayDrawings.library = std::make_shared<DrawingLibrary>();
         if (font) overlayDrawings.library->SetFont(font);
         if (!overlay.drawings.empty()) overlayDrawings.library->LoadText(overlay.drawings, overlay.drawingsSource);
-        overlayDrawingsText = overlay.drawings;
+        overlayDrawingsRead = overlayDrawingsStamp;
     }
 
     void DrawRoom(RenderStats& stats);
@@ -314,7 +320,13 @@ bool Renderer::Initialise(std::string& error) {
     return true;
 }
 
-void Renderer::SetOverlay(OverlayLayer overlay) { state_->overlay = std::move(overlay); }
+// A host may hand the same layer in again before each frame (the screenshots do): its
+// drawings are read again only when they are others.
+void Renderer::SetOverlay(OverlayLayer overlay) {
+    State& s = *state_;
+    if (overlay.drawings != s.overlay.drawings) ++s.overlayDrawingsStamp;
+    s.overlay = std::move(overlay);
+}
 
 void Renderer::SetDrawingLibrary(std::shared_ptr<DrawingLibrary> library) {
     State& s = *state_;
@@ -456,8 +468,9 @@ void Renderer::State::Submit(RenderStats& stats, bool flush) {
             glFrontFace(d.mirrored ? GL_CW : GL_CCW);
         }
         const auto& mesh = static_cast<const GpuMesh&>(*d.mesh);
+        // The array buffer bound is no part of a vertex array's state: the instances stay
+        // bound from above for every run's attributes.
         glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instances);
         PointInstanceAttributes(run.first);
         const auto count = static_cast<GLsizei>(run.end - run.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);

@@ -21,8 +21,9 @@
 // something in view shows them, at about the size shown (the drawing's own pixels halved
 // as often as that allows; made again, larger, when it shows larger), all of a frame's at
 // once on several threads, and kept for the renderer's life with mipmaps made on the CPU;
-// the CPU images are dropped once uploaded. Meshes are cached by shape and size. Shader
-// variants are built the first time a frame needs them.
+// the CPU images are dropped once uploaded. Meshes are uploaded the first time a frame
+// draws them, kept by shape and size, and let go with the draw list's shapes
+// (DrawList::kShapeFrames). Shader variants are built the first time a frame needs them.
 
 #include <memory>
 #include <string>

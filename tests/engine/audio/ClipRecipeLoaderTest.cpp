@@ -104,6 +104,11 @@ TEST(ClipRecipeLoader, ABadRecipeIsReportedWithFileNameAndFieldAndTheOthersLoad)
               "tracks": [ { "instrument": "k", "notes": "A4 B4 C5" } ] })",
          "starts after the loop's end"},
         {R"({ "peakDb": -3, "loudnessDb": -20, "layers": [ { "note": "A4" } ] })", "either peakDb or loudnessDb"},
+        // The sound a clip may hold is one bound over its layers and its tracks' notes together.
+        {R"({ "tempo": 60, "instruments": { "k": { "voice": "pluck" } },
+              "layers": [ { "note": "A4", "length": 299 }, { "note": "A4", "length": 299 } ],
+              "tracks": [ { "instrument": "k", "notes": "A4:300", "repeat": 66 } ] })",
+         "tracks[0].notes: too many notes for one clip"},
         {R"({ })", "has no layers and no tracks"},
         {R"([1, 2])", "must be an object"},
     };

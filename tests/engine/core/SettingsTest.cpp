@@ -98,18 +98,19 @@ TEST_F(SettingsTest, CorruptFileIsReportedReadAsEmptyAndReplacedByTheNextFlush) 
 
 TEST_F(SettingsTest, EntriesThatAreNotIntsAreDroppedInOneErrorLine) {
     ASSERT_TRUE(WriteTextFileAtomic(path_, R"({"Good": 3, "Negative": -7, "Text": "x", "Big": 3000000000,
-        "Fraction": 1.5, "Flag": true, "Nested": {"a": 1}})"));
+        "Fraction": 1.5, "Flag": true, "Nested": {"a": 1}, "Huge": 18446744073709551615})"));
     LogCapture log;
     Settings settings(path_);
     EXPECT_EQ(settings.GetInt("Good"), 3);
     EXPECT_EQ(settings.GetInt("Negative"), -7);
-    for (const char* dropped : {"Text", "Big", "Fraction", "Flag", "Nested"}) EXPECT_FALSE(settings.HasKey(dropped));
+    for (const char* dropped : {"Text", "Big", "Fraction", "Flag", "Nested", "Huge"})
+        EXPECT_FALSE(settings.HasKey(dropped));
 
     const auto errors = log.ErrorTexts();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(path_), std::string::npos) << errors[0];
-    for (const char* dropped :
-         {"\"Text\" (string)", "\"Big\" (3000000000)", "\"Fraction\" (1.5)", "\"Flag\"", "\"Nested\""})
+    for (const char* dropped : {"\"Text\" (string)", "\"Big\" (3000000000)", "\"Fraction\" (1.5)", "\"Flag\"",
+                                "\"Nested\"", "\"Huge\" (18446744073709551615)"})
         EXPECT_NE(errors[0].find(dropped), std::string::npos) << dropped << " in " << errors[0];
     EXPECT_EQ(errors[0].find("Good"), std::string::npos) << errors[0];
 }

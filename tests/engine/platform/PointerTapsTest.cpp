@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/scene/Viewport.h"
 
@@ -69,25 +72,50 @@ TEST(PointerTaps, ClicksInALetterboxedLandscapeWindow) {
     }
 }
 
+// What a press, some moves and a release come to, as "phase@x,y" steps.
+std::string Steps(const std::vector<PointerStep>& steps) {
+    std::string text;
+    const char* names[] = {"tap", "start", "move", "end"};
+    for (const PointerStep& s : steps)
+        text += fmt::format("{}{}@{},{}", text.empty() ? "" : " ", names[static_cast<int>(s.phase)], s.cursor.x,
+                            s.cursor.y);
+    return text;
+}
+
 TEST(PointerTaps, APressAndAReleaseCloseTogetherIsATapAtThePress) {
     TapDetector taps;
     taps.Press({100.0, 200.0});
-    const std::optional<glm::dvec2> tap = taps.Release({106.0, 208.0});  // 10 away: still a tap
-    ASSERT_TRUE(tap.has_value());
-    EXPECT_EQ(*tap, glm::dvec2(100.0, 200.0));
+    EXPECT_EQ(Steps(taps.Move({104.0, 205.0})), "") << "a wobble is no drag";
+    EXPECT_EQ(Steps(taps.Release({106.0, 208.0})), "tap@100,200");  // 10 away: still a tap
     EXPECT_FALSE(taps.IsPressed());
 }
 
 TEST(PointerTaps, DragsAndStrayReleasesAreNoTaps) {
     TapDetector taps;
     taps.Press({100.0, 200.0});
-    EXPECT_FALSE(taps.Release({100.0, 210.5}).has_value()) << "a drag";
-    EXPECT_FALSE(taps.Release({100.0, 200.0}).has_value()) << "a release with no press";
+    EXPECT_EQ(Steps(taps.Release({100.0, 210.5})), "start@100,200 move@100,210.5 end@100,210.5") << "a drag";
+    EXPECT_EQ(Steps(taps.Release({100.0, 200.0})), "") << "a release with no press";
     taps.Press({10.0, 10.0});
-    taps.Cancel();
-    EXPECT_FALSE(taps.Release({10.0, 10.0}).has_value()) << "a press forgotten when focus went";
+    EXPECT_EQ(Steps(taps.Cancel()), "");
+    EXPECT_EQ(Steps(taps.Release({10.0, 10.0})), "") << "a press forgotten when focus went";
     taps.Press({50.0, 50.0});
-    EXPECT_TRUE(taps.Release({50.0, 50.0}).has_value()) << "taps work again after all that";
+    EXPECT_EQ(Steps(taps.Release({50.0, 50.0})), "tap@50,50") << "taps work again after all that";
+}
+
+// Once the finger has gone past the wobble it drags from the press on, even back where it
+// started; a hover moves nothing, and a drag cut off (focus lost) ends where it was.
+TEST(PointerTaps, ADragStartsAtThePressAndFollowsToTheRelease) {
+    TapDetector taps;
+    EXPECT_EQ(Steps(taps.Move({5.0, 5.0})), "") << "a hover";
+    taps.Press({100.0, 500.0});
+    EXPECT_EQ(Steps(taps.Move({100.0, 480.0})), "start@100,500 move@100,480");
+    EXPECT_EQ(Steps(taps.Move({100.0, 498.0})), "move@100,498");
+    EXPECT_TRUE(taps.IsDragging());
+    EXPECT_EQ(Steps(taps.Release({100.0, 500.0})), "move@100,500 end@100,500");
+    taps.Press({0.0, 0.0});
+    taps.Move({0.0, 40.0});
+    EXPECT_EQ(Steps(taps.Cancel()), "end@0,40");
+    EXPECT_FALSE(taps.IsPressed());
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include "engine/platform/EngineComponents.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
@@ -35,18 +39,20 @@ public:
         t.info.slice = slice;
     }
 
-    const DrawnMesh& Mesh(const MeshParams& params) override {
+    const DrawnMesh& Mesh(const MeshParams& params, const MeshTriangles& shape) override {
         auto it = meshes_.find(params);
         if (it == meshes_.end()) {
-            const MeshData data = BuildMesh(params);
-            DrawnMesh m;
-            m.indexCount = static_cast<std::int32_t>(data.indices.size());
-            m.doubleSided = data.doubleSided;
-            m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
-            m.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
-            it = meshes_.emplace(params, m).first;
+            uploads.push_back(params.shape);
+            it = meshes_
+                     .emplace(params,
+                              DrawnMesh{static_cast<std::int32_t>(shape.data.indices.size()), shape.data.doubleSided})
+                     .first;
         }
         return it->second;
+    }
+    void ForgetMesh(const MeshParams& params) override {
+        EXPECT_EQ(meshes_.erase(params), 1u) << "forgot a mesh never uploaded";
+        forgotten.push_back(params.shape);
     }
     const DrawnMesh& CutMesh(const DrawnMesh& shape, const std::vector<MeshVertex>& vertices,
                              const std::vector<std::uint32_t>& indices) override {
@@ -71,6 +77,8 @@ public:
     std::shared_ptr<const Font> font;
     std::map<std::pair<DrawingSet, std::string>, glm::ivec2> wanted;
     std::vector<std::vector<MeshVertex>> cutVertices;
+    // The shapes of the meshes uploaded and let go, in order.
+    std::vector<MeshShape> uploads, forgotten;
 
 private:
     std::unordered_map<MeshParams, DrawnMesh, MeshParamsHash> meshes_;
@@ -211,6 +219,45 @@ TEST_F(DrawListTest, AMeshReachingTheEyePlaneIsDrawnFromItsTrianglesCutThere) {
     for (const MeshVertex& v : resources_.cutVertices[0]) EXPECT_GT(v.position.z, 0.0f);
 }
 
+TEST_F(DrawListTest, AMeshIsUploadedOnlyOnceItComesIntoView) {
+    Scene& scene = Load(Box("Ahead", {0, 0, 5}) + R"(, { "name": "Ball", "position": [0, 0, -5], "components": [
+        { "type": "MeshRenderer", "shape": "sphere" } ] })");
+    Room(scene);
+    Room(scene);
+    EXPECT_EQ(resources_.uploads, std::vector<MeshShape>{MeshShape::Box});
+    // Behind the camera its bounds were known all along; in view, its mesh is made.
+    GameObject* ball = scene.Find("Ball");
+    ASSERT_NE(ball, nullptr);
+    ball->transform().SetLocalPosition({0, 0, 8});
+    const RoomFrame frame = Room(scene);
+    EXPECT_EQ(resources_.uploads, (std::vector<MeshShape>{MeshShape::Box, MeshShape::Sphere}));
+    EXPECT_EQ(list_.meshesDrawn(), 2);
+    EXPECT_EQ(frame.opaque.size(), 2u);
+}
+
+TEST_F(DrawListTest, ShapesNoMeshAsksForAnyMoreAreForgottenWithTheirMeshes) {
+    Scene& scene = Load(Box("Kept", {0, 0, 5}) + R"(, { "name": "Ball", "position": [1, 0, 6], "components": [
+        { "type": "MeshRenderer", "shape": "sphere" } ] }, { "name": "Behind", "position": [0, 0, -6],
+        "components": [ { "type": "MeshRenderer", "shape": "cylinder" } ] })");
+    Room(scene);
+    EXPECT_EQ(list_.shapesKept(), 3u);
+    scene.Find("Ball")->GetComponent<MeshRenderer>()->enabled = false;
+    scene.Find("Behind")->GetComponent<MeshRenderer>()->enabled = false;
+    // Kept through a while unasked (the player turning away and back)...
+    for (std::uint64_t i = 0; i + 1 < DrawList::kShapeFrames; ++i) Room(scene);
+    EXPECT_EQ(list_.shapesKept(), 3u);
+    EXPECT_TRUE(resources_.forgotten.empty());
+    // ...then let go: the ball's mesh with its shape, the cylinder never had one.
+    for (std::uint64_t i = 0; i < DrawList::kShapeFrames / 2; ++i) Room(scene);
+    EXPECT_EQ(list_.shapesKept(), 1u);
+    EXPECT_EQ(resources_.forgotten, std::vector<MeshShape>{MeshShape::Sphere});
+    // Shown again, it is made again.
+    scene.Find("Ball")->GetComponent<MeshRenderer>()->enabled = true;
+    const RoomFrame frame = Room(scene);
+    EXPECT_EQ(resources_.uploads, (std::vector<MeshShape>{MeshShape::Box, MeshShape::Sphere, MeshShape::Sphere}));
+    EXPECT_EQ(frame.opaque.size(), 2u);
+}
+
 TEST(AddSlicedQuads, KeepsCornersAtTheirSizeAndShrinksThemInASmallRect) {
     DrawingInfo info;
     info.size = {64, 64};
@@ -302,6 +349,49 @@ TEST_F(DrawListTest, CanvasImagesAndTextsBecomeQuadsWhereTheirRectsAre) {
     EXPECT_LT(height, 27.0f);
 }
 
+// A page being dragged is cut at its view's edges, each drawing's texture with it; what lies
+// outside the view is drawn whole. At rest nothing is cut.
+TEST_F(DrawListTest, ADraggedScrollViewCutsItsBlocksAtItsEdges) {
+    resources_.AddDrawing("plate", {64, 64}, {64, 64});
+    Scene& scene =
+        Load(R"(, { "name": "Canvas", "components": [ { "type": "Canvas", "referenceResolution": [540, 960] } ],
+        "children": [
+            { "name": "Back", "components": [ { "type": "RectTransform", "rect": [0, 0, 540, 960] },
+                                             { "type": "Image", "sprite": "plate" } ] },
+            { "name": "View", "components": [ { "type": "RectTransform", "rect": [0, 0, 300, 200] },
+                                             { "type": "ScrollView" } ],
+              "children": [
+                { "name": "A", "components": [ { "type": "RectTransform", "rect": [0, 0, 300, 150] },
+                                              { "type": "Image", "sprite": "plate" } ] },
+                { "name": "B", "components": [ { "type": "RectTransform", "rect": [0, 0, 300, 150] },
+                                              { "type": "Image", "sprite": "plate" } ] } ] } ] } )");
+    auto* view = scene.FindByPath("Canvas/View")->GetComponent<ScrollView>();
+    // A pixel a canvas unit; the view spans y 380 to 580 on the screen.
+    auto frame = [&] {
+        list_.Begin(&scene, {540, 960});
+        list_.CollectUi(&scene);
+        return list_.quads();
+    };
+    ASSERT_EQ(frame().size(), 2u) << "at rest: the background and A, whole";
+    view->BeginDrag();
+    view->DragTo(100.0f);  // A from 280 to 430, B from 430 to 580
+    const std::vector<UiQuad> quads = frame();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].p0, glm::vec2(0.0f));
+    EXPECT_EQ(quads[0].p1, glm::vec2(540.0f, 960.0f));
+    EXPECT_EQ(quads[1].p0, glm::vec2(120.0f, 380.0f));
+    EXPECT_EQ(quads[1].p1, glm::vec2(420.0f, 430.0f));
+    EXPECT_NEAR(quads[1].uv0.y, 100.0f / 150.0f, 1e-5f) << "A's top two thirds are cut off";
+    EXPECT_EQ(quads[1].uv1, glm::vec2(1.0f));
+    EXPECT_EQ(quads[2].p0, glm::vec2(120.0f, 430.0f));
+    EXPECT_EQ(quads[2].uv0, glm::vec2(0.0f));
+    view->DragTo(10000.0f);  // held at the end: B alone, at the top
+    ASSERT_EQ(frame().size(), 2u);
+    view->EndDrag();
+    ASSERT_EQ(frame().size(), 2u);
+    EXPECT_EQ(list_.quads()[1].p0, glm::vec2(120.0f, 380.0f));
+}
+
 TEST_F(DrawListTest, AnOverlayLayerDrawsOverTheCanvasesFromItsOwnDrawings) {
     resources_.AddDrawing("panel", {64, 64}, {64, 64}, glm::vec4(0.0f), true, DrawingSet::Overlay);
     const Scene& scene =
@@ -328,6 +418,37 @@ TEST_F(DrawListTest, AnOverlayLayerDrawsOverTheCanvasesFromItsOwnDrawings) {
     EXPECT_EQ(quads[3].texture, kWhite);
     EXPECT_TRUE(resources_.wanted.count({DrawingSet::Overlay, "panel"}));
     EXPECT_FALSE(resources_.wanted.count({DrawingSet::Game, "panel"}));
+}
+
+TEST_F(DrawListTest, AnOverlayLabelIsLaidOutAgainWhenItShowsSomethingElse) {
+    resources_.font = Font::Load(kIpaGothic);
+    if (!resources_.font) GTEST_SKIP() << "IPA P Gothic is not installed";
+    std::vector<std::string> labels;
+    OverlayLayer layer;
+    layer.draw = [&](OverlayCanvas& canvas) {
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const float top = 40.0f * static_cast<float>(i);
+            canvas.Label(labels[i], {0, top}, {300, top + 40}, 20, glm::vec4(1.0f), TextAnchor::UpperLeft);
+        }
+    };
+    auto frame = [&] {
+        list_.Begin(nullptr, {360, 640});
+        list_.CollectUi(nullptr, &layer);
+        std::vector<glm::vec4> glyphs;  // where each is, and its place in the atlas
+        for (const UiQuad& q : list_.quads()) glyphs.emplace_back(q.p0, q.uv0);
+        return glyphs;
+    };
+    labels = {"Ab", "Reward in 3 s"};
+    const std::vector<glm::vec4> first = frame();
+    EXPECT_EQ(frame(), first);
+    // A label that changes (the countdown), one that goes and one that comes back.
+    labels = {"Ab", "Reward in 2 s"};
+    const std::vector<glm::vec4> counted = frame();
+    EXPECT_NE(counted, first);
+    labels = {"Abc"};
+    EXPECT_EQ(frame().size(), 3u);
+    labels = {"Ab", "Reward in 2 s"};
+    EXPECT_EQ(frame(), counted);
 }
 
 TEST_F(DrawListTest, ANewFrameForgetsTheLastOnesLists) {

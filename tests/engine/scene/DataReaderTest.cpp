@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Json.h"
+
 namespace engine {
 namespace {
 
@@ -85,11 +89,21 @@ TEST(DataReader, ErrorsInsideNestedValuesCarryTheirPath) {
 }
 
 TEST(DataReader, TemplatesAreLaidUnderTheValueFieldByField) {
-    DataTemplates templates("template", "instrument");
+    DataTemplates templates("template", "instruments", {"an instrument", "instruments"});
     templates.Add("bell", Parse(R"({ "gain": 2, "envelope": { "attack": 0.1, "release": 1 }, "notes": [1, 2] })"));
     templates.Add("soft-bell", Parse(R"({ "template": "bell", "envelope": { "attack": 0.3 } })"));
     templates.Add("a", Parse(R"({ "template": "b" })"));
     templates.Add("b", Parse(R"({ "template": "a" })"));
+    // A long chain that ends is no circle, however long, up to the depth limit; step N builds
+    // on step N+1 and the last on the bell.
+    const auto chain = [&templates](const std::string& prefix, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i)
+            templates.Add(prefix + std::to_string(i),
+                          Parse(fmt::format(R"({{ "template": "{}" }})",
+                                            i + 1 < length ? prefix + std::to_string(i + 1) : "bell")));
+    };
+    chain("long", DataTemplates::kMaxTemplateDepth - 1);
+    chain("deep", DataTemplates::kMaxTemplateDepth + 1);
     struct Case {
         const char* value;
         const char* expected;  // the resolved value as Get() finds it, or the error's start
@@ -102,7 +116,11 @@ TEST(DataReader, TemplatesAreLaidUnderTheValueFieldByField) {
         {R"({ "template": "bell", "envelope": { "release": null } })", "gain=2 attack=0.1 release=- notes=2", true},
         {R"({ "template": "organ" })", "template: \"organ\" is not an instrument of this file", false},
         {R"({ "template": 4 })", "template: must be a name, not the number 4", false},
-        {R"({ "template": "a" })", "instruments.", false},
+        {R"({ "template": "a" })", "instruments.b.template: instruments build on each other in a circle: a, b, a",
+         false},
+        {R"({ "template": "long0", "gain": 4 })", "gain=4 attack=0.1 release=1 notes=2", true},
+        {R"({ "template": "deep0" })", "instruments.deep63.template: instruments build on each other more than 64 deep",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -139,6 +157,67 @@ TEST(DataReader, APartsErrorsCountInTheWholeDocumentAndDeepNestingIsRefused) {
     const std::string deep = std::string(300, '[') + std::string(300, ']');
     EXPECT_FALSE(ParseDataValue(deep, "deep.json", value, error));
     EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+}
+
+// The save's reading: no comments, no key twice, each refused with the words the JSON
+// reader has for it; comments are fine elsewhere.
+TEST(DataReader, StrictTextRefusesCommentsAndKeysGivenTwiceAsTheJsonReaderDoes) {
+    const char* const texts[] = {R"({ "a": 1 } // note)", R"({ "a": 1, "b": { "c": 2, "c": 3 } })"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        DataValue value;
+        std::string error, expected;
+        EXPECT_TRUE(ParseDataValue(text, "save.json", value, error));
+        EXPECT_FALSE(ParseDataValue(text, "save.json", value, error, false, true));
+        nlohmann::json unused;
+        ASSERT_FALSE(ParseJson(text, "save.json", unused, &expected, false, true));
+        EXPECT_EQ(error, expected);
+    }
+}
+
+struct Record {
+    std::array<bool, 3> first{};
+    std::array<bool, 2> second{};
+};
+
+const DefinitionFields<Record> kRecord =
+    DefinitionFields<Record>().Flags("first", &Record::first).Flags("second", &Record::second);
+
+// A record is read in the table's order, every field required, up to the first refusal;
+// arrays of flags of another length are read as far as they go and reported.
+TEST(DataReader, ARecordNeedsEveryFieldAndItsFlagsArePaddedOrCut) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<std::string> errors;
+        Record read;
+    };
+    const Case cases[] = {
+        {R"({ "second": [true, false], "first": [false, true, true], "more": 1 })",
+         true,
+         {},
+         {{false, true, true}, {true, false}}},
+        {R"({ "first": [true], "second": [true, true, true] })",
+         true,
+         {"first: 1 entries instead of 3; the rest read as false",
+          "second: 3 entries instead of 2; the extra ones ignored"},
+         {{true, false, false}, {true, true}}},
+        {R"({ "second": [true, 1] })", false, {"first: missing"}, {}},
+        {R"({ "first": [true], "second": [true, 1] })",
+         false,
+         {"first: 1 entries instead of 3; the rest read as false", "second: expected an array of true and false"},
+         {{true, false, false}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Errors errors;
+        DataContext context = errors.Context();
+        Record record;
+        EXPECT_EQ(kRecord.ReadRecord(Parse(c.text), context, record, "missing"), c.ok);
+        EXPECT_EQ(errors.lines, c.errors);
+        EXPECT_EQ(record.first, c.read.first);
+        EXPECT_EQ(record.second, c.read.second);
+    }
 }
 
 }  // namespace
