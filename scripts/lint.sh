@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The two source checks of the test run, with Debian's clang 14 tools:
 #   format  every C++ file of the tree laid out as .clang-format says (clang-format-14)
-#   tidy    the engine's, the game's and the entry points' sources checked for likely faults
-#           as .clang-tidy says (run-clang-tidy-14 over the dev build's compile_commands.json,
-#           one file a core)
+#   tidy    the engine's, the game's, the entry points', the tests' and the fuzz targets' sources
+#           checked for likely faults as .clang-tidy says (run-clang-tidy-14 over the dev build's
+#           compile_commands.json, one file a core)
 #   scripts/lint.sh                  both checks; fails on any finding
 #   scripts/lint.sh format           only one of them (format or tidy)
 #   scripts/lint.sh --fix [format]   rewrites the files instead (tidy applies the fixes its
@@ -53,13 +53,14 @@ for check in "${checks[@]}"; do
       ;;
     tidy)
       [ -f build/dev/compile_commands.json ] || cmake --preset dev >/dev/null
-      echo "=== lint: clang-tidy (engine, Scripts, app)"
+      echo "=== lint: clang-tidy (engine, Scripts, app, tests, bench)"
       start=$SECONDS
       args=(-clang-tidy-binary clang-tidy-14 -clang-apply-replacements-binary clang-apply-replacements-14
             -p build/dev -j "$jobs" -quiet)
       [ -n "$fix" ] && args+=(-fix)
-      # Paths as the compile database holds them (absolute); only these three folders.
-      if ! run-clang-tidy-14 "${args[@]}" "^$(pwd)/(engine|Scripts|app)/.*\.cpp$"; then
+      # Paths as the compile database holds them (absolute); the tree's own sources, not what
+      # the build generates (the registration lists, the layering probes that must not build).
+      if ! run-clang-tidy-14 "${args[@]}" "^$(pwd)/(engine|Scripts|app|tests|bench)/.*\.cpp$"; then
         status=1
       fi
       echo "=== lint: clang-tidy took $((SECONDS - start)) s on $jobs cores"

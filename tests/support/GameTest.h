@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -86,7 +87,7 @@ protected:
         for (int i = 0; i < n; ++i) runtime_.Step();
     }
     // Advances whole frames at 60 fps (0.5 s = 30 frames).
-    void Wait(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void Wait(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
 
     // Taps the shown object by name as a player would (at its on-screen centre, only if that
     // point reaches it), then runs the frame that delivers the tap.

@@ -159,9 +159,7 @@ std::string TableBesideTheCloset() {
     const glm::vec3 item = before(Pos::MonoireKey, 0.0f);
     const glm::vec3 edge = before(Pos::MonoireKey, 2.0f);
     auto collider = [](const char* name, glm::vec3 at, const char* target, const char* method) {
-        return fmt::format(
-            R"({{ "name": "{}", "position": [{}, {}, {}], "components": [ {{ "type": "BoxCollider", "size": [0.8, 0.8, 0.8], "onTap": {{ "target": "{}", "method": "{}" }} }} ] }})",
-            name, at.x, at.y, at.z, target, method);
+        return room::ObjectAt(name, at, room::TapCollider(target, method, 0.8f));
     };
     return ",\n" +
            fmt::format(
@@ -327,13 +325,13 @@ std::string DialAtTheKeysViewpoint() {
     const int key = static_cast<int>(Pos::MonoireKey);
     const glm::vec3 at = InFrontOfViewpoint(key, 5.0f);
     return fmt::format(R"(,
-    {{ "name": "Dial", "position": [{}, {}, {}] }},
+    {{ "name": "Dial", "position": {} }},
     {{ "name": "Labels", "components": [ {{ "type": "Canvas" }} ], "children": [
         {{ "name": "DialLabel", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 130, 130] }},
             {{ "type": "WorldAnchor", "target": "Dial", "viewpoint": "Viewpoints/VP{}" }} ], "children": [
             {{ "name": "Digit", "components": [ {{ "type": "RectTransform", "rect": [0, 0, 140, 140] }},
                 {{ "type": "Text", "text": "7", "raycastTarget": true }} ] }} ] }} ] }})",
-                       at.x, at.y, at.z, key);
+                       room::Vec(at), key);
 }
 
 TEST_F(SubCameraZoomSetterTest, AViewDrawnAsEnteredKeepsTheDigitsItShowedThoughTheCameraHasMoved) {

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
 
 #include "Scripts/Cameras/BackButtons.h"
 #include "Scripts/Cameras/SubCameraZoomSetter.h"
 #include "engine/scene/Registry.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 #include "tests/support/GameTest.h"
 
 namespace game::testing {
@@ -54,54 +56,26 @@ inline void RegisterZoomProbe(engine::Registry& registry) {
         .Handler("OnKeyClick", &ZoomProbe::OnKeyClick);
 }
 
-// extraObjects: more objects for the scene's list, each preceded by a comma.
+// extraObjects: more objects for the scene's list, each preceded by a comma. Built from the
+// pieces of RoomObjectScene.h, as the room objects' fixtures are.
 inline std::string ViewsSceneText(const std::string& extraObjects = "") {
-    std::string markers;
-    std::string table;
-    for (int i = 0; i < static_cast<int>(SubCameraZoomSetter::subCameraPositions::Max); ++i) {
-        const glm::vec3 p = ViewpointPosition(i);
-        const glm::vec3 r = ViewpointRotation(i);
-        markers += fmt::format(R"({}{{ "name": "VP{}", "position": [{}, {}, {}], "rotation": [{}, {}, {}] }})",
-                               i ? ",\n" : "", i, p.x, p.y, p.z, r.x, r.y, r.z);
-        table += fmt::format(R"({}"Viewpoints/VP{}")", i ? ", " : "", i);
-    }
+    const room::ViewpointMarkers views = room::MarkersAt([](int i) {
+        return std::pair{ViewpointPosition(i), ViewpointRotation(i)};
+    });
     // The closet's key is seen in the closet's close-up.
     const glm::vec3 key = InFrontOfViewpoint(static_cast<int>(SubCameraZoomSetter::subCameraPositions::Monoire), 6.0f);
-    return fmt::format(R"JSON(
+    return fmt::format(
+        R"JSON(
 {{
   "scene": "GameScene",
-  "objects": [
-    {{ "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, 0],
-       "components": [ {{ "type": "Camera", "depth": 0 }} ] }},
-    {{ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
-       "children": [ {{ "name": "SubCamera", "components": [ {{ "type": "Camera", "depth": 1 }} ] }} ] }},
-    {{ "name": "MainCameraPosition", "position": [7.5, 3.25, -2] }},
-    {{ "name": "Viewpoints", "children": [
-{markers}
-    ] }},
-    {{ "name": "Views",
-       "components": [
-         {{ "type": "CameraManager", "mainCameraPositionSetter": "Views#MainCameraPositionSetter",
-            "backArrow": "Canvas/BackArrow" }},
-         {{ "type": "MainCameraPositionSetter" }},
-         {{ "type": "SubCameraZoomSetter", "subCamera": "SubRig/SubCamera#Camera",
-            "cameraPositions": [{table}],
-            "buttonParent": "Canvas/BackButtons", "subCameraBackButton": "@SharedBackButton" }} ] }},
-    {{ "name": "Closet", "position": [7.5, 3.25, 6],
-       "components": [ {{ "type": "BoxCollider", "size": [2, 2, 2], "onTap": {{ "target": "Closet#ZoomProbe", "method": "OnClick" }} }},
-                       {{ "type": "ZoomProbe" }} ] }},
-    {{ "name": "ClosetKey", "position": [{kx}, {ky}, {kz}],
-       "components": [ {{ "type": "BoxCollider", "size": [1, 1, 1], "onTap": {{ "target": "Closet#ZoomProbe", "method": "OnKeyClick" }} }} ] }},
+  "objects": [{views},
+    {closet},
+    {closetKey},
     {{ "name": "Canvas", "components": [ {{ "type": "Canvas" }} ],
        "children": [
-         {{ "name": "RightArrow", "components": [ {{ "type": "RectTransform", "rect": [440, 0, 160, 160] }}, {{ "type": "Image" }},
-             {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnRight" }} ] }} ] }},
-         {{ "name": "LeftArrow", "components": [ {{ "type": "RectTransform", "rect": [-440, 0, 160, 160] }}, {{ "type": "Image" }},
-             {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "TurnLeft" }} ] }} ] }},
-         {{ "name": "BackArrow", "active": false,
-           "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }},
-             {{ "type": "Button", "onClick": [ {{ "target": "Views#CameraManager", "method": "OnBackButton" }} ] }} ] }},
-         {{ "name": "BackButtons", "components": [ {{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }} ] }}
+         {arrows},
+         {backArrow},
+         {backButtons}
        ] }},
     {{ "name": "ItemCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 5 }} ],
        "children": [
@@ -113,15 +87,21 @@ inline std::string ViewsSceneText(const std::string& extraObjects = "") {
     {extra}
   ],
   "templates": {{
-    "SharedBackButton": {{ "name": "SharedBackButton",
-      "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
-    "PlainArrow": {{ "name": "PlainArrow",
-      "components": [ {{ "type": "RectTransform", "rect": [0, -860, 160, 160] }}, {{ "type": "Image" }} ] }}
+    {shared},
+    {plain}
   }}
 }}
 )JSON",
-                       fmt::arg("markers", markers), fmt::arg("table", table), fmt::arg("kx", key.x),
-                       fmt::arg("ky", key.y), fmt::arg("kz", key.z), fmt::arg("extra", extraObjects));
+        fmt::arg("views", room::ViewsObjects(views, room::kSubCameraOnRig, room::kSubCameraOnRigRef)),
+        fmt::arg("closet", room::ObjectAt("Closet", {7.5f, 3.25f, 6.0f},
+                                          room::TapCollider("Closet#ZoomProbe", "OnClick", 2.0f) +
+                                              R"(, { "type": "ZoomProbe" })")),
+        fmt::arg("closetKey",
+                 room::ObjectAt("ClosetKey", key, room::TapCollider("Closet#ZoomProbe", "OnKeyClick", 1.0f))),
+        fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
+        fmt::arg("backButtons", room::BackButtonsParent()),
+        fmt::arg("shared", room::BackButtonTemplate("SharedBackButton", /*withButton=*/true)),
+        fmt::arg("plain", room::BackButtonTemplate("PlainArrow")), fmt::arg("extra", extraObjects));
 }
 
 }  // namespace game::testing

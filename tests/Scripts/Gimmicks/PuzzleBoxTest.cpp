@@ -16,6 +16,7 @@
 #include "Scripts/Slot/Slot.h"
 #include "engine/core/Files.h"
 #include "tests/Scripts/Cameras/ViewsFixture.h"
+#include "tests/Scripts/ZoomObjects/RoomObjectScene.h"
 #include "tests/support/SceneParts.h"
 
 namespace game::testing {
@@ -35,12 +36,28 @@ public:
     void DisableClickManagine() { SetClickable(logger(), isClickable_Magagine, "Magagine", false); }
 };
 
-std::string Vec(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
-
+// The services the box calls on (the save store, the sound effects, the item bar and its
+// slots), the side chest's switches, the box with its drawer, and the plate with its pieces,
+// seen from the side chest's close-up and from the box's.
 std::string PuzzleBoxObjects() {
-    const std::string effects = EffectNamesJson();
-    const std::string slots = ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860);
-    return fmt::format(R"JSON(,
+    const std::string box = "PuzzleBox#PuzzleBox";
+    const std::string chest = "SideChest#ChestSwitches";
+    std::string pieces;
+    std::string pieceRefs;
+    for (int i = 0; i < 4; ++i) {
+        pieces += fmt::format(R"({}{{ "name": "Piece{}" }})", i ? ", " : "", i);
+        pieceRefs += fmt::format(R"({}"Plate/Piece{}")", i ? ", " : "", i);
+    }
+    const std::string puzzleBox = fmt::format(
+        R"({{ "type": "PuzzleBox", "boxCollider": "PuzzleBox#BoxCollider", "plateCollider": "Plate#BoxCollider",
+            "boxDrawer": "PuzzleBox/Drawer", "ExitKey": "PuzzleBox/Drawer/ExitKey", "cube": "PuzzleBox/Cube",
+            "EnableClickSideChest": {}, "DisableClickSideChest": {},
+            "EnableClickMagagine": {}, "DisableClickMagagine": {},
+            "hanamiPuzzlePieces": [ {} ] }})",
+        room::Wire(chest, "EnableClickSideChest"), room::Wire(chest, "DisableClickSideChest"),
+        room::Wire(chest, "EnableClickMagagine"), room::Wire(chest, "DisableClickManagine"), pieceRefs);
+    return fmt::format(
+        R"JSON(,
     {{ "name": "Save", "components": [ {{ "type": "SaveManager" }} ] }},
     {{ "name": "Audio", "components": [ {{ "type": "AudioSource" }},
         {{ "type": "AudioManager", "audioSourceSE": "Audio#AudioSource", "seList": [{effects}] }} ] }},
@@ -48,28 +65,21 @@ std::string PuzzleBoxObjects() {
     {{ "name": "BarCanvas", "components": [ {{ "type": "Canvas", "sortOrder": 2 }} ], "children": [
         {{ "name": "PanelItemBoxParent", "children": [ {slots} ] }} ] }},
     {{ "name": "SideChest", "components": [ {{ "type": "ChestSwitches" }} ] }},
-    {{ "name": "PuzzleBox", "position": {box},
-       "components": [
-         {{ "type": "BoxCollider", "size": [1, 1, 1], "onTap": {{ "target": "PuzzleBox#PuzzleBox", "method": "OnClickBox" }} }},
-         {{ "type": "PuzzleBox", "boxCollider": "PuzzleBox#BoxCollider", "plateCollider": "Plate#BoxCollider",
-            "boxDrawer": "PuzzleBox/Drawer", "ExitKey": "PuzzleBox/Drawer/ExitKey", "cube": "PuzzleBox/Cube",
-            "EnableClickSideChest": [ {{ "target": "SideChest#ChestSwitches", "method": "EnableClickSideChest" }} ],
-            "DisableClickSideChest": [ {{ "target": "SideChest#ChestSwitches", "method": "DisableClickSideChest" }} ],
-            "EnableClickMagagine": [ {{ "target": "SideChest#ChestSwitches", "method": "EnableClickMagagine" }} ],
-            "DisableClickMagagine": [ {{ "target": "SideChest#ChestSwitches", "method": "DisableClickManagine" }} ],
-            "hanamiPuzzlePieces": [ "Plate/Piece0", "Plate/Piece1", "Plate/Piece2", "Plate/Piece3" ] }} ],
-       "children": [
-         {{ "name": "Drawer", "position": [0, -0.1, 0], "children": [ {{ "name": "ExitKey" }} ] }},
-         {{ "name": "Cube" }} ] }},
-    {{ "name": "Plate", "position": {plate},
-       "components": [ {{ "type": "BoxCollider", "size": [1, 1, 1], "onTap": {{ "target": "PuzzleBox#PuzzleBox", "method": "OnClickPlate" }} }} ],
-       "children": [ {{ "name": "Piece0" }}, {{ "name": "Piece1" }}, {{ "name": "Piece2" }}, {{ "name": "Piece3" }} ] }})JSON",
-                       fmt::arg("effects", effects), fmt::arg("slots", slots),
-                       fmt::arg("box", Vec(InFrontOfViewpoint(static_cast<int>(Pos::SideChest), 6.0f))),
-                       fmt::arg("plate", Vec(InFrontOfViewpoint(static_cast<int>(Pos::SideChest_PuzzleBox), 6.0f))));
+    {box},
+    {plate})JSON",
+        fmt::arg("effects", EffectNamesJson()),
+        fmt::arg("slots", ItemBarSlotsJson("BarCanvas/PanelItemBoxParent", 860)),
+        fmt::arg("box", room::ObjectAt("PuzzleBox", InFrontOfViewpoint(static_cast<int>(Pos::SideChest), 6.0f),
+                                       room::TapCollider(box, "OnClickBox", 1.0f) + ", " + puzzleBox,
+                                       R"(, "children": [
+         { "name": "Drawer", "position": [0, -0.1, 0], "children": [ { "name": "ExitKey" } ] },
+         { "name": "Cube" } ])")),
+        fmt::arg("plate",
+                 room::ObjectAt("Plate", InFrontOfViewpoint(static_cast<int>(Pos::SideChest_PuzzleBox), 6.0f),
+                                room::TapCollider(box, "OnClickPlate", 1.0f), R"(, "children": [ )" + pieces + " ]")));
 }
 
-class PuzzleBoxTest : public GameTest {
+class PuzzleBoxTest : public room::RoomObjectTest {
 protected:
     void SetUp() override {
         RegisterZoomProbe(*registry_);
@@ -83,12 +93,7 @@ protected:
 
     // A game scene started from a save file with these flags (none: no file).
     void StartGame(std::initializer_list<Flag> flags = {}, std::initializer_list<Item::Type> taken = {}) {
-        if (flags.size() || taken.size()) {
-            SaveData data;
-            for (Flag f : flags) data.gimmick[static_cast<std::size_t>(f)] = true;
-            for (Item::Type t : taken) data.getItems[static_cast<std::size_t>(t)] = true;
-            ASSERT_TRUE(engine::WriteTextFileAtomic(logger_, DataFile("SaveData.json"), SaveDataToJson(data)));
-        }
+        if (flags.size() || taken.size()) WriteSave(SaveRecord(flags, taken));
         LoadSceneText("GameScene", ViewsSceneText(PuzzleBoxObjects()));
         box_ = scene().FindByPath("PuzzleBox")->GetComponent<PuzzleBox>();
         chest_ = scene().FindByPath("SideChest")->GetComponent<ChestSwitches>();
@@ -104,14 +109,7 @@ protected:
         auto item = std::make_shared<Item>();
         item->type = type;
         ASSERT_TRUE(ItemBox::instance->SetItem(item));
-        for (int i = 0; i < 10; ++i) {
-            const auto& slot = ItemBox::instance->slots[static_cast<std::size_t>(i)];
-            if (slot && slot->GetItem() && slot->GetItem()->type == type) {
-                Tap("Slot" + std::to_string(i));
-                return;
-            }
-        }
-        FAIL() << "the piece is in no slot";
+        Select(type);
     }
     std::vector<bool> PiecesShown() {
         std::vector<bool> shown;
@@ -120,11 +118,6 @@ protected:
         return shown;
     }
     bool Saved(Flag flag) { return SaveManager::instance->GetGimmickFlag(flag); }
-    std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> names;
-        for (const auto& p : audio_.Played()) names.push_back(p.clip);
-        return names;
-    }
     bool DrawerOut() {
         const glm::vec3 p = scene().FindByPath("PuzzleBox/Drawer")->transform().localPosition();
         return glm::distance(p, glm::vec3(-1.1f, -0.1f, 0.0f)) < 1e-5f;
@@ -250,7 +243,7 @@ TEST_F(PuzzleBoxTest, FourPiecesInAnyOrderOpenTheBoxOnTheLast) {
         EXPECT_EQ(DrawerOut(), step == 3);
     }
     EXPECT_TRUE(KeyShown());
-    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"KeyOpen"});
+    EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"KeyOpen"});
     EXPECT_TRUE(log_.Contains("goal"));
     EXPECT_TRUE(log_.Contains("puzzleBox open"));
     // The file says the same.
@@ -310,7 +303,7 @@ TEST_F(PuzzleBoxTest, AnOpenedBoxComesBackShutAndOpensAgainOnAnEmptyTap) {
     EXPECT_TRUE(DrawerOut());
     EXPECT_TRUE(KeyShown());
     Tap("Plate");  // every such tap opens it once more
-    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"KeyOpen", "KeyOpen"}));
+    EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"KeyOpen", "KeyOpen"}));
 }
 
 TEST_F(PuzzleBoxTest, AfterTheKeyIsTakenOpeningNoLongerShowsIt) {
@@ -320,7 +313,7 @@ TEST_F(PuzzleBoxTest, AfterTheKeyIsTakenOpeningNoLongerShowsIt) {
     Tap("Plate");
     EXPECT_TRUE(DrawerOut());
     EXPECT_FALSE(KeyShown());
-    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"KeyOpen"});
+    EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"KeyOpen"});
 }
 
 }  // namespace

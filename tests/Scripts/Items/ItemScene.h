@@ -36,8 +36,10 @@ inline std::string ItemSceneText(const ItemSceneOptions& options = {}) {
         const std::string name(Item::TypeName(type));
         records.push_back(ItemRecordJson(type, name + "Model"));
         // A grid in front of the camera, clear of the item bar at the bottom of the screen.
-        const float x = -2.4f + 1.6f * static_cast<float>(i % 4);
-        const float y = 3.5f - 1.2f * static_cast<float>(i / 4);
+        const std::size_t row = i / 4;
+        const std::size_t column = i % 4;
+        const float x = -2.4f + 1.6f * static_cast<float>(column);
+        const float y = 3.5f - 1.2f * static_cast<float>(row);
         pickups += fmt::format(
             R"(    {{ "name": "{0}", "tag": "Items", "position": [{1}, {2}, 0],
       "components": [ {{ "type": "BoxCollider", "size": [0.6, 0.6, 0.6], "onTap": {{ "target": "{0}#PickupObj", "method": "OnClickObj" }} }},

@@ -42,9 +42,9 @@ inline const std::vector<int> kRightCupboardAnswer = room::ShippedInts("Jibukuro
 inline const std::string kLeftCupboardAnswer = room::ShippedField("Jibukuro", "PictureMatchingPanel", "collectAnswer");
 inline const std::vector<int> kLeftCupboardOn = [] {
     std::vector<int> on;
-    const nlohmann::json answer = nlohmann::json::parse(kLeftCupboardAnswer, nullptr, /*allow_exceptions=*/false);
-    for (std::size_t i = 0; answer.is_array() && i < answer.size(); ++i)
-        if (answer[i] == true) on.push_back(static_cast<int>(i));
+    const std::vector<bool> answer = room::ShippedBools("Jibukuro", "PictureMatchingPanel", "collectAnswer");
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        if (answer[i]) on.push_back(static_cast<int>(i));
     return on;
 }();
 
@@ -103,8 +103,10 @@ inline std::string DeskAndTeaSceneText() {
     std::string leftButtons;
     std::string leftPictures;
     for (int i = 0; i < 9; ++i) {
-        const glm::vec3 p = InView(View::JibukuroLeftKey, -0.8f + 0.8f * static_cast<float>(i % 3),
-                                   0.8f - 0.8f * static_cast<float>(i / 3));
+        const int row = i / 3;
+        const int column = i % 3;
+        const glm::vec3 p = InView(View::JibukuroLeftKey, -0.8f + 0.8f * static_cast<float>(column),
+                                   0.8f - 0.8f * static_cast<float>(row));
         leftButtons += fmt::format(R"(,
     {{ "name": "LeftButton{0}", "position": {1}, "components": [ {2} ] }})",
                                    i, Vec(p), TapTargetArg("Cupboards#Jibukuro", "OnClickLeftKeyButton", i));

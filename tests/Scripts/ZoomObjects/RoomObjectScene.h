@@ -10,11 +10,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <glm/glm.hpp>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,40 +51,11 @@ inline std::string IntList(const std::vector<int>& values) {
 // <room>.json), as scene-file text: the level data (a lock's answer) the fixtures take from the
 // game itself, so that the rooms and the tests cannot hold different answers. "" (and a line on
 // stderr) when the file or the field is missing, which the fixture's load then reports.
-inline std::string ShippedField(const std::string& room, const std::string& componentType, const std::string& field) {
-    const std::string path = std::string(TATAMI_CONTENT_DIR) + "/scenes/game/room/" + room + ".json";
-    const std::optional<std::string> text = engine::ReadTextFile(path);
-    const nlohmann::json data =
-        text ? nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true)
-             : nlohmann::json();
-    std::string found;
-    const std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
-        if (!found.empty()) return;
-        if (node.is_object()) {
-            const auto type = node.find("type");
-            if (type != node.end() && *type == componentType && node.contains(field)) {
-                found = node.at(field).dump();
-                return;
-            }
-        }
-        if (node.is_structured())
-            for (const auto& child : node) visit(child);
-    };
-    visit(data);
-    if (found.empty())
-        std::fprintf(stderr, "%s: no %s with a field %s\n", path.c_str(), componentType.c_str(), field.c_str());
-    return found;
-}
-inline std::vector<int> ShippedInts(const std::string& room, const std::string& componentType,
-                                    const std::string& field) {
-    const nlohmann::json list =
-        nlohmann::json::parse(ShippedField(room, componentType, field), nullptr, /*allow_exceptions=*/false);
-    std::vector<int> values;
-    if (list.is_array())
-        for (const auto& v : list)
-            if (v.is_number_integer()) values.push_back(v.get<int>());
-    return values;
-}
+// Defined in RoomObjectScene.cpp, which alone reads JSON.
+std::string ShippedField(const std::string& room, const std::string& componentType, const std::string& field);
+// The same field read as a list of whole numbers, or of true and false (empty when it is none).
+std::vector<int> ShippedInts(const std::string& room, const std::string& componentType, const std::string& field);
+std::vector<bool> ShippedBools(const std::string& room, const std::string& componentType, const std::string& field);
 
 // A box collider whose tap calls method on the component at target (with an int argument
 // when arg is given).
@@ -184,6 +153,13 @@ inline std::string ViewsObjects(const ViewpointMarkers& views, const std::string
                        fmt::arg("markers", views.markers), fmt::arg("subCameraRef", subCameraRef),
                        fmt::arg("table", views.table));
 }
+
+// The close-up camera on a turned rig, for ViewsObjects: a camera that does not stand at the
+// scene's root must still be placed exactly on each viewpoint.
+inline constexpr const char* kSubCameraOnRig =
+    R"({ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
+       "children": [ { "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] } ] })";
+inline constexpr const char* kSubCameraOnRigRef = "SubRig/SubCamera#Camera";
 
 // Children of "Canvas": the arrows that turn the room view, the back arrow (hidden in the
 // room view) and the parent of the back buttons.

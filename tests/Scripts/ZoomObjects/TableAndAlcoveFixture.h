@@ -242,10 +242,7 @@ inline std::string TableAndAlcoveSceneText(const std::string& jubakoAnswer = kJu
   }}
 }}
 )JSON",
-        fmt::arg("views",
-                 room::ViewsObjects(views, R"({ "name": "SubRig", "position": [1, 2, 3], "rotation": [0, 30, 0],
-       "children": [ { "name": "SubCamera", "components": [ { "type": "Camera", "depth": 1 } ] } ] })",
-                                    "SubRig/SubCamera#Camera")),
+        fmt::arg("views", room::ViewsObjects(views, room::kSubCameraOnRig, room::kSubCameraOnRigRef)),
         fmt::arg("arrows", room::TurnArrows()), fmt::arg("backArrow", room::BackArrow()),
         fmt::arg("backButtons", room::BackButtonsParent()), fmt::arg("records", records),
         fmt::arg("bgm", Quoted(AudioManager::BGMNames())), fmt::arg("se", Quoted(AudioManager::SENames())),

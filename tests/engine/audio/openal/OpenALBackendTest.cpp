@@ -27,7 +27,8 @@ AudioClip Tone(std::string name, double frequency, double seconds, double amplit
 double Rms(const std::vector<float>& stereo) {
     double sum = 0.0;
     for (std::size_t i = 0; i < stereo.size(); i += 2) sum += static_cast<double>(stereo[i]) * stereo[i];
-    return std::sqrt(sum / static_cast<double>(stereo.size() / 2));
+    const std::size_t frames = stereo.size() / 2;
+    return std::sqrt(sum / static_cast<double>(frames));
 }
 
 class OpenALLoopback : public testing::Test {

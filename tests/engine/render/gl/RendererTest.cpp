@@ -333,11 +333,14 @@ TEST_F(RendererTest, AdsOverlayShowsABannerAndAFullScreenAdWithItsCountdown) {
 
 TEST_F(RendererTest, MeshesAndTexturesAreMadeOncePerShapeAndName) {
     std::string objects;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
+        const int row = i / 6;
+        const int column = i % 6;
         objects +=
-            R"({ "name": "Box", "position": [)" + std::to_string(i % 6 * 0.5 - 1.25) + ", " +
-            std::to_string(i / 6 * 0.5 - 1) +
+            R"({ "name": "Box", "position": [)" + std::to_string(column * 0.5 - 1.25) + ", " +
+            std::to_string(row * 0.5 - 1) +
             R"(, 6], "components": [ { "type": "MeshRenderer", "size": [0.5, 0.5, 0.5], "texture": "wood" } ] },)";
+    }
     LoadText(R"({ "objects": [ )" + objects + R"(
         { "name": "Ball", "components": [ { "type": "MeshRenderer", "shape": "sphere", "texture": "washi" } ] },
         { "name": "Behind", "position": [0, 0, -3], "components": [ { "type": "MeshRenderer", "shape": "sphere" } ] },
