@@ -100,7 +100,7 @@ if(TATAMI_BUILD_TESTS)
   # The parity test compares the page with the headless game of the dev preset.
   set(TATAMI_NATIVE_GAME "${PROJECT_SOURCE_DIR}/build/dev/app/tatami" CACHE FILEPATH
       "The headless game the page's pictures are compared with (web.parity)")
-  foreach(suite page screen playthrough parity update hostile-save help)
+  foreach(suite page screen playthrough parity update hostile-save help rewarded-ad)
     add_test(NAME web.${suite} COMMAND "${TATAMI_NODE}" --test "${web_tests}/${suite}.test.mjs")
     set_tests_properties(web.${suite} PROPERTIES
       ENVIRONMENT "TATAMI_SITE=${CMAKE_BINARY_DIR}/site-test;TATAMI_SCREENSHOTS=${PROJECT_SOURCE_DIR}/build/web-screenshots;TATAMI_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/app/data/content;TATAMI_NATIVE=${TATAMI_NATIVE_GAME};LP_NUM_THREADS=2;TATAMI_PACKAGE=${CMAKE_COMMAND}|${web_source}|${web_build}|${PROJECT_SOURCE_DIR}/content"

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "engine/ads/AdsOverlayLayer.h"
+#include "engine/ads/AdsSdk.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/LifeToken.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -119,6 +124,47 @@ TEST(RuntimeActivityWatch, TellsAReplacedScenePendingCallsAndEveryAdsOverlayChan
     LoopActivity noAds;
     watch.Note(runtime, {}, noAds);
     EXPECT_FALSE(noAds.adsOverlayChanged);
+}
+
+// The window's and the page's loop as they run, on a pretend real clock: each turn takes
+// drawCost when it draws, then the loop sleeps until its planned wait is up. A rewarded ad's
+// countdown, on the game's clock that the ads are ticked with, ends in real time: the
+// loop neither sleeps through it nor loses the time it slept or drew.
+TEST(LoopTurns, ARewardedAdsCountdownEndsInRealTimeWhileTheLoopDrawsAndSleeps) {
+    for (const double drawCost : {0.002, 0.05, RedrawPolicy::kFrameInterval + kMaxFrameDelta}) {
+        Runtime runtime;
+        runtime.RegisterScene("A", [](Scene& s) { s.CreateObject("Thing"); });
+        ASSERT_TRUE(runtime.LoadSceneNow("A"));
+        LocalAdNetwork network(AdsMode::Fill);
+        MobileAds ads(network);
+        runtime.AddFrameHook([&ads](double now, double) { ads.Tick(now); });
+        LoopTurns turns(runtime, AdsOverlayLayer([&network] { return network.GetOverlay(); }));
+
+        double real = 0.0, last = 0.0, planned = 0.0;
+        auto turn = [&] {
+            const double dt = FrameDelta(real - last, planned);
+            last = real;
+            const RedrawDecision decision = turns.Turn({false, false, {1080, 1920}, {}}, dt, real);
+            planned = decision.waitSeconds;
+            real = std::max(real + (decision.redraw ? drawCost : 0.0), last + decision.waitSeconds);
+        };
+        std::shared_ptr<RewardedAd> ad;
+        ads.LoadRewardedAd("unit-r", AdRequest{}, [&](std::shared_ptr<RewardedAd> served, auto) { ad = served; });
+        while (!ad && real < 5.0) turn();
+        ASSERT_TRUE(ad) << drawCost;
+        // The game goes still before the ad is shown: the loop sleeps its idle wait.
+        while (real < 3.0) turn();
+        // Shown from the last turn, as the game's tap handler shows it; the reward comes from
+        // the first turn that starts 5 s after that one, while the ad draws every frame.
+        std::optional<double> rewardedAt;
+        ad->Show([&](Reward) { rewardedAt = real; });
+        const double shownAt = last;
+        while (!rewardedAt && real < shownAt + 30.0) turn();
+        ASSERT_TRUE(rewardedAt) << drawCost;
+        EXPECT_GE(*rewardedAt - shownAt, 5.0 - 1e-9) << "draw cost " << drawCost;
+        EXPECT_LE(*rewardedAt - shownAt, 5.0 + std::max(drawCost, RedrawPolicy::kFrameInterval) + 1e-9)
+            << "draw cost " << drawCost;
+    }
 }
 
 }  // namespace
