@@ -58,7 +58,8 @@ test('a rewarded ad watched in real time gives the walkthrough when its countdow
   await touch(page, 'ButtonYes');
   await recordFrames(page);
   const opened = await waitForLog(page, 'Rewarded ad full screen content opened.', 3000, consoleLines);
-  // Part way through, the ad is still up and the walkthrough still locked.
+  // Part way through, the ad is still up and the walkthrough still locked. (Both times below
+  // are seen by polling, a little after the page logged them.)
   await page.waitForTimeout(kCountdownMs / 2);
   assert.equal(await run(page, 'expect-hidden Step1'), '', 'the walkthrough opened before the countdown ended');
   await screenshot(page, 'rewarded-ad-counting.png');
@@ -70,7 +71,7 @@ test('a rewarded ad watched in real time gives the walkthrough when its countdow
     .catch(async () => assert.fail(`no reward ${lateBy} ms after the ad opened; the frames drawn came ` +
       `${(await slowFrameGaps(page)).join(', ')} ms apart`));
   const seconds = (rewarded - opened) / 1000;
-  assert.ok(seconds >= (kCountdownMs - 300) / 1000, `the reward came after only ${seconds.toFixed(2)} s`);
+  assert.ok(seconds >= (kCountdownMs - 500) / 1000, `the reward came after only ${seconds.toFixed(2)} s`);
   assert.equal(await run(page, 'expect-shown Step1'), '');
   await tap(page, 'AdCloseButton');
   assert.equal(await run(page, 'expect-log Rewarded ad full screen content closed.\nexpect-shown Step1'), '');
