@@ -6,13 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "engine/core/DataValue.h"
 #include "engine/core/Files.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TapRouter.h"
@@ -71,22 +70,23 @@ std::optional<SaveState> ReadSave(const engine::Runtime& runtime, std::string& e
     const std::string path = runtime.services().DataFile("SaveData.json");
     if (!engine::FileExists(path)) return state;
     std::optional<std::string> text = engine::ReadTextFile(path);
-    nlohmann::json json;
-    if (!text || !engine::ParseJson(*text, path, json, &error, false)) {
+    engine::DataValue root;
+    if (!text || !engine::ParseDataValue(*text, path, root, error, /*allowComments=*/false)) {
         if (!text) error = "cannot read " + path;
         return std::nullopt;
     }
     auto list = [&](const char* key, std::vector<bool>& out) {
-        if (!json.is_object() || !json.contains(key) || !json[key].is_array()) {
+        const engine::DataValue* array = root.IsObject() ? root.Get(key) : nullptr;
+        if (!array || !array->IsArray()) {
             error = fmt::format("{}: \"{}\" is not a list", path, key);
             return false;
         }
-        for (const auto& v : json[key]) {
-            if (!v.is_boolean()) {
+        for (const engine::DataValue& v : array->AsArray()) {
+            if (!v.IsBool()) {
                 error = fmt::format("{}: \"{}\" holds something other than true or false", path, key);
                 return false;
             }
-            out.push_back(v.get<bool>());
+            out.push_back(v.AsBool());
         }
         return true;
     };

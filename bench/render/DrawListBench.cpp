@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
+#include "bench/render/BenchGame.h"
 #include "engine/ads/AdsOverlayLayer.h"
 #include "engine/platform/ContentLibrary.h"
 #include "engine/platform/Platform.h"
@@ -66,33 +66,19 @@ private:
     engine::DrawnMesh cut_;
 };
 
-struct Game {
-    std::string dataDir;
-    engine::HeadlessPlatform platform;
-    std::unique_ptr<driver::GameSession> session;
-
-    Game() {
-        dataDir = (std::filesystem::temp_directory_path() / "tatami-bench-drawlist").string();
-        driver::GameSessionOptions options;
-        options.content = TATAMI_CONTENT_DIR;
-        options.dataDir = dataDir;
-        options.clips = driver::GameSessionOptions::Clips::Silent;
-        options.registerComponents = game::RegisterGameComponents;
-        options.platform = &platform;
-        session = std::make_unique<driver::GameSession>(std::move(options));
-        session->runtime().SetScreenSize(glm::vec2(kSize));
-        if (!session->runtime().LoadSceneNow("GameScene")) {
-            session.reset();
-            return;
-        }
-        session->runtime().Frame(1.0 / 60.0);
-    }
-    ~Game() {
-        session.reset();
-        std::error_code error;
-        std::filesystem::remove_all(dataDir, error);
-    }
+struct Game : bench::BenchGame {
+    Game() : BenchGame("GameScene", kSize, "tatami-bench-drawlist") {}
 };
+
+// A full-screen ad four seconds from its end (shown or not), as the overlay draws it.
+engine::AdsOverlay FullScreenAd(bool shown) {
+    engine::AdsOverlay ad;
+    ad.fullScreenShown = shown;
+    ad.fullScreen = {0, 0, 390, 693};
+    ad.closeButton = {340, 16, 36, 36};
+    ad.secondsLeft = 4.2;
+    return ad;
+}
 
 void DrawListFrame(engine::DrawList& list, const engine::Scene& scene, const engine::OverlayLayer* overlay) {
     list.Begin(&scene, kSize);
@@ -115,11 +101,7 @@ void Frame(benchmark::State& state, bool adShown) {
     CountingResources resources;
     resources.font = game.session->runtime().services().content->font();
     engine::DrawList list(resources);
-    engine::AdsOverlay ad;
-    ad.fullScreenShown = adShown;
-    ad.fullScreen = {0, 0, 390, 693};
-    ad.closeButton = {340, 16, 36, 36};
-    ad.secondsLeft = 4.2;
+    const engine::AdsOverlay ad = FullScreenAd(adShown);
     const engine::OverlayLayer overlay = engine::AdsOverlayLayer([&ad] { return ad; });
     DrawListFrame(list, scene, &overlay);
     for (auto _ : state) DrawListFrame(list, scene, &overlay);
@@ -140,11 +122,7 @@ void AdLayerOnly(benchmark::State& state) {
     CountingResources resources;
     resources.font = game.session->runtime().services().content->font();
     engine::DrawList list(resources);
-    engine::AdsOverlay ad;
-    ad.fullScreenShown = true;
-    ad.fullScreen = {0, 0, 390, 693};
-    ad.closeButton = {340, 16, 36, 36};
-    ad.secondsLeft = 4.2;
+    const engine::AdsOverlay ad = FullScreenAd(true);
     const engine::OverlayLayer overlay = engine::AdsOverlayLayer([&ad] { return ad; });
     for (auto _ : state) {
         list.Begin(nullptr, kSize);

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "Scripts/GameComponents.h"
 #include "app/driver/GameSession.h"
+#include "bench/render/BenchGame.h"
 #include "engine/ads/AdsOverlayLayer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DrawingLibrary.h"
@@ -32,34 +32,9 @@ namespace {
 
 constexpr glm::ivec2 kSize(540, 960);
 
-// The game as the window runs it, but silent and with a data folder of its own.
-struct Game {
-    std::string dataDir;
-    engine::HeadlessPlatform platform;
-    std::unique_ptr<driver::GameSession> session;
-
-    explicit Game(const char* scene) {
-        dataDir = (std::filesystem::temp_directory_path() / "tatami-bench-scenes").string();
-        driver::GameSessionOptions options;
-        options.content = TATAMI_CONTENT_DIR;
-        options.dataDir = dataDir;
-        options.clips = driver::GameSessionOptions::Clips::Silent;
-        options.registerComponents = game::RegisterGameComponents;
-        options.platform = &platform;
-        session = std::make_unique<driver::GameSession>(std::move(options));
-        session->runtime().SetScreenSize(glm::vec2(kSize));
-        if (!session->runtime().LoadSceneNow(scene)) {
-            session.reset();
-            return;
-        }
-        // The window runs a frame of the game before it draws one.
-        session->runtime().Frame(1.0 / 60.0);
-    }
-    ~Game() {
-        session.reset();
-        std::error_code error;
-        std::filesystem::remove_all(dataDir, error);
-    }
+// The game as the window runs it, on the benchmark's own data folder.
+struct Game : bench::BenchGame {
+    explicit Game(const char* scene) : BenchGame(scene, kSize, "tatami-bench-scenes") {}
     const engine::Scene* scene() { return session->runtime().activeScene(); }
 };
 
