@@ -63,8 +63,9 @@ test('a rewarded ad watched in real time gives the walkthrough when its countdow
   await page.waitForTimeout(kCountdownMs / 2);
   assert.equal(await run(page, 'expect-hidden Step1'), '', 'the walkthrough opened before the countdown ended');
   await screenshot(page, 'rewarded-ad-counting.png');
-  // Up to 4 s late: a loaded machine draws slower, and the game's clock with it.
-  const lateBy = kCountdownMs + 4000;
+  // Late by up to 25 s: a loaded machine (CI's two cores, other browsers beside) draws slower,
+  // and the game's clock with it; "never" is what this catches, and "sooner" below.
+  const lateBy = kCountdownMs + 25000;
   const left = opened + lateBy - await page.evaluate(() => performance.now());
   const rewarded = await page.waitForFunction(() => Module.tatamiTest.run('expect-log Rewarded ad rewarded the user.') === '',
     null, { timeout: Math.max(left, 1), polling: 50 }).then(() => page.evaluate(() => performance.now()))
