@@ -150,10 +150,4 @@ BENCHMARK(FrameOfBusyRoom)->Arg(1)->Arg(4)->ArgName("samples")->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -14,6 +14,15 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// Calls visit(number, line) for each line of text, numbered from 1.
+template <typename Visit>
+void ForEachLine(const std::string& text, Visit&& visit) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) visit(++number, line);
+}
+
 }  // namespace
 
 ModuleGraph ParseModuleGraph(std::string_view text, std::vector<std::string>& errors) {
@@ -111,20 +120,16 @@ std::vector<std::string> CheckIncludes(const ModuleGraph& graph, const std::vect
             continue;
         }
         const std::set<std::string> allowed = Reachable(graph, module);
-        std::istringstream lines(file.text);
-        std::string line;
-        int number = 0;
-        while (std::getline(lines, line)) {
-            ++number;
+        ForEachLine(file.text, [&](int number, const std::string& line) {
             std::smatch match;
-            if (!std::regex_search(line, match, include)) continue;
+            if (!std::regex_search(line, match, include)) return;
             const std::string target = match[1];
             const std::string where = "engine/" + file.path + ":" + std::to_string(number) + ": ";
             if (target.rfind("engine/", 0) != 0) {
                 // A name beside the file is the module's own; a path is outside the engine.
                 if (target.find('/') != std::string::npos)
                     problems.push_back(where + target + " is outside the engine");
-                continue;
+                return;
             }
             const std::string used = ModuleOf(graph, std::string_view(target).substr(7));
             if (used.empty()) {
@@ -132,7 +137,7 @@ std::vector<std::string> CheckIncludes(const ModuleGraph& graph, const std::vect
             } else if (used != module && !allowed.count(used)) {
                 problems.push_back(where + module + " includes " + target + ", but " + module + " may not use " + used);
             }
-        }
+        });
     }
     return problems;
 }
@@ -142,16 +147,12 @@ std::vector<std::string> CheckSystemConditions(const std::vector<SourceFile>& fi
     std::vector<std::string> problems;
     for (const SourceFile& file : files) {
         if (file.path.rfind("platform/", 0) == 0) continue;
-        std::istringstream lines(file.text);
-        std::string line;
-        int number = 0;
-        while (std::getline(lines, line)) {
-            ++number;
+        ForEachLine(file.text, [&](int number, const std::string& line) {
             std::smatch match;
             if (std::regex_search(line, match, system))
                 problems.push_back("engine/" + file.path + ":" + std::to_string(number) + ": asks for " +
                                    match[1].str() + " outside platform/");
-        }
+        });
     }
     return problems;
 }
